@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds and starts the exam program. Without a display it runs on a virtual one, saves a
+# screenshot of what shows and ends the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh build
+exe=$PWD/build/src/app/mechanics-test
+# The program writes log.txt and its statement files into the working directory.
+workdir=${MECH_WORKDIR:-$PWD/run}
+mkdir -p "$workdir"
+cd "$workdir"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$exe"
+fi
+shot=$workdir/screenshot.png
+echo "No display found: starting the program on a virtual display."
+Xvfb :97 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+sleep 1
+DISPLAY=:97 QT_QPA_PLATFORM=xcb "$exe" &
+app=$!
+sleep 4
+DISPLAY=:97 import -window root "$shot"
+kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+echo "Screenshot of the program's main window: $shot"

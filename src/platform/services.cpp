@@ -1,0 +1,78 @@
+#include "services.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTime>
+
+namespace mech {
+
+namespace {
+Services* g_installed = nullptr;
+} // namespace
+
+Services& Services::current()
+{
+    static DesktopServices desktop;
+    return g_installed ? *g_installed : desktop;
+}
+
+void Services::install(Services* services)
+{
+    g_installed = services;
+}
+
+Reply DesktopServices::askYesNo(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
+    const int result = box.exec();
+    if (result == QMessageBox::Yes)
+        return Reply::Yes;
+    if (result == QMessageBox::No)
+        return Reply::No;
+    return Reply::Closed;
+}
+
+void DesktopServices::information(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox::information(parent, title, text);
+}
+
+void DesktopServices::error(QWidget* parent, const QString& text)
+{
+    QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
+}
+
+void DesktopServices::beep()
+{
+    QApplication::beep();
+}
+
+void DesktopServices::alert()
+{
+    QApplication::beep();
+}
+
+QString DesktopServices::timeOfDay()
+{
+    return QTime::currentTime().toString(longTimeFormat());
+}
+
+QString longTimeFormat()
+{
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    // Drop the zone ("t", with the blanks around it); the log and the status bar want local time.
+    format.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")));
+    format = format.trimmed();
+    if (!format.contains(QLatin1Char('s')))
+        format = QStringLiteral("H:mm:ss");
+    return format;
+}
+
+} // namespace mech

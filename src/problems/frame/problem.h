@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/canvas.h"
+#include "state/params.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace mech {
+
+// What a problem window asks of its problem. One paint does the whole of the problem's work
+// again from the parameters: configuration, figure on the canvas, expected answer; the
+// statement lines and the solution text then describe that same paint.
+class Problem
+{
+public:
+    virtual ~Problem() = default;
+
+    // Builds the configuration from the parameter row and draws the figure. The canvas's size
+    // is the paint box's.
+    virtual void paint(Canvas& canvas) = 0;
+    // The expected answer of the last paint.
+    virtual qint32 expectedAnswer() const = 0;
+    // The statement file's lines, from the RTF header line to the closing "}".
+    virtual QStringList statementLines() const = 0;
+    // The worked correct answer that the review and the log show.
+    virtual QString solutionText() const = 0;
+    // True where the window empties its statement view before loading the new statement.
+    virtual bool clearsViewFirst() const { return false; }
+};
+
+// The problem numbered p (1..10) over a parameter row that the caller keeps alive; nullptr for
+// a problem that has no content yet.
+std::unique_ptr<Problem> makeProblem(int p, const ParamRow& params);
+
+} // namespace mech

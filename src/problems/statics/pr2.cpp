@@ -1,0 +1,10 @@
+#include "pr2.h"
+
+namespace mech {
+
+std::unique_ptr<Problem> makePr2(const ParamRow&)
+{
+    return nullptr;
+}
+
+} // namespace mech

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "state/params.h"
+
+namespace mech {
+
+} // namespace mech

@@ -1,0 +1,178 @@
+#include "drawing/varunit.h"
+#include "platform/recordingcanvas.h"
+
+#include <QTest>
+
+#include <cmath>
+
+using namespace mech;
+using Kind = DrawCall::Kind;
+using Points = QList<QPoint>;
+
+Q_DECLARE_METATYPE(Points)
+
+namespace {
+
+QList<Points> linesOf(const RecordingCanvas& c)
+{
+    QList<Points> out;
+    for (const DrawCall& call : c.calls(Kind::Line))
+        out.append(call.points);
+    return out;
+}
+
+void setNodes(const QList<QPoint>& nodes)
+{
+    for (int i = 0; i < nodes.size(); ++i) {
+        NodeX[i + 1] = nodes[i].x();
+        NodeY[i + 1] = nodes[i].y();
+    }
+}
+
+} // namespace
+
+class TestVarUnit : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void arrowGeometry_data()
+    {
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<Points>("expected");
+        QTest::newRow("right") << 0.0 << Points{{180, 100}, {166, 94}, {166, 106}};
+        QTest::newRow("up 1.57") << 1.57 << Points{{100, 20}, {94, 34}, {106, 34}};
+        QTest::newRow("left pi") << M_PI << Points{{20, 100}, {34, 106}, {34, 94}};
+    }
+    void arrowGeometry()
+    {
+        QFETCH(double, angle);
+        QFETCH(Points, expected);
+        RecordingCanvas c;
+        c.pen.color = Qt::green;
+        c.pen.width = 4;
+        DrawArrow(100, 100, 80, angle, c);
+        const QList<Points> lines = linesOf(c);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], (Points{{100, 100}, expected[0]}));
+        QCOMPARE(lines[1], (Points{expected[0], expected[1]}));
+        QCOMPARE(lines[2], (Points{expected[0], expected[2]}));
+        for (const DrawCall& call : c.calls()) {
+            QCOMPARE(call.pen.color, QColor(Qt::red));
+            QCOMPARE(call.pen.width, 2);
+        }
+        // The caller's colour comes back; the width is 1 whatever it was.
+        QCOMPARE(c.pen.color, QColor(Qt::green));
+        QCOMPARE(c.pen.width, 1);
+    }
+
+    void labeledArrowUsesRoundedTip()
+    {
+        RecordingCanvas c;
+        c.font.face = "Times";
+        // Tip (180.0..., 100 - 80 sin 0.3 = 76.36...) rounds to (176, 76).
+        DrawLabeledArrow(100, 100, 80, 0.3, "P", c);
+        const QPoint tip = ArrowTip(100, 100, 80, 0.3);
+        QCOMPARE(tip, QPoint(176, 76));
+        const DrawCall label = c.texts("P").value(0);
+        QCOMPARE(label.points.value(0), QPoint((100 + 176) / 2 + 2, (100 + 76) / 2 + 2));
+        QCOMPARE(label.font.color, QColor(Qt::blue));
+        QCOMPARE(label.font.size, 14);
+        QCOMPARE(c.font.face, QString("Times"));
+        QCOMPARE(c.font.color, QColor(Qt::blue));
+    }
+
+    void groundHatch()
+    {
+        RecordingCanvas c;
+        c.pen.color = Qt::red;
+        DrawGround(10, 50, 36, c);
+        const QList<DrawCall> lines = c.calls(Kind::Line);
+        QCOMPARE(lines.size(), 1 + 9);
+        QCOMPARE(lines[0].points, (Points{{10, 50}, {48, 50}}));
+        QCOMPARE(lines[0].pen.width, 3);
+        QCOMPARE(lines[0].pen.color, QColor(Qt::black));
+        QCOMPARE(lines[1].points, (Points{{10, 50}, {5, 57}}));
+        QCOMPARE(lines[9].points, (Points{{50, 50}, {45, 57}}));
+        QCOMPARE(lines[9].pen.width, 1);
+        QCOMPARE(c.pen, (Pen{Qt::black, 1, PenStyle::Solid}));
+
+        for (auto [length, strokes] : {std::pair{80, 18}, std::pair{120, 26}}) {
+            RecordingCanvas g;
+            DrawGround(0, 0, length, g);
+            QCOMPARE(g.calls(Kind::Line).size(), 1 + strokes);
+        }
+    }
+
+    void supportsDrawInCallerColourAndLeaveBlack()
+    {
+        setNodes({{100, 100}});
+        RecordingCanvas pin;
+        pin.pen.color = Qt::blue;
+        pin.pen.width = 3;
+        DrawPinSupport(1, pin);
+        QList<DrawCall> lines = pin.calls(Kind::Line);
+        QCOMPARE(lines[0].points, (Points{{100, 100}, {115, 115}}));
+        QCOMPARE(lines[1].points, (Points{{100, 100}, {85, 115}}));
+        QCOMPARE(lines[0].pen, (Pen{Qt::blue, 1, PenStyle::Solid}));
+        QCOMPARE(lines[2].points, (Points{{82, 115}, {120, 115}}));
+        QCOMPARE(pin.pen, (Pen{Qt::black, 1, PenStyle::Solid}));
+
+        RecordingCanvas roller;
+        roller.pen.color = Qt::blue;
+        DrawRollerSupport(1, roller);
+        lines = roller.calls(Kind::Line);
+        QCOMPARE(lines[0].points, (Points{{100, 100}, {100, 115}}));
+        QCOMPARE(lines[0].pen.color, QColor(Qt::blue));
+        const DrawCall wheel = roller.calls(Kind::Ellipse).value(0);
+        QCOMPARE(wheel.points, (Points{{97, 112}, {103, 118}}));
+        QCOMPARE(lines[1].points, (Points{{82, 118}, {120, 118}}));
+        QCOMPARE(roller.pen, (Pen{Qt::black, 1, PenStyle::Solid}));
+    }
+
+    void barAndJoint()
+    {
+        setNodes({{10, 20}, {30, 40}});
+        RecordingCanvas c;
+        DrawBar(1, 2, c);
+        DrawJoint(2, 5, c);
+        QCOMPARE(c.calls(Kind::Line).value(0).points, (Points{{10, 20}, {30, 40}}));
+        QCOMPARE(c.calls(Kind::Ellipse).value(0).points, (Points{{25, 35}, {35, 45}}));
+        QCOMPARE(c.penPos(), QPoint(30, 40));
+    }
+
+    void minMaxOfNone()
+    {
+        QCOMPARE(MinOfNodes(NodeX, 0), 10000000.0);
+        QCOMPARE(MaxOfNodes(NodeY, 0), -10000000.0);
+        setNodes({{5, -3}, {-2, 8}, {7, 1}});
+        QCOMPARE(MinOfNodes(NodeX, 3), -2.0);
+        QCOMPARE(MaxOfNodes(NodeY, 3), 8.0);
+        QCOMPARE(MaxOfNodes(NodeY, 1), -3.0);
+    }
+
+    void fitNodes_data()
+    {
+        QTest::addColumn<int>("thirdX");
+        QTest::addColumn<Points>("expected");
+        QTest::newRow("195") << 195 << Points{{30, 189}, {192, 189}, {330, 351}, {192, 351}, {192, 270}};
+        QTest::newRow("280") << 280 << Points{{30, 214}, {141, 214}, {330, 326}, {141, 326}, {141, 270}};
+        QTest::newRow("365") << 365 << Points{{30, 228}, {115, 228}, {330, 312}, {115, 312}, {115, 270}};
+    }
+    void fitNodes()
+    {
+        QFETCH(int, thirdX);
+        QFETCH(Points, expected);
+        setNodes({{10, 100}, {110, 100}, {thirdX, 200}, {110, 200}, {110, 150}});
+        NodeX[6] = 777;
+        NodeY[6] = -777;
+        double scale = 0;
+        FitNodes(5, 300, 400, scale);
+        QCOMPARE(scale, 300.0 / (thirdX - 10));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(QPoint(NodeX[i + 1], NodeY[i + 1]), expected[i]);
+        QCOMPARE(QPoint(NodeX[6], NodeY[6]), QPoint(777, -777));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVarUnit)
+#include "test_varunit.moc"
