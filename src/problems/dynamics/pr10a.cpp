@@ -1,10 +1,200 @@
 #include "pr10a.h"
 
+#include "drawing/varunit.h"
+
 namespace mech {
 
-std::unique_ptr<Problem> makePr10(const ParamRow&)
+namespace {
+
+class Pr10 : public Problem
 {
-    return nullptr;
+public:
+    explicit Pr10(const ParamRow& params) : m_params(params), m_config(configurePr10(params)) {}
+
+    void paint(Canvas& canvas) override
+    {
+        m_config = configurePr10(m_params);
+        drawPr10(m_config, canvas);
+    }
+    qint32 expectedAnswer() const override { return m_config.t; }
+    QStringList statementLines() const override { return pr10Statement(m_config); }
+    QString solutionText() const override { return pr10Solution(m_config); }
+
+private:
+    const ParamRow& m_params;
+    Pr10Config m_config;
+};
+
+void drawTrapezoid(const Pr10Config& config, Canvas& c)
+{
+    // Model units: OA and AB are drawn equal whatever h is; only BD grows, with k.
+    NodeX[1] = 10; // O
+    NodeY[1] = 100;
+    NodeX[2] = 110; // A
+    NodeY[2] = 100;
+    NodeX[3] = 110 + 85 * config.k; // D
+    NodeY[3] = 200;
+    NodeX[4] = 110; // B
+    NodeY[4] = 200;
+    NodeX[5] = 110; // C, the middle of AB
+    NodeY[5] = (100 + 200) / 2;
+    FitNodes(5, 300, 400, FigureScale);
+
+    // The velocity of D, pointing away from B; drawn first, so the outline covers its tail.
+    DrawArrow(NodeX[3], NodeY[3], 80, 0.0, c);
+    c.pen.color = Qt::blue;
+    c.pen.width = 2;
+    c.polygon(
+        {{NodeX[1], NodeY[1]}, {NodeX[2], NodeY[2]}, {NodeX[3], NodeY[3]}, {NodeX[4], NodeY[4]}});
+    c.pen.color = Qt::red;
+    DrawJoint(2, 2, c);
+    DrawJoint(4, 2, c);
+    DrawJoint(5, 2, c);
+    // The height from B to A, through C.
+    c.pen.color = Qt::black;
+    c.pen.width = 1;
+    c.pen.style = PenStyle::Dotted;
+    DrawBar(4, 2, c);
+    c.pen.style = PenStyle::Solid;
+
+    c.font.size = 14;
+    c.textOut(NodeX[3] + 45, NodeY[3] - 27, QStringLiteral("V"));
+    c.textOut(NodeX[2] - 18, NodeY[2] - 27, QStringLiteral("A"));
+    c.textOut(NodeX[5] - 21, NodeY[5] - 10, QStringLiteral("C"));
+    c.textOut(NodeX[4], NodeY[4] + 7, QStringLiteral("B"));
+    c.textOut(NodeX[3], NodeY[3] + 7, QStringLiteral("D"));
+    c.textOut(NodeX[1], NodeY[1] - 27, QStringLiteral("O"));
+}
+
+void drawDisk(const Pr10Config& config, Canvas& c)
+{
+    // Fixed pixels: centre, top, right and bottom point of a disk of radius 100.
+    NodeX[1] = 250;
+    NodeY[1] = 200;
+    NodeX[2] = 250;
+    NodeY[2] = 100;
+    NodeX[3] = 350;
+    NodeY[3] = 200;
+    NodeX[4] = 250;
+    NodeY[4] = 300;
+
+    c.pen.color = Qt::black;
+    c.pen.width = 2;
+    DrawJoint(1, 100, c);
+    c.pen.width = 1;
+    c.font.size = 14;
+    c.textOut(NodeX[4] + 9, NodeY[4] - 77, QStringLiteral("V"));
+    // The two diameters, 10 px past the rim at each end. The dotted style is left set: the
+    // wider pens that follow, here and in the next paint, draw solid anyway.
+    c.pen.style = PenStyle::Dotted;
+    DrawSegment(NodeX[1] - 110, NodeY[1], NodeX[3] + 10, NodeY[1], c);
+    DrawSegment(NodeX[1], NodeY[4] + 10, NodeX[1], NodeY[2] - 10, c);
+    // Points B and C, then A.
+    c.pen.color = Qt::blue;
+    c.pen.width = 2;
+    DrawJoint(3, 3, c);
+    DrawJoint(4, 3, c);
+    if (config.aAtCentre) {
+        c.textOut(NodeX[1], NodeY[1] - 27, QStringLiteral("A"));
+        DrawJoint(1, 3, c);
+    } else {
+        c.textOut(NodeX[2], NodeY[2] - 27, QStringLiteral("A"));
+        DrawJoint(2, 3, c);
+    }
+    c.textOut(NodeX[3] + 11, NodeY[3] - 20, QStringLiteral("B"));
+    c.textOut(NodeX[4], NodeY[4] + 10, QStringLiteral("C"));
+    // The velocity of C, upwards, at the angle 1.57.
+    DrawArrow(NodeX[4], NodeY[4], 80, 1.57, c);
+}
+
+} // namespace
+
+Pr10Config configurePr10(const ParamRow& params)
+{
+    Pr10Config c;
+    if (params[9] == 1) {
+        c.kind = Pr10Kind::Trapezoid;
+        c.h = params[2] + 2;
+        c.k = params[3];
+        c.bd = c.h * c.k;
+        c.j = params[4];
+        c.inertia = c.h * c.h * c.j;
+        c.v = params[5];
+        c.m = params[6];
+        // The instantaneous centre lies level with C on the vertical through D, h/2 from D:
+        // ω = 2V/h and C moves with ω·BD = 2Vk. T1 = Jω²/2 = 2V²j, T2 = m(2Vk)²/2 = 2V²mk²;
+        // h cancels.
+        c.t1 = 2 * c.v * c.v * c.j;
+        c.t2 = 2 * c.v * c.v * c.m * c.k * c.k;
+    } else {
+        c.kind = Pr10Kind::Disk;
+        c.a = params[1];
+        c.v = 2 * c.a;
+        c.aAtCentre = params[6] == 2;
+        c.m = params[7];
+        // T = 5ma² with A on top (instantaneous centre one radius left of C, the centre moving
+        // with V√2) and 14ma² with A at the centre (half a radius right of C, V√5). The solution
+        // shows it as T1 + T2 with T2 = mV² = 4ma² and T1 = ma² or 10ma².
+        c.t2 = c.v * c.v * c.m;
+        c.t1 = (c.aAtCentre ? 10 : 1) * c.m * c.a * c.a;
+    }
+    c.t = c.t1 + c.t2;
+    return c;
+}
+
+QStringList pr10Statement(const Pr10Config& config)
+{
+    QStringList lines{
+        QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil MS Sans Serif;}{\\f1\\fnil MS Times New "
+                       "Roman;}{\\f2\\froman\\fprq2\\fcharset2 Symbol;}}"),
+    };
+    const QString kg = QStringLiteral(" {\\fs14 кг}. ");
+    // The speed unit is written with a Latin "c"; the point letters are Latin too.
+    const QString speed =
+        QStringLiteral("  V=") + QString::number(config.v) + QStringLiteral(" {\\fs10 м/c},");
+    if (config.kind == Pr10Kind::Trapezoid) {
+        lines << QStringLiteral("\\fs20 Известна скорость точки D фигуры (трапеции) OADB, "
+                                "совершающей плоское движение  ")
+              << speed
+              << QStringLiteral(" Высота трапеции AB = ") + QString::number(config.h) +
+                     QStringLiteral(" {\\fs14 м}, AC=CB")
+              << QStringLiteral(" Основания BD = ") + QString::number(config.bd) +
+                     QStringLiteral(" {\\fs14 м}, OA = ") + QString::number(config.h) +
+                     QStringLiteral(" {\\fs14 м}. ")
+              << QStringLiteral(" Момент инерции фигуры относительно центра масс, находящегося в "
+                                "точке C, ")
+              << QStringLiteral(" J = ") + QString::number(config.inertia) +
+                     QStringLiteral(" {\\fs14 кгм\\super 2}, ")
+              << QStringLiteral(" масса фигуры m = ") + QString::number(config.m) + kg
+              << QStringLiteral(" Скорости точек A и B равны по модулю.")
+              << QStringLiteral("\\par Найти кинетическую энергию фигуры.");
+    } else {
+        lines << QStringLiteral("\\fs20 Известна скорость точки C однородного диска, совершающей "
+                                "плоское движение  ")
+              << speed << QStringLiteral(" масса диска m = ") + QString::number(config.m) + kg
+              << QStringLiteral(" Скорости точек A и B равны по модулю.")
+              << QStringLiteral("\\par Найти кинетическую энергию диска.");
+    }
+    lines << QStringLiteral("}");
+    return lines;
+}
+
+QString pr10Solution(const Pr10Config& config)
+{
+    return QStringLiteral(" T=%1+%2=%3").arg(config.t1).arg(config.t2).arg(config.t);
+}
+
+void drawPr10(const Pr10Config& config, Canvas& c)
+{
+    if (config.kind == Pr10Kind::Trapezoid)
+        drawTrapezoid(config, c);
+    else
+        drawDisk(config, c);
+}
+
+std::unique_ptr<Problem> makePr10(const ParamRow& params)
+{
+    return std::make_unique<Pr10>(params);
 }
 
 } // namespace mech

@@ -2,9 +2,47 @@
 
 #include "problems/frame/problem.h"
 
+#include <QString>
+#include <QStringList>
+
 namespace mech {
 
-// Problem 10.
+// Problem 10: the kinetic energy of a plane body in plane motion, a trapezoid OADB or a
+// homogeneous disk.
+enum class Pr10Kind
+{
+    Trapezoid,
+    Disk
+};
+
+struct Pr10Config
+{
+    Pr10Kind kind = Pr10Kind::Trapezoid;
+    // The given speed, m/s: of D for the trapezoid, of C for the disk.
+    qint32 v = 0;
+    qint32 m = 0; // mass, kg
+    // Trapezoid: height AB = upper base OA = h, lower base BD = h·k, J = h²·j about C.
+    qint32 h = 0;
+    qint32 k = 0;
+    qint32 bd = 0;
+    qint32 j = 0;
+    qint32 inertia = 0;
+    // Disk: V = 2a; A is the top point or the centre.
+    qint32 a = 0;
+    bool aAtCentre = false;
+    // The two terms of the energy as the solution shows them, and their sum T, in joules.
+    qint32 t1 = 0;
+    qint32 t2 = 0;
+    qint32 t = 0;
+};
+
+Pr10Config configurePr10(const ParamRow& params);
+QStringList pr10Statement(const Pr10Config& config);
+QString pr10Solution(const Pr10Config& config);
+// The figure of the configuration's kind; writes nodes 1 to 5 (trapezoid, fitted) or 1 to 4
+// (disk) and, for the trapezoid, FigureScale.
+void drawPr10(const Pr10Config& config, Canvas& c);
+
 std::unique_ptr<Problem> makePr10(const ParamRow& params);
 
 } // namespace mech

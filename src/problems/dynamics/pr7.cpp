@@ -1,10 +1,219 @@
 #include "pr7.h"
 
+#include "drawing/varunit.h"
+#include "platform/rounding.h"
+
+#include <cmath>
+#include <numbers>
+
 namespace mech {
 
-std::unique_ptr<Problem> makePr7(const ParamRow&)
+namespace {
+
+// Cylinder radius in pixels.
+constexpr int R = 40;
+
+QString massLine(const QString& subscript, qint32 mass, const QString& tail)
 {
-    return nullptr;
+    return QStringLiteral("\\par m{\\sub\\cf1 ") + subscript + QStringLiteral("} =") +
+           QString::number(mass) + tail;
+}
+
+class Pr7 : public Problem
+{
+public:
+    explicit Pr7(const ParamRow& params) : m_params(params), m_config(configurePr7(params)) {}
+
+    void paint(Canvas& canvas) override
+    {
+        m_config = configurePr7(m_params);
+        drawPr7(m_config, canvas);
+    }
+    qint32 expectedAnswer() const override { return pr7Answer(m_config); }
+    QStringList statementLines() const override { return pr7Statement(m_config); }
+    QString solutionText() const override { return pr7Solution(pr7Answer(m_config)); }
+
+private:
+    const ParamRow& m_params;
+    Pr7Config m_config;
+};
+
+} // namespace
+
+Pr7Config configurePr7(const ParamRow& params)
+{
+    Pr7Config c;
+    c.m1 = params[1] + 1;
+    c.m2 = 2 * params[2];
+    c.m3 = params[3] + 1;
+    c.mA = params[4] + 1;
+    c.mB = 2 * params[5];
+    c.mC = params[6] + 1;
+    c.load1Case = params[7];
+    c.load3Case = params[8];
+    c.asksS = params[1] <= 4;
+    return c;
+}
+
+// Moving load 1 by s with u held lets B, and load 2 with it, sink by s/2: gravity does
+// g(mB + m2)/2 per unit of s. A hanging load 1 rises by s and takes back g·m1; a load on the
+// plane, like A and C, does no work. Likewise for load 3 and u.
+qint32 pr7ForceS(const Pr7Config& config)
+{
+    const qint32 half = 5 * (config.mB + config.m2);
+    return config.load1Case == 1 ? half : half - 10 * config.m1;
+}
+
+qint32 pr7ForceU(const Pr7Config& config)
+{
+    const qint32 half = 5 * (config.mB + config.m2);
+    return config.load3Case == 1 ? half : half - 10 * config.m3;
+}
+
+qint32 pr7Answer(const Pr7Config& config)
+{
+    return config.asksS ? pr7ForceS(config) : pr7ForceU(config);
+}
+
+QStringList pr7Statement(const Pr7Config& config)
+{
+    const QString kgComma = QStringLiteral(" {\\fs16 кг},");
+    return {
+        QStringLiteral(
+            "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil MS Sans Serif;}{\\f1\\fnil MS Times New "
+            "Roman;}{\\f2\\fnil\\fcharset1 GreekMathSymbols;}}{\\colortbl;\\red255\\green0"
+            "\\blue0;\\red0\\green0\\blue255;}"),
+        QStringLiteral(
+            "\\fs20 Механическая система состоит из трех однородных цилиндров с массами"),
+        massLine(QStringLiteral("A"), config.mA, kgComma),
+        massLine(QStringLiteral("B"), config.mB, kgComma),
+        massLine(QStringLiteral("C"), config.mC, QStringLiteral(" {\\fs16 кг}")),
+        QStringLiteral(" и грузов с массами "),
+        massLine(QStringLiteral("1"), config.m1, kgComma),
+        massLine(QStringLiteral("2"), config.m2, kgComma),
+        massLine(QStringLiteral("3"), config.m3, QStringLiteral(" {\\fs16 кг}.")),
+        QStringLiteral("\\par Заданы обобщенные координаты {\\cf2 u} и {\\cf2 s}."),
+        config.asksS ? QStringLiteral("\\par Найти обобщенную силу Q{\\sub\\cf2 s}.")
+                     : QStringLiteral("\\par Найти обобщенную силу Q{\\sub\\cf2 u}."),
+        // The unit is written with a Latin "c".
+        QStringLiteral("\\par Принять g=10 {\\fs16 м/c}{\\super 2}."),
+        QStringLiteral("}"),
+    };
+}
+
+QString pr7Solution(qint32 answer)
+{
+    return QStringLiteral(" Q = ") + QString::number(answer);
+}
+
+void DrawCoordinateMarker(int x, int y, int length, double angle, const QString& label, Canvas& c)
+{
+    constexpr double halfPi = std::numbers::pi / 2;
+    DrawSegment(x, y, roundHalfEven(x + 18 * std::cos(angle + halfPi)),
+                roundHalfEven(y + 18 * std::sin(angle + halfPi)), c);
+    DrawSegment(x, y, roundHalfEven(x + 18 * std::cos(angle - halfPi)),
+                roundHalfEven(y + 18 * std::sin(angle - halfPi)), c);
+    DrawLabeledArrow(x, y, length, angle, label, c);
+}
+
+void DrawLoad(int x, int y, LoadDirection direction, const QString& digit, const QString& marker,
+              Canvas& c)
+{
+    c.pen.color = Qt::blue;
+    c.pen.width = 2;
+    int xe = x;
+    int ye = y;
+    switch (direction) {
+    case LoadDirection::Right:
+        xe = x + 80;
+        break;
+    case LoadDirection::Left:
+        xe = x - 80;
+        break;
+    case LoadDirection::Down:
+        ye = y + 80;
+        break;
+    }
+    DrawSegment(x, y, xe, ye, c);
+    c.pen.color = QColor(0, 128, 0);
+    c.rectangle(xe - 20, ye - 20, xe + 20, ye + 20);
+    c.font.size = 14;
+    c.font.color = Qt::red;
+    c.textOut(xe - 4, ye - 8, digit);
+    c.pen.width = 4;
+    c.pen.color = Qt::black;
+    if (marker.isEmpty())
+        return;
+    // The marker runs parallel to the thread, 30 px aside, its tip level with the near edge of
+    // the load: towards the cylinder for a load on a plane, upwards for a hanging one.
+    switch (direction) {
+    case LoadDirection::Right:
+        DrawCoordinateMarker(xe + 100, y - 30, 80, std::numbers::pi, marker, c);
+        break;
+    case LoadDirection::Left:
+        DrawCoordinateMarker(xe - 100, y - 30, 80, 0.0, marker, c);
+        break;
+    case LoadDirection::Down:
+        DrawCoordinateMarker(xe - 30, ye + 100, 80, std::numbers::pi / 2, marker, c);
+        break;
+    }
+}
+
+void drawPr7(const Pr7Config& config, Canvas& c)
+{
+    NodeX[1] = 200; // A
+    NodeY[1] = 200;
+    NodeX[2] = 200 + 2 * R; // B
+    NodeY[2] = 200 + 3 * R;
+    NodeX[3] = 200 + 4 * R; // C
+    NodeY[3] = 200 - R;
+
+    // The two vertical runs of the thread: A's right side down to B's left side, B's right side
+    // up to C's left side. The cylinders drawn next cover their ends.
+    c.pen.color = Qt::blue;
+    c.pen.width = 2;
+    DrawSegment(NodeX[1] + R, NodeY[1], NodeX[1] + R, NodeY[2], c);
+    DrawSegment(NodeX[2] + R, NodeY[2], NodeX[2] + R, NodeY[3], c);
+
+    c.pen.width = 2;
+    c.pen.color = Qt::black;
+    for (quint8 i = 1; i <= 3; ++i)
+        DrawJoint(i, R, c);
+    for (quint8 i = 1; i <= 3; ++i)
+        DrawJoint(i, 3, c);
+    // The fixed axes of A and C, drawn inside the discs with the apex at the axle.
+    DrawPinSupport(1, c);
+    DrawPinSupport(3, c);
+
+    if (config.load1Case == 1) {
+        DrawLoad(NodeX[1], NodeY[1] - R, LoadDirection::Left, QStringLiteral("1"),
+                 QStringLiteral("s"), c);
+        DrawGround(NodeX[1] - 3 * R - 10, NodeY[1] - R + 20, 80, c);
+    } else {
+        DrawLoad(NodeX[1] - R, NodeY[1], LoadDirection::Down, QStringLiteral("1"),
+                 QStringLiteral("s"), c);
+    }
+
+    if (config.load3Case == 1) {
+        DrawLoad(NodeX[3], NodeY[3] - R, LoadDirection::Right, QStringLiteral("3"),
+                 QStringLiteral("u"), c);
+        DrawGround(NodeX[3] + R + 10, NodeY[3] - R + 20, 80, c);
+    } else {
+        DrawLoad(NodeX[3] + R, NodeY[3], LoadDirection::Down, QStringLiteral("3"),
+                 QStringLiteral("u"), c);
+    }
+
+    DrawLoad(NodeX[2], NodeY[2], LoadDirection::Down, QStringLiteral("2"), QString(), c);
+
+    // The letters take the font load 2 left: red, size 14.
+    const QString letters[] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    for (int i = 1; i <= 3; ++i)
+        c.textOut(NodeX[i] - 18, NodeY[i] - 26, letters[i - 1]);
+}
+
+std::unique_ptr<Problem> makePr7(const ParamRow& params)
+{
+    return std::make_unique<Pr7>(params);
 }
 
 } // namespace mech
