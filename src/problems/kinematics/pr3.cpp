@@ -1,10 +1,160 @@
 #include "pr3.h"
 
+#include "drawing/varunit.h"
+
 namespace mech {
 
-std::unique_ptr<Problem> makePr3(const ParamRow&)
+Pr3Config configurePr3(const ParamRow& params)
 {
-    return nullptr;
+    Pr3Config k;
+    k.a = params[1];
+    k.c = params[2];
+    k.e = params[3];
+    k.b = params[4];
+    k.d = params[5];
+    k.askedLink = params[6];
+    k.sense = 2 * params[7] - 3;
+    // O at the origin; A is a - 2 to the right of O (left of it for a = 1), B above A.
+    k.xA = k.a - 2;
+    k.yA = k.b;
+    k.xB = k.a + k.c - 2;
+    k.yB = k.b + k.d;
+    k.xC = k.a + k.c + k.e - 2;
+    return k;
+}
+
+// The three angular velocities satisfy w_OA * OA + w_AB * AB = w_BC * CB (the velocity of B
+// reached through A and through C). Solved for the crank with w_AB and w_BC taken as
+// s * (xA yB - xB yA + xC yA) and s * (xA yB - xB yA); all three are whole for whole coordinates.
+qint32 pr3CrankOmega(const Pr3Config& k)
+{
+    return k.sense * (k.xA * k.yB - k.xB * k.yA + k.xC * k.yA - k.xC * k.yB);
+}
+
+qint32 pr3Answer(const Pr3Config& k)
+{
+    if (k.askedLink == 1)
+        return k.sense * (k.xA * k.yB - k.xB * k.yA + k.xC * k.yA);
+    return k.sense * (k.xA * k.yB - k.xB * k.yA);
+}
+
+namespace {
+
+// One hinge's line: its coordinates as the statement gives them, shifted by (1, 1) from O.
+QString hingeLine(const QString& name, qint32 x, qint32 y)
+{
+    return QStringLiteral("\\par{\\f1\\i\\fs30 x}{\\sub\\fs12 ") + name + QStringLiteral("} =") +
+           QString::number(x + 1) + QStringLiteral(", {\\f1\\i\\fs30 y}{\\sub\\fs12 ") + name +
+           QStringLiteral("} =") + QString::number(y + 1);
+}
+
+} // namespace
+
+QStringList pr3Statement(const Pr3Config& k)
+{
+    QStringList lines;
+    lines << QStringLiteral(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil MS Sans Serif;}{\\f1\\fnil MS Times "
+        "New Roman;}{\\f2\\froman\\fprq2\\fcharset2 Symbol;}}");
+    lines << QStringLiteral("\\fs20 Даны  координаты шарниров четырехзвенника (в см)");
+    lines << hingeLine(QStringLiteral("O"), 0, 0);
+    lines << hingeLine(QStringLiteral("A"), k.xA, k.yA);
+    lines << hingeLine(QStringLiteral("B"), k.xB, k.yB);
+    lines << hingeLine(QStringLiteral("C"), k.xC, 0);
+    lines << QStringLiteral(" и угловая скорость {\\f2\\fs30 w}{\\sub\\fs10 OA\\sub z} = ") +
+                 QString::number(pr3CrankOmega(k)) + QStringLiteral("{\\fs14 рад/с}.\\par");
+    if (k.askedLink == 1)
+        lines << QStringLiteral(" Найти угловую скорость {\\f2\\fs30 w}{\\sub\\fs14AB\\sub\\b z}.");
+    else
+        lines << QStringLiteral(" Найти угловую скорость {\\f2\\fs30 w}{\\sub\\fs14BC\\sub\\b z}.");
+    lines << QStringLiteral("}");
+    return lines;
+}
+
+QString pr3Solution(qint32 answer)
+{
+    return QStringLiteral(" omega= ") + QString::number(answer);
+}
+
+void drawPr3(const Pr3Config& k, Canvas& c)
+{
+    const int w = c.width();
+    const int h = c.height();
+
+    // Figure units of 10 per cm with y pointing down; node 5 is the statement's origin (0, 0),
+    // one cm left of and below O.
+    NodeX[1] = 0;
+    NodeY[1] = 0;
+    NodeX[2] = 10 * k.xA;
+    NodeY[2] = -10 * k.yA;
+    NodeX[3] = 10 * k.xB;
+    NodeY[3] = -10 * k.yB;
+    NodeX[4] = 10 * k.xC;
+    NodeY[4] = 0;
+    NodeX[5] = -10;
+    NodeY[5] = 10;
+    // The margins leave room for the letters, the axis names and the supports under O and C.
+    FitNodes(5, w - 150, h - 150, FigureScale);
+
+    c.pen.width = 3;
+    c.pen.color = Qt::black;
+    DrawBar(1, 2, c);
+    DrawBar(2, 3, c);
+    DrawBar(3, 4, c);
+    DrawPinSupport(1, c);
+    DrawPinSupport(4, c);
+    // The joints come after the supports so that their white fill covers the supports' apexes.
+    for (quint8 i = 1; i <= 4; ++i)
+        DrawJoint(i, 5, c);
+
+    c.font.face = QStringLiteral("Times");
+    c.pen.width = 1;
+    c.font.size = 14;
+    c.font.color = Qt::red;
+    c.textOut(NodeX[1] - 30, NodeY[1] - 10, QStringLiteral("O"));
+    c.textOut(NodeX[2] - 18, NodeY[2] - 30, QStringLiteral("A"));
+    c.textOut(NodeX[3] + 8, NodeY[3] - 30, QStringLiteral("B"));
+    c.textOut(NodeX[4] + 8, NodeY[4] - 20, QStringLiteral("C"));
+
+    c.font.color = Qt::black;
+    c.font.italic = true;
+    c.textOut(w - 57, NodeY[5] - 20, QStringLiteral("x"));
+    c.textOut(NodeX[5] + 8, 50, QStringLiteral("y"));
+
+    // The axes through the statement's origin, without arrowheads.
+    c.pen.color = Qt::blue;
+    DrawSegment(NodeX[5], NodeY[5], w - 60, NodeY[5], c);
+    DrawSegment(NodeX[5], NodeY[5], NodeX[5], 60, c);
+}
+
+namespace {
+
+class Pr3 : public Problem
+{
+public:
+    explicit Pr3(const ParamRow& params) : m_params(params), m_config(configurePr3(params)) {}
+
+    void paint(Canvas& canvas) override
+    {
+        m_config = configurePr3(m_params);
+        m_answer = pr3Answer(m_config);
+        drawPr3(m_config, canvas);
+    }
+    qint32 expectedAnswer() const override { return m_answer; }
+    QStringList statementLines() const override { return pr3Statement(m_config); }
+    QString solutionText() const override { return pr3Solution(m_answer); }
+
+private:
+    const ParamRow& m_params;
+    Pr3Config m_config;
+    qint32 m_answer = pr3Answer(m_config);
+};
+
+} // namespace
+
+std::unique_ptr<Problem> makePr3(const ParamRow& params)
+{
+    return std::make_unique<Pr3>(params);
 }
 
 } // namespace mech

@@ -1,10 +1,46 @@
 #pragma once
 
+#include "platform/canvas.h"
 #include "problems/frame/problem.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace mech {
 
-// Problem 3.
+// Problem 3: a four-bar linkage O-A-B-C with fixed hinges O and C. Given the hinge coordinates
+// and the crank's angular velocity, find the angular velocity of link AB or of link BC.
+struct Pr3Config
+{
+    // The letters of parameter columns 1 to 5.
+    qint32 a = 1;
+    qint32 c = 1;
+    qint32 e = 1;
+    qint32 b = 1;
+    qint32 d = 1;
+    // 1: the asked link is AB, 2: it is BC.
+    qint32 askedLink = 1;
+    // Sense factor s = 2 * column 7 - 3, -1 or +1.
+    qint32 sense = -1;
+    // Hinge coordinates relative to O in cm, x to the right, y up; C lies on y = 0.
+    qint32 xA = 0;
+    qint32 yA = 0;
+    qint32 xB = 0;
+    qint32 yB = 0;
+    qint32 xC = 0;
+};
+
+Pr3Config configurePr3(const ParamRow& params);
+// z-component of the crank's angular velocity, rad/s, counterclockwise positive.
+qint32 pr3CrankOmega(const Pr3Config& config);
+// z-component of the asked link's angular velocity: the expected answer.
+qint32 pr3Answer(const Pr3Config& config);
+// The lines of "text2.rtf".
+QStringList pr3Statement(const Pr3Config& config);
+QString pr3Solution(qint32 answer);
+// The linkage fitted into the paint box, its hinge letters and the coordinate axes.
+void drawPr3(const Pr3Config& config, Canvas& canvas);
+
 std::unique_ptr<Problem> makePr3(const ParamRow& params);
 
 } // namespace mech

@@ -1,10 +1,206 @@
 #include "pr4.h"
 
+#include "drawing/varunit.h"
+#include "platform/rounding.h"
+
+#include <cmath>
+#include <cstdlib>
+
 namespace mech {
 
-std::unique_ptr<Problem> makePr4(const ParamRow&)
+Pr4Config configurePr4(const ParamRow& params)
 {
-    return nullptr;
+    Pr4Config k;
+    k.R = params[1] + 5;
+    k.h = params[2] + 5;
+    k.omega = params[3];
+    k.position = params[4];
+    k.clockwise = k.position == 1 || k.position == 3;
+    k.v = k.omega * k.R;
+    return k;
+}
+
+// a = a_transport + a_relative + a_Coriolis with |a_transport| = w^2 * OM towards O,
+// |a_relative| = v^2 / R = w^2 * R towards the ring's centre and |a_Coriolis| = 2 w v = 2 w^2 R.
+// At A and C (M moving clockwise) the horizontal parts cancel and w^2 (R + h) is left; at B all
+// three point down: w^2 (2R + h) + w^2 R + 2 w^2 R; at K the transport part w^2 h points down
+// and the other two, 3 w^2 R, up.
+qint32 pr4Answer(const Pr4Config& k)
+{
+    const qint32 w2 = k.omega * k.omega;
+    switch (k.position) {
+    case 2:
+        return w2 * (5 * k.R + k.h);
+    case 4:
+        return std::abs(w2 * (k.h - 3 * k.R));
+    default:
+        return w2 * (k.R + k.h);
+    }
+}
+
+QStringList pr4Statement(const Pr4Config& k)
+{
+    QStringList lines;
+    // Colour 2 of the table is the green (0, 155, 0) of the given values.
+    lines << QStringLiteral(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil MS Sans Serif;}{\\f1\\fnil MS Times "
+        "New Roman;}{\\f2\\froman\\fprq2\\fcharset2 "
+        "Symbol;}}{\\colortbl;\\red255\\green0\\blue0;\\red0\\green155\\blue0;}");
+    lines << QStringLiteral("\\fs20 Кольцо радиуса {\\cf2\\b R}=") + QString::number(k.R) +
+                 QStringLiteral(" {\\fs14 см}, жестко закрепленное на ножке длиной {\\cf2\\b h}=") +
+                 QString::number(k.h) +
+                 QStringLiteral("{\\fs14 см}, равномерно вращается вокруг оси,");
+    lines << QStringLiteral(" перпендикулярной его плоскости и проходящей через точку О.");
+    lines << QStringLiteral(" Точка М движется по кольцу ");
+    lines << (k.clockwise ? QStringLiteral("по часовой стрелке")
+                          : QStringLiteral("против часовой стрелки "));
+    // The speed's unit is written "см/c" with a Latin c, the angular velocity's "рад/с" with a
+    // Cyrillic one.
+    lines << QStringLiteral(" с постоянной относительной скоростью {\\cf2\\b v}=") +
+                 QString::number(k.v) + QStringLiteral("{\\fs14 см/c}. ");
+    lines << QStringLiteral(" Угловая скорость  кольца {\\f2\\fs20 w}{\\sub z} =") +
+                 QString::number(k.omega) + QStringLiteral(" {\\fs14 рад/с}");
+    lines << QStringLiteral(" (вращение против часовой стрелки).");
+    lines << QStringLiteral("\\par Найти абсолютное ускорение точки в ");
+    // The A of the first position is Cyrillic, B, C and K are Latin.
+    switch (k.position) {
+    case 1:
+        lines << QStringLiteral(" положении А.");
+        break;
+    case 2:
+        lines << QStringLiteral(" положении B.");
+        break;
+    case 3:
+        lines << QStringLiteral(" положении C.");
+        break;
+    default:
+        lines << QStringLiteral(" положении K.");
+        break;
+    }
+    lines << QStringLiteral("}");
+    return lines;
+}
+
+QString pr4Solution(qint32 answer)
+{
+    return QStringLiteral(" a = ") + QString::number(answer);
+}
+
+void drawPr4(const Pr4Config& k, Canvas& c)
+{
+    // Fixed pixels: the ring's centre at (200, 200), the positions A, B, C, K 102 from it, O
+    // 2 * 102 below it, and M up and to the left of the centre.
+    NodeX[1] = 200;
+    NodeY[1] = 200;
+    NodeX[2] = 302;
+    NodeY[2] = 200;
+    NodeX[3] = 200;
+    NodeY[3] = 98;
+    NodeX[4] = 98;
+    NodeY[4] = 200;
+    NodeX[5] = 200;
+    NodeY[5] = 302;
+    NodeX[6] = 200;
+    NodeY[6] = 404;
+    NodeX[7] = 200 - roundHalfEven(100 * 0.7);
+    NodeY[7] = 200 - roundHalfEven(100 * 0.75);
+    const auto X = [](int i) { return NodeX[i]; };
+    const auto Y = [](int i) { return NodeY[i]; };
+
+    // The stem and the ring, two concentric circles whose white fill covers the stem inside.
+    c.pen.color = Qt::blue;
+    c.pen.width = 1;
+    c.pen.style = PenStyle::Solid;
+    DrawBar(5, 6, c);
+    DrawJoint(1, 104, c);
+    DrawJoint(1, 100, c);
+
+    c.pen.color = Qt::red;
+    DrawJoint(2, 3, c);
+    DrawJoint(3, 3, c);
+    DrawJoint(4, 3, c);
+
+    c.pen.color = Qt::black;
+    DrawJoint(6, 3, c);
+    DrawPinSupport(6, c);
+
+    // The sense of the ring's rotation: the upper half of a circle around O, counterclockwise
+    // from its right end, with the arrowhead at its left end pointing down.
+    c.pen.color = Qt::red;
+    c.pen.width = 2;
+    c.arc(X(6) - 40, Y(6) - 40, X(6) + 40, Y(6) + 40, X(6) + 40, Y(6), X(6) - 40, Y(6));
+    DrawSegment(X(6) - 44, Y(6) - 7, X(6) - 40, Y(6), c);
+    DrawSegment(X(6) - 36, Y(6) - 7, X(6) - 40, Y(6), c);
+
+    c.pen.color = Qt::black;
+    c.pen.width = 1;
+    c.pen.style = PenStyle::Dotted;
+    DrawSegment(X(4) - 30, Y(4), X(2) + 30, Y(4), c);
+    DrawSegment(X(1), Y(5), X(1), Y(3) - 30, c);
+    DrawSegment(X(1), Y(1), X(7), Y(7), c);
+
+    // Relative velocity of M, tangent to the ring: up and to the right when M runs clockwise,
+    // down and to the left when it runs counterclockwise. The arrow is 2 px wide, so it shows
+    // solid under the dotted style.
+    const double along = k.clockwise ? M_PI / 4 : 5 * M_PI / 4;
+    DrawArrow(X(7), Y(7), 80, along, c);
+
+    c.font.size = 18;
+    c.font.face = QStringLiteral("Symbol");
+    c.textOut(X(6) - 65, Y(6) - 20, QStringLiteral("w"));
+    c.font.face = QStringLiteral("Arial");
+    c.textOut(X(7) - 25, Y(7) - 40, QStringLiteral("M"));
+    c.font.color = QColor(0, 128, 0);
+    c.textOut(X(1) - 25, Y(1) - 60, QStringLiteral("R"));
+    c.textOut(X(1) + 3, Y(5) + 23, QStringLiteral("h"));
+
+    // The point M, outlined in green; the pen is still dotted.
+    c.pen.color = QColor(0, 128, 0);
+    DrawJoint(7, 4, c);
+    // The velocity's letter beside the arrow's tip.
+    if (k.clockwise)
+        c.textOut(X(4) + 65, Y(4) - 165, QStringLiteral("v"));
+    else
+        c.textOut(X(4) - 45, Y(4) - 40, QStringLiteral("v"));
+
+    c.pen.style = PenStyle::Solid;
+    c.font.face = QStringLiteral("Times");
+    c.font.size = 14;
+    c.textOut(X(2) + 2, Y(2) + 3, QStringLiteral("A"));
+    c.textOut(X(3) - 2, Y(3) - 30, QStringLiteral("B"));
+    c.textOut(X(4) - 25, Y(4) + 3, QStringLiteral("C"));
+    c.textOut(X(5) - 18, Y(5) - 30, QStringLiteral("K"));
+    c.textOut(X(6) - 28, Y(6) - 14, QStringLiteral("O"));
+}
+
+namespace {
+
+class Pr4 : public Problem
+{
+public:
+    explicit Pr4(const ParamRow& params) : m_params(params), m_config(configurePr4(params)) {}
+
+    void paint(Canvas& canvas) override
+    {
+        m_config = configurePr4(m_params);
+        m_answer = pr4Answer(m_config);
+        drawPr4(m_config, canvas);
+    }
+    qint32 expectedAnswer() const override { return m_answer; }
+    QStringList statementLines() const override { return pr4Statement(m_config); }
+    QString solutionText() const override { return pr4Solution(m_answer); }
+
+private:
+    const ParamRow& m_params;
+    Pr4Config m_config;
+    qint32 m_answer = pr4Answer(m_config);
+};
+
+} // namespace
+
+std::unique_ptr<Problem> makePr4(const ParamRow& params)
+{
+    return std::make_unique<Pr4>(params);
 }
 
 } // namespace mech

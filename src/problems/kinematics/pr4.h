@@ -1,10 +1,36 @@
 #pragma once
 
+#include "platform/canvas.h"
 #include "problems/frame/problem.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace mech {
 
-// Problem 4.
+// Problem 4: a ring of radius R on a stem of length h turns about the stem's end O; a point M
+// runs along the ring. Find the absolute acceleration of M at one of the marked positions.
+struct Pr4Config
+{
+    qint32 R = 6;     // radius of the ring, cm
+    qint32 h = 6;     // stem from the ring's lowest point K to O, cm
+    qint32 omega = 1; // angular velocity of the ring, rad/s, counterclockwise
+    // 1: A (right), 2: B (top), 3: C (left), 4: K (bottom).
+    qint32 position = 1;
+    // Sense of M along the ring: clockwise at A and C, counterclockwise at B and K.
+    bool clockwise = true;
+    qint32 v = 6; // relative speed of M, v = omega * R, cm/s
+};
+
+Pr4Config configurePr4(const ParamRow& params);
+// Magnitude of the absolute acceleration of M, cm/s^2: the expected answer.
+qint32 pr4Answer(const Pr4Config& config);
+// The lines of "text2.rtf".
+QStringList pr4Statement(const Pr4Config& config);
+QString pr4Solution(qint32 answer);
+// The ring, its stem and axis, and the relative velocity of M in the sense of the motion.
+void drawPr4(const Pr4Config& config, Canvas& canvas);
+
 std::unique_ptr<Problem> makePr4(const ParamRow& params);
 
 } // namespace mech
