@@ -1,10 +1,186 @@
 #include "pr2.h"
 
+#include "drawing/varunit.h"
+#include "platform/rounding.h"
+
+#include <cmath>
+#include <numbers>
+
 namespace mech {
 
-std::unique_ptr<Problem> makePr2(const ParamRow&)
+namespace {
+
+// What depends on the quadrant of the force, per direction 1..4 (entry 0 unused). Offsets are
+// pixels from O, or from the force mark C for the letter F.
+struct DirectionLayout
 {
-    return nullptr;
+    int fxSign;
+    int fySign;
+    int referenceSide; // +1: the dotted horizontal runs right of O, -1: left
+    QPoint alphaLabel;
+    QPoint forceLabel;
+    QPoint arcStart; // the arc runs counterclockwise from here...
+    QPoint arcEnd;   // ...to here
+};
+
+const std::array<DirectionLayout, 5> Directions{{
+    {},
+    {+1, +1, +1, {41, -30}, {-3, 3}, {40, 0}, {22, -18}},
+    {-1, +1, -1, {-62, -30}, {-3, 10}, {-20, -16}, {-40, 0}},
+    {-1, -1, -1, {-60, 2}, {-3, 3}, {-40, 0}, {-20, 18}},
+    {+1, -1, +1, {40, 2}, {3, 3}, {20, 18}, {40, 0}},
+}};
+
+double forceAngle(int direction)
+{
+    const double alpha = std::atan(3.0 / 4.0);
+    switch (direction) {
+    case 1:
+        return alpha;
+    case 2:
+        return std::numbers::pi - alpha;
+    case 3:
+        return std::numbers::pi + alpha;
+    default:
+        return -alpha;
+    }
+}
+
+class Problem2 : public Problem
+{
+public:
+    explicit Problem2(const ParamRow& params) : m_params(params) {}
+
+    void paint(Canvas& canvas) override
+    {
+        const Pr2Config config = configurePr2(m_params);
+        m_moment = pr2Answer(config);
+        drawPr2(config, canvas);
+        m_statement = pr2Statement(config);
+    }
+    qint32 expectedAnswer() const override { return m_moment; }
+    QStringList statementLines() const override { return m_statement; }
+    QString solutionText() const override { return pr2Solution(m_moment); }
+    // The view shares "text1.rtf" with problem 1 and is emptied before each load.
+    bool clearsViewFirst() const override { return true; }
+
+private:
+    const ParamRow& m_params;
+    qint32 m_moment = 0;
+    QStringList m_statement;
+};
+
+} // namespace
+
+Pr2Config configurePr2(const ParamRow& params)
+{
+    Pr2Config config;
+    config.sx = 2 * params[1] - 3;
+    config.sy = 2 * params[2] - 3;
+    config.layout = params[3];
+    config.direction = params[4];
+    const qint32 n = params[5];
+    config.force = 10 * n;
+    config.bo = params[6] + 4;
+    config.ab = config.bo + params[7];
+
+    config.o = QPoint(0, 0);
+    if (config.layout == 1) {
+        config.b = QPoint(0, config.sx * config.bo);
+        config.a = QPoint(config.sy * config.ab, config.sx * config.bo);
+    } else {
+        config.b = QPoint(-config.sx * config.bo, 0);
+        config.a = QPoint(-config.sx * config.bo, -config.sy * config.ab);
+    }
+
+    // F = 10n N at angle theta: |Fx| = 10n·0.8, |Fy| = 10n·0.6.
+    const DirectionLayout& dir = Directions[config.direction];
+    config.theta = forceAngle(config.direction);
+    config.fx = dir.fxSign * 8 * n;
+    config.fy = dir.fySign * 6 * n;
+    config.c = QPoint(roundHalfEven(2 * std::cos(config.theta)),
+                      roundHalfEven(2 * std::sin(config.theta)));
+    return config;
+}
+
+qint32 pr2Answer(const Pr2Config& config)
+{
+    return config.a.y() * config.fx - config.a.x() * config.fy;
+}
+
+QStringList pr2Statement(const Pr2Config& config)
+{
+    return {
+        QStringLiteral(
+            "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil MS Sans Serif;}{\\f2\\froman\\fprq2\\fcharset2 "
+            "Symbol;}}"),
+        QStringLiteral("\\fs20 Найти момент силы {F=") + QString::number(config.force) +
+            QStringLiteral("} относительно точки A. Даны размеры:  BO="),
+        QString::number(config.bo) + QStringLiteral(",  AB=") + QString::number(config.ab) +
+            QStringLiteral(".  Сила дана в ньютонах, размеры - в метрах."),
+        QStringLiteral("\\par sin{\\f2\\fs20 a}=0.6,\\par cos{\\f2\\fs20 a}=0.8"),
+        QStringLiteral("}"),
+    };
+}
+
+QString pr2Solution(qint32 moment)
+{
+    return QStringLiteral(" M= ") + QString::number(moment);
+}
+
+void drawPr2(const Pr2Config& config, Canvas& c)
+{
+    // Nodes O, B, A, C in decimetres, y flipped to the screen's downward direction.
+    const std::array<QPoint, 4> points{config.o, config.b, config.a, config.c};
+    for (quint8 i = 1; i <= 4; ++i) {
+        NodeX[i] = 10 * points[i - 1].x();
+        NodeY[i] = -10 * points[i - 1].y();
+    }
+    FitNodes(4, c.width() - 150, c.height() - 150, FigureScale);
+    // Pixels per metre.
+    const int k = roundHalfEven(10 * FigureScale);
+    const QPoint o(NodeX[1], NodeY[1]);
+    const DirectionLayout& dir = Directions[config.direction];
+
+    // DrawArrow gives the pen its colour back and leaves it 1 px wide, so the dotted
+    // reference line really shows dotted.
+    DrawArrow(o.x(), o.y(), 2 * k, config.theta, c);
+    c.pen.style = PenStyle::Dotted;
+    DrawSegment(o.x(), o.y(), o.x() + dir.referenceSide * 2 * k, o.y(), c);
+    c.pen.style = PenStyle::Solid;
+
+    // "a" in the Symbol face reads as alpha.
+    c.font.face = QStringLiteral("Symbol");
+    c.font.size = 14;
+    c.textOut(o.x() + dir.alphaLabel.x(), o.y() + dir.alphaLabel.y(), QStringLiteral("a"));
+    c.font.face = QStringLiteral("Times");
+    c.font.size = 20;
+    c.textOut(NodeX[4] + dir.forceLabel.x(), NodeY[4] + dir.forceLabel.y(), QStringLiteral("F"));
+
+    c.arc(o.x() - 40, o.y() - 40, o.x() + 40, o.y() + 40, o.x() + dir.arcStart.x(),
+          o.y() + dir.arcStart.y(), o.x() + dir.arcEnd.x(), o.y() + dir.arcEnd.y());
+
+    c.pen.width = 3;
+    DrawBar(1, 2, c);
+    DrawBar(2, 3, c);
+    DrawJoint(3, 5, c);
+
+    c.font.face = QStringLiteral("Times");
+    c.font.size = 18;
+    c.textOut(NodeX[3] + 10, NodeY[3] + 4, QStringLiteral("A"));
+    if (config.direction == 1)
+        c.textOut(o.x() - 30, o.y() + 3, QStringLiteral("O"));
+    else
+        c.textOut(o.x() + 10, o.y() - 35, QStringLiteral("O"));
+    c.textOut(NodeX[2] - 30, NodeY[2] + 4, QStringLiteral("B"));
+
+    c.pen.width = 1;
+    DrawJoint(1, 5, c);
+}
+
+std::unique_ptr<Problem> makePr2(const ParamRow& params)
+{
+    return std::make_unique<Problem2>(params);
 }
 
 } // namespace mech
