@@ -1,10 +1,176 @@
 #include "pr5.h"
 
+#include "drawing/varunit.h"
+
+#include <cstdlib>
+#include <numbers>
+
 namespace mech {
 
-std::unique_ptr<Problem> makePr5(const ParamRow&)
+Pr5Config configurePr5(const ParamRow& params)
 {
-    return nullptr;
+    Pr5Config c;
+    c.threadSides = params[1];
+    c.cordSide = params[2];
+    c.caseNo = params[7];
+    c.k = params[5];
+    c.r2 = static_cast<quint8>(2 * params[4] + 10);
+    c.R2 = static_cast<quint8>(c.r2 + 2 * c.k);
+    c.R1 = static_cast<quint8>(c.r2 + c.k);
+    c.omega1 = params[8];
+    c.omega2 = params[6];
+    c.rho = c.threadSides == c.cordSide ? c.r2 : c.R2;
+    c.V = static_cast<quint8>(c.omega2 * c.rho);
+    return c;
+}
+
+qint32 pr5Answer(const Pr5Config& c)
+{
+    // Case 1: both runs move with w1*R1, so block 2 turns with w1 too and its centre moves with
+    // w1*(R2 - R1) = w1*(R1 - r2). Case 2: the runs move with w2*r2 and w2*R2 in opposite
+    // directions, so the centre of disk 1 moves with w2*(R2 - r2)/2 = w2*(R1 - r2).
+    const qint32 omega = c.caseNo == 1 ? c.omega1 : c.omega2;
+    return std::abs((c.R1 - c.r2) * omega);
+}
+
+QStringList pr5Statement(const Pr5Config& c)
+{
+    const bool diskFixed = c.caseNo == 1;
+    QStringList lines;
+    lines << QStringLiteral(
+                 "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil MS Sans Serif;}{\\f1\\fnil MS Times "
+                 "New Roman;}{\\f2\\froman\\fprq2\\fcharset2 Symbol;}}")
+          << QStringLiteral("\\fs20 Нить огибает")
+          << (diskFixed
+                  ? QStringLiteral(" диск 1 с неподвижной осью и вертикально движущийся блок 2.")
+                  : QStringLiteral(" блок 2 с неподвижной осью и вертикально движущийся диск 1."))
+          << QStringLiteral(" \\par Дано: R{\\sub 2}=") + QString::number(c.R2) +
+                 QStringLiteral(" {\\fs14 см},")
+          << QStringLiteral(" r{\\sub 2} = ") + QString::number(c.r2) +
+                 QStringLiteral(" {\\fs14 см},")
+          << QStringLiteral(" R{\\sub 1} = ") + QString::number(c.R1) +
+                 QStringLiteral(" {\\fs14 см},\\par ");
+    // "w" in the Symbol font (f2) shows as omega; the "c" of both units is Latin.
+    if (diskFixed)
+        lines << QStringLiteral(" угловая скорость {\\f2\\fs20 w}{\\sub 1} =") +
+                     QString::number(c.omega1) + QStringLiteral(" {\\fs14 рад/c},");
+    else
+        lines << QStringLiteral("V =") + QString::number(c.V) + QStringLiteral(" {\\fs14 см/c},");
+    lines << QStringLiteral("\\par  Найти модуль скорости центра ")
+          << (diskFixed ? QStringLiteral("блока 2.") : QStringLiteral("диска 1."))
+          << QStringLiteral("}");
+    return lines;
+}
+
+QString pr5Solution(qint32 answer)
+{
+    return QStringLiteral(" v = ") + QString::number(answer);
+}
+
+void drawPr5(const Pr5Config& c, Canvas& canvas)
+{
+    // s shifts both runs and disk 1 so that the left run touches block 2's inner step (s = 10,
+    // 50 px from its centre at x = 200) or its outer step (s = 0, 60 px).
+    const int s = c.threadSides == 1 ? 10 : 0;
+    const bool diskFixed = c.caseNo == 1;
+    // The moving body hangs in the loop at y = 400 under the fixed axis at y = 200.
+    const int blockY = diskFixed ? 400 : 200;
+    const int diskY = diskFixed ? 200 : 400;
+
+    NodeX[1] = 140 + s;
+    NodeY[1] = 200;
+    NodeX[2] = 140 + s;
+    NodeY[2] = 400;
+    NodeX[3] = 250 + s;
+    NodeY[3] = 200;
+    NodeX[4] = 250 + s;
+    NodeY[4] = 400;
+    NodeX[5] = 200;
+    NodeY[5] = blockY;
+    NodeX[6] = 195 + s;
+    NodeY[6] = diskY;
+    NodeX[7] = diskFixed ? NodeX[6] : NodeX[5];
+    NodeY[7] = 200;
+
+    canvas.pen.color = Qt::blue;
+    canvas.pen.width = 2;
+    DrawJoint(5, 60, canvas);
+    DrawJoint(5, 50, canvas);
+    DrawJoint(5, 3, canvas);
+
+    canvas.pen.color = QColor(128, 128, 0);
+    DrawJoint(6, 55, canvas);
+    DrawJoint(6, 3, canvas);
+
+    canvas.pen.color = Qt::black;
+    DrawBar(1, 2, canvas);
+    DrawBar(3, 4, canvas);
+
+    canvas.font.size = 14;
+
+    const int x5 = NodeX[5];
+    const int y5 = NodeY[5];
+    const int x6 = NodeX[6];
+    const int y6 = NodeY[6];
+    if (diskFixed) {
+        // The upper half of a circle round disk 1, counterclockwise, with its arrowhead at the
+        // left end pointing down: the sense of w1.
+        canvas.pen.color = Qt::red;
+        canvas.pen.width = 2;
+        canvas.arc(x6 - 40, y6 - 40, x6 + 40, y6 + 40, x6 + 40, y6, x6 - 40, y6);
+        DrawSegment(x6 - 44, y6 - 7, x6 - 40, y6, canvas);
+        DrawSegment(x6 - 36, y6 - 7, x6 - 40, y6, canvas);
+        canvas.font.face = QStringLiteral("Symbol");
+        canvas.textOut(x6 + 15, y6 - 27, QStringLiteral("w"));
+    } else {
+        // The cord leaves the top of the step of radius rho (50 or 60 px) outwards, q = +1 to
+        // the right, -1 to the left, in the black 2-px pen of the runs.
+        const int rhoPx = c.threadSides == c.cordSide ? 50 : 60;
+        const int q = 3 - 2 * c.cordSide;
+        DrawSegment(x5, y5 - rhoPx, x5 + 100 * q, y5 - rhoPx, canvas);
+        DrawArrow(x5 + 100 * q, y5 - rhoPx, 50, q > 0 ? 0.0 : std::numbers::pi, canvas);
+        canvas.textOut(x5 + 140 * q, y5 - 89, QStringLiteral("v"));
+    }
+
+    // In case 1 the legs come out red, the colour the arc left.
+    DrawPinSupport(7, canvas);
+
+    // In case 1 the Symbol face of the "w" is still in force.
+    canvas.textOut(x6 - 18, y6 - 27, QStringLiteral("A"));
+    canvas.textOut(x5 - 18, y5 - 27, QStringLiteral("B"));
+    canvas.textOut(x5 + 62, y5 - 35, QStringLiteral("2"));
+    canvas.textOut(x6 + 62, y6 + 4, QStringLiteral("1"));
+}
+
+namespace {
+
+class Pr5 : public Problem
+{
+public:
+    explicit Pr5(const ParamRow& params) : m_params(params), m_config(configurePr5(params)) {}
+
+    void paint(Canvas& canvas) override
+    {
+        m_config = configurePr5(m_params);
+        m_answer = pr5Answer(m_config);
+        drawPr5(m_config, canvas);
+    }
+    qint32 expectedAnswer() const override { return m_answer; }
+    QStringList statementLines() const override { return pr5Statement(m_config); }
+    QString solutionText() const override { return pr5Solution(m_answer); }
+
+private:
+    const ParamRow& m_params;
+    Pr5Config m_config;
+    // Kept as a byte, as the window keeps it; always 1..21.
+    quint8 m_answer = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Problem> makePr5(const ParamRow& params)
+{
+    return std::make_unique<Pr5>(params);
 }
 
 } // namespace mech

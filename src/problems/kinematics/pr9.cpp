@@ -1,10 +1,206 @@
 #include "pr9.h"
 
+#include "drawing/varunit.h"
+#include "platform/rounding.h"
+
 namespace mech {
 
-std::unique_ptr<Problem> makePr9(const ParamRow&)
+Pr9Config configurePr9(const ParamRow& params)
 {
-    return nullptr;
+    Pr9Config c;
+    c.layoutB = params[1];
+    c.layoutA = params[6];
+    c.m = params[7];
+    c.rA = static_cast<quint8>(10 * (params[2] + 3));
+    c.RA = static_cast<quint8>(c.rA + 10 * params[3]);
+    c.rB = static_cast<quint8>(10 * (params[4] + 3));
+    c.RB = static_cast<quint8>(c.rB + 10 * params[5]);
+
+    // Heights above B's contact point with the floor: the top of the outer step 2*RB, the top
+    // of the inner step RB + rB, its bottom RB - rB, the axle RB.
+    const quint8 outerTop = static_cast<quint8>(2 * c.RB);
+    const quint8 innerTop = static_cast<quint8>(c.RB + c.rB);
+    const quint8 innerBottom = static_cast<quint8>(c.RB - c.rB);
+    switch (c.layoutB) {
+    case 1:
+        c.h1 = outerTop;
+        c.h2 = innerTop;
+        break;
+    case 2:
+        c.h1 = innerTop;
+        c.h2 = outerTop;
+        break;
+    case 3:
+        c.h1 = innerBottom;
+        c.h2 = innerTop;
+        break;
+    case 4:
+        c.h1 = innerBottom;
+        c.h2 = c.RB;
+        break;
+    default:
+        c.h1 = innerTop;
+        c.h2 = c.RB;
+        break;
+    }
+
+    c.rhoA = c.layoutA == 1 ? c.RA : c.rA;
+    c.rhoC = c.layoutA == 1 ? c.rA : c.RA;
+    return c;
+}
+
+namespace {
+
+// T = 10*h2 * 10*rhoA * m with the lengths in tenths: V in hundredths of cm/s.
+qint32 pulledSpeedHundredths(const Pr9Config& c)
+{
+    return qint32{c.h2} * c.rhoA * c.m;
+}
+
+} // namespace
+
+qint32 pr9GivenSpeed(const Pr9Config& c)
+{
+    return pulledSpeedHundredths(c) / 100;
+}
+
+qint32 pr9RawAnswer(const Pr9Config& c)
+{
+    // B rolls about its contact point: w_B = V/h2, the thread to A moves with w_B*h1, A turns
+    // with w_A = w_B*h1/rhoA and the load moves with w_A*rhoC. The numerator is at most
+    // 180 * 67 500 * 60 = 729 000 000, inside 32 bits; the quotient is always whole.
+    const qint32 numerator = qint32{c.h1} * pulledSpeedHundredths(c) * c.rhoC;
+    const qint32 denominator = qint32{c.h2} * c.rhoA;
+    return roundHalfEven(static_cast<double>(numerator) / denominator);
+}
+
+QStringList pr9Statement(const Pr9Config& c)
+{
+    const auto cm = [](quint8 tenths) { return QString::number(tenths / 10); };
+    // Colour 1 is red, colour 2 green. "А" (line 2), "В" (line 3) and "С" (line 7) are
+    // Cyrillic; the A and B of the subscripts and the "c" of "см/c." are Latin.
+    return {
+        QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil MS Sans "
+                       "Serif;}}{\\colortbl;\\red255\\green0\\blue0;\\red0\\green155\\blue0;}"),
+        QStringLiteral("\\f0 \\fs20 Блок  {\\b А} вращается на неподвижной оси,"),
+        QStringLiteral(" блок {\\b В} катится внешним радиусом по горизонтальной плоскости. "),
+        QStringLiteral("Дана скорость нити V={\\cf1\\b ") + QString::number(pr9GivenSpeed(c)) +
+            QStringLiteral(" }{ \\fs14 см/c.} Радиусы блоков: "),
+        QStringLiteral("\\par R{\\sub A}=") + cm(c.RA) +
+            QStringLiteral("{\\fs14 см,}  r{\\sub A}=") + cm(c.rA) + QStringLiteral("{\\fs14 см,}"),
+        QStringLiteral("\\par R{\\sub B}=") + cm(c.RB) +
+            QStringLiteral("{\\fs14 см,}  r{\\sub B}=") + cm(c.rB) + QStringLiteral("{\\fs14 см,}"),
+        QStringLiteral("\\par Найти скорость груза {\\b С}."),
+        QStringLiteral("}"),
+    };
+}
+
+QString pr9Solution(qint32 answer)
+{
+    return QStringLiteral("V = ") + QString::number(answer);
+}
+
+void drawPr9(const Pr9Config& c, Canvas& canvas)
+{
+    // B's centre stands at y = 200 and its outer step touches the floor at y = 200 + RB, so a
+    // thread at height h on B runs at y = 200 + RB - h.
+    const int floorY = 200 + c.RB;
+    const int yT = floorY - c.h1;
+    const int yP = floorY - c.h2;
+
+    NodeX[1] = 100;
+    NodeY[1] = yT + c.rhoA;
+    NodeX[2] = 100;
+    NodeY[2] = yT;
+    NodeX[3] = 310;
+    NodeY[3] = yT;
+    NodeX[4] = 310;
+    NodeY[4] = yP;
+    NodeX[5] = 310;
+    NodeY[5] = 200;
+    NodeX[6] = 410;
+    NodeY[6] = yP;
+    NodeX[7] = 100 - c.rhoC;
+    NodeY[7] = NodeY[1];
+    NodeX[8] = 100 - c.rhoC;
+    NodeY[8] = NodeY[1] + 130;
+
+    const int x1 = NodeX[1];
+    const int y1 = NodeY[1];
+    const int x4 = NodeX[4];
+    const int y5 = NodeY[5];
+
+    canvas.pen.color = Qt::black;
+    canvas.pen.width = 1;
+    DrawJoint(1, c.RA, canvas);
+    DrawJoint(1, c.rA, canvas);
+    DrawJoint(1, 3, canvas);
+    DrawJoint(5, c.RB, canvas);
+    DrawJoint(5, c.rB, canvas);
+    DrawJoint(5, 3, canvas);
+
+    DrawGround(x4 - 60, y5 + c.RB, 120, canvas);
+    DrawGround(x1 - 30, y1 + 100, 120, canvas);
+
+    // The floor from the right end of A's base to the left end of B's.
+    canvas.pen.width = 3;
+    DrawSegment(x1 + 92, y1 + 100, x4 - 61, y5 + c.RB, canvas);
+
+    // A's stand.
+    canvas.pen.width = 1;
+    DrawSegment(x1 - 1, y1 + 1, x1 - 20, y1 + 100, canvas);
+    DrawSegment(x1 + 1, y1 + 1, x1 + 20, y1 + 100, canvas);
+
+    // The load C, white inside.
+    canvas.rectangle(NodeX[8] - 20, NodeY[8], NodeX[8] + 20, NodeY[8] + 40);
+
+    canvas.pen.color = Qt::blue;
+    DrawBar(2, 3, canvas);
+    DrawBar(7, 8, canvas);
+    DrawBar(4, 6, canvas);
+
+    canvas.pen.color = Qt::red;
+    DrawArrow(NodeX[6], NodeY[6], 70, 0, canvas);
+
+    canvas.font.size = 12;
+    canvas.font.face = QStringLiteral("Arial");
+    canvas.textOut(NodeX[8], NodeY[8] + 10, QStringLiteral("C"));
+    canvas.textOut(NodeX[6] + 25, NodeY[6] - 40, QStringLiteral("V"));
+
+    canvas.font.color = QColor(0, 128, 0);
+    canvas.textOut(x1 - 25, y1 - 16, QStringLiteral("A"));
+    canvas.textOut(NodeX[5] - 25, y5 - 16, QStringLiteral("B"));
+}
+
+namespace {
+
+class Pr9 : public Problem
+{
+public:
+    explicit Pr9(const ParamRow& params) : m_params(params), m_config(configurePr9(params)) {}
+
+    void paint(Canvas& canvas) override
+    {
+        m_config = configurePr9(m_params);
+        m_rawAnswer = pr9RawAnswer(m_config);
+        drawPr9(m_config, canvas);
+    }
+    // The window compares with the raw answer in hundredths, truncated to whole cm/s.
+    qint32 expectedAnswer() const override { return m_rawAnswer / 100; }
+    QStringList statementLines() const override { return pr9Statement(m_config); }
+    QString solutionText() const override { return pr9Solution(expectedAnswer()); }
+
+private:
+    const ParamRow& m_params;
+    Pr9Config m_config;
+    qint32 m_rawAnswer = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Problem> makePr9(const ParamRow& params)
+{
+    return std::make_unique<Pr9>(params);
 }
 
 } // namespace mech
