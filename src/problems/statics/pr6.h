@@ -4,7 +4,32 @@
 
 namespace mech {
 
-// Problem 6.
+// Problem 6: the force in one bar of a two-panel truss on a hinge and a roller, by sections.
+// Nodes 1, 2, 3 run along the top chord from left to right, 4, 5, 6 along the bottom chord,
+// node i + 3 straight below node i; the hinge is always under node 4.
+struct Pr6Config
+{
+    int leftDiagonal = 1;  // 1: bar 6 joins nodes 2 and 4; 2: it joins nodes 1 and 5
+    int rightDiagonal = 1; // 1: bar 8 joins nodes 3 and 5; 2: it joins nodes 2 and 6
+    int bar = 3;           // the asked bar: 3, 4, 6, 7 or 8
+    int a = 4;             // panel width, m
+    int b = 3;             // panel height, m
+    quint8 load = 6;       // F = 2 b n, kN
+    int layout = 1;        // 1: roller under node 5, F at node 6; 2: roller under 6, F at 5
+
+    quint8 rollerNode() const { return static_cast<quint8>(4 + layout); }
+    quint8 loadNode() const { return layout == 1 ? 6 : 5; }
+};
+
+// The configuration of the parameter row's columns 1 to 6.
+Pr6Config configurePr6(const ParamRow& params);
+// The asked bar's force in kN, tension positive.
+qint32 pr6Answer(const Pr6Config& config);
+QStringList pr6Statement(const Pr6Config& config);
+QString pr6Solution(qint32 answer);
+// The figure in fixed pixels of the paint box; writes nodes 1 to 6 of the node tables.
+void drawPr6(const Pr6Config& config, Canvas& c);
+
 std::unique_ptr<Problem> makePr6(const ParamRow& params);
 
 } // namespace mech

@@ -1,10 +1,188 @@
 #include "pr8a.h"
 
+#include "drawing/varunit.h"
+#include "platform/rounding.h"
+
+#include <array>
+#include <cmath>
+
 namespace mech {
 
-std::unique_ptr<Problem> makePr8(const ParamRow&)
+namespace {
+
+// Column 4 picks the asked bar; P = m n with m chosen for that bar so that its force is whole.
+constexpr std::array<int, 6> AskedBars{0, 1, 3, 4, 5, 7};
+constexpr std::array<int, 6> LoadMultipliers{0, 6, 4, 8, 9, 24};
+
+class Pr8 : public Problem
 {
-    return nullptr;
+public:
+    explicit Pr8(const ParamRow& params) : m_params(params), m_config(configurePr8(params)) {}
+
+    void paint(Canvas& canvas) override
+    {
+        m_config = configurePr8(m_params);
+        m_answer = pr8Answer(m_config);
+        drawPr8(m_config, canvas);
+    }
+    qint32 expectedAnswer() const override { return m_answer; }
+    QStringList statementLines() const override { return pr8Statement(m_config); }
+    QString solutionText() const override { return pr8Solution(m_answer); }
+
+private:
+    const ParamRow& m_params;
+    Pr8Config m_config;
+    qint32 m_answer = 0;
+};
+
+} // namespace
+
+Pr8Config configurePr8(const ParamRow& params)
+{
+    Q_ASSERT(params[4] >= 1 && params[4] <= 5);
+    Pr8Config config;
+    config.load = 3 * params[1];
+    config.bar = AskedBars[params[4]];
+    // P = m n is at most 96 kN and is kept in a byte.
+    config.extra = static_cast<quint8>(LoadMultipliers[params[4]] * params[2]);
+    config.place = params[5];
+    return config;
+}
+
+qint32 pr8Answer(const Pr8Config& config)
+{
+    // Panel width a, rise per panel b; the inclined bars are sqrt(a^2 + b^2) = 5 m long.
+    const double a = 4;
+    const double b = 3;
+    const double f = config.load;
+    const double p1 = config.p1();
+    const double p2 = config.p2();
+    const double p3 = config.p3();
+    const double diagonal = std::sqrt(a * a + b * b);
+    // Each force from the moments, about the point where the other two cut bars meet, of the
+    // loads on the cut-off left part (tension positive):
+    switch (config.bar) {
+    case 1: // section 2-3, 2-6, 5-6; moments about node 6
+        return -roundHalfEven((2 * a * f + a * p1 - b * p3) / (2 * b));
+    case 3: // same section; moments about node 2
+        return roundHalfEven(diagonal * (a * f + b * p3) / (a * b));
+    case 4: // section 2-3, 3-6, 6-7; moments about node 1, where 2-3 and 6-7 meet
+        return roundHalfEven((b * p3 - a * p1) / (2 * a));
+    case 5: // section 3-4, 3-7, 6-7; moments about node 7
+        return -roundHalfEven((3 * a * f + 2 * a * p1 + a * p2 - 2 * b * p3) / (3 * b));
+    case 7: // same section; moments about node 3
+        return roundHalfEven(diagonal * (2 * a * f + a * p1 + b * p3) / (2 * a * b));
+    }
+    return 0;
+}
+
+QStringList pr8Statement(const Pr8Config& config)
+{
+    return {
+        QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil MS Sans Serif;}{\\f1\\fnil MS Times New "
+                       "Roman;}}{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"),
+        QStringLiteral("\\fs20 Найти усилие (в кН)\\par в стержне {\\cf1 ") +
+            QString::number(config.bar) + QStringLiteral("}."),
+        QStringLiteral("\\par {\\cf2 F} =") + QString::number(config.load) +
+            QStringLiteral(" {\\fs14 кН},"),
+        QStringLiteral("\\par {\\cf2 P} =") + QString::number(config.extra) +
+            QStringLiteral(" {\\fs14 кН}."),
+        QStringLiteral("}"),
+    };
+}
+
+QString pr8Solution(qint32 answer)
+{
+    return QStringLiteral(" S = ") + QString::number(answer);
+}
+
+void drawPr8(const Pr8Config& config, Canvas& c)
+{
+    // Bottom chord at y = 300, 120 px (4 m) apart; the upper chord rises 90 px (3 m) a panel.
+    const std::array<QPoint, 9> nodes{QPoint(),   {80, 300},  {200, 300}, {320, 300}, {440, 300},
+                                      {200, 210}, {320, 120}, {440, 30},  {475, 30}};
+    for (int i = 1; i <= 8; ++i) {
+        NodeX[i] = nodes[i].x();
+        NodeY[i] = nodes[i].y();
+    }
+
+    c.pen.color = Qt::black;
+    c.pen.width = 2;
+    DrawBar(7, 8, c);
+    DrawBar(1, 2, c);
+    DrawBar(2, 3, c);
+    DrawBar(3, 4, c);
+    DrawBar(2, 5, c);
+    DrawBar(3, 6, c);
+    DrawBar(4, 7, c);
+    DrawBar(2, 6, c);
+    DrawBar(3, 7, c);
+    DrawBar(5, 6, c);
+    DrawBar(6, 7, c);
+    DrawBar(1, 5, c);
+    for (quint8 i = 1; i <= 8; ++i)
+        DrawJoint(i, 3, c);
+
+    DrawArrow(NodeX[1], NodeY[1], 60, -M_PI / 2, c);
+    QPoint letterP;
+    switch (config.place) {
+    case 1:
+        DrawArrow(NodeX[2], NodeY[2], 70, -M_PI / 2, c);
+        letterP = QPoint(NodeX[2] + 9, NodeY[2] + 44);
+        break;
+    case 2:
+        DrawArrow(NodeX[3], NodeY[3], 70, -M_PI / 2, c);
+        letterP = QPoint(NodeX[3] + 9, NodeY[3] + 44);
+        break;
+    default:
+        DrawArrow(NodeX[5], NodeY[5], 80, -M_PI, c);
+        letterP = QPoint(NodeX[5] - 99, NodeY[5] - 40);
+        break;
+    }
+    DrawPinSupport(8, c);
+    DrawPinSupport(4, c);
+
+    // The load letters in the paint box's own face.
+    c.font.color = Qt::blue;
+    c.font.size = 18;
+    c.textOut(NodeX[1] + 9, NodeY[1] + 44, QStringLiteral("F"));
+    c.textOut(letterP.x(), letterP.y(), QStringLiteral("P"));
+
+    // Bar numbers: the asked bar's in red, the others in green.
+    c.font.face = QStringLiteral("Times");
+    c.font.size = 12;
+    const auto barNumber = [&](int bar, int x, int y) {
+        c.font.color = bar == config.bar ? QColor(255, 0, 0) : QColor(0, 128, 0);
+        c.textOut(x, y, QString::number(bar));
+    };
+    barNumber(1, 240, 276);
+    barNumber(2, 240, 213);
+    barNumber(3, 240, 150);
+    barNumber(5, 360, 276);
+    barNumber(6, 360, 168);
+    barNumber(7, 360, 60);
+    barNumber(4, 308, 160);
+
+    c.pen.width = 1;
+    c.pen.color = Qt::black;
+    c.font.face = QStringLiteral("Arial");
+    c.font.size = 14;
+    c.font.color = Qt::black;
+    for (int x : {131, 251, 371})
+        c.textOut(x, 385, QStringLiteral("4"));
+    // Height: three rises of 3 m.
+    DrawSegment(516, 30, 522, 30, c);
+    DrawSegment(516, 300, 522, 300, c);
+    DrawSegment(518, 300, 518, 30, c);
+    c.textOut(500, 165, QStringLiteral("9"));
+    DrawSegment(80, 410, 440, 410, c);
+    for (int i = 1; i <= 4; ++i)
+        DrawSegment(NodeX[i], 415, NodeX[i], 405, c);
+}
+
+std::unique_ptr<Problem> makePr8(const ParamRow& params)
+{
+    return std::make_unique<Pr8>(params);
 }
 
 } // namespace mech

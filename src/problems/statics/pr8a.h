@@ -4,7 +4,32 @@
 
 namespace mech {
 
-// Problem 8.
+// Problem 8: the force in one bar of a three-panel cantilever truss held by two hinges at its
+// right end, under F at its free left end and a second load P. Panels 4 m wide, the upper
+// chord rising 3 m per panel; nodes 1 to 4 on the bottom chord, 5, 6, 7 on the upper chord,
+// node 8 right of node 7; hinges under nodes 4 and 8.
+struct Pr8Config
+{
+    int load = 3;     // F at node 1, downward, kN
+    int bar = 1;      // the asked bar: 1, 3, 4, 5 or 7
+    quint8 extra = 6; // P, kN: a multiple of the asked bar's multiplier
+    int place = 1;    // P: 1 downward at node 2; 2 downward at node 3; 3 to the left at node 5
+
+    // The components of P by place.
+    int p1() const { return place == 1 ? extra : 0; }
+    int p2() const { return place == 2 ? extra : 0; }
+    int p3() const { return place == 3 ? extra : 0; }
+};
+
+// The configuration of the parameter row's columns 1, 2, 4 and 5.
+Pr8Config configurePr8(const ParamRow& params);
+// The asked bar's force in kN, tension positive.
+qint32 pr8Answer(const Pr8Config& config);
+QStringList pr8Statement(const Pr8Config& config);
+QString pr8Solution(qint32 answer);
+// The figure in fixed pixels of the paint box (30 px per metre); writes nodes 1 to 8.
+void drawPr8(const Pr8Config& config, Canvas& c);
+
 std::unique_ptr<Problem> makePr8(const ParamRow& params);
 
 } // namespace mech
