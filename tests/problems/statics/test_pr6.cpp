@@ -1,0 +1,260 @@
+#include "platform/recordingcanvas.h"
+#include "platform/textfile.h"
+#include "problems/statics/pr6.h"
+
+#include <QPointF>
+#include <QTest>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+using namespace mech;
+using Kind = DrawCall::Kind;
+
+namespace {
+
+ParamRow paramsOf(std::initializer_list<int> columns)
+{
+    ParamRow row = firstParams();
+    int c = 1;
+    for (int value : columns)
+        row[c++] = static_cast<quint8>(value);
+    return row;
+}
+
+// A plane pin-jointed truss in metres, y up, solved by the balance of every joint: a method
+// independent of the sections the problem uses.
+struct Truss
+{
+    std::vector<QPointF> nodes;                   // node i at index i - 1
+    std::vector<std::pair<int, int>> bars;        // bar j at index j - 1
+    std::vector<std::pair<int, QPointF>> support; // node and direction of each reaction
+    std::vector<std::pair<int, QPointF>> loads;   // node and force, kN
+};
+
+// The bar forces, tension positive.
+std::vector<double> barForces(const Truss& t)
+{
+    const size_t n = 2 * t.nodes.size();
+    Q_ASSERT(t.bars.size() + t.support.size() == n);
+    std::vector<std::vector<double>> m(n, std::vector<double>(n + 1, 0.0));
+    for (size_t j = 0; j < t.bars.size(); ++j) {
+        const auto [a, b] = t.bars[j];
+        QPointF d = t.nodes[b - 1] - t.nodes[a - 1];
+        d /= std::hypot(d.x(), d.y());
+        // A bar in tension pulls each of its ends towards the other.
+        m[2 * (a - 1)][j] += d.x();
+        m[2 * (a - 1) + 1][j] += d.y();
+        m[2 * (b - 1)][j] -= d.x();
+        m[2 * (b - 1) + 1][j] -= d.y();
+    }
+    for (size_t r = 0; r < t.support.size(); ++r) {
+        const auto [node, d] = t.support[r];
+        m[2 * (node - 1)][t.bars.size() + r] += d.x();
+        m[2 * (node - 1) + 1][t.bars.size() + r] += d.y();
+    }
+    for (const auto& [node, f] : t.loads) {
+        m[2 * (node - 1)][n] -= f.x();
+        m[2 * (node - 1) + 1][n] -= f.y();
+    }
+    for (size_t col = 0; col < n; ++col) {
+        size_t pivot = col;
+        for (size_t row = col + 1; row < n; ++row) {
+            if (std::abs(m[row][col]) > std::abs(m[pivot][col]))
+                pivot = row;
+        }
+        std::swap(m[col], m[pivot]);
+        Q_ASSERT(std::abs(m[col][col]) > 1e-9);
+        for (size_t row = 0; row < n; ++row) {
+            if (row == col)
+                continue;
+            const double k = m[row][col] / m[col][col];
+            for (size_t c = col; c <= n; ++c)
+                m[row][c] -= k * m[col][c];
+        }
+    }
+    std::vector<double> forces;
+    for (size_t j = 0; j < t.bars.size(); ++j)
+        forces.push_back(m[j][n] / m[j][j]);
+    return forces;
+}
+
+// The truss the configuration describes, bars in the figure's numbering.
+Truss trussOf(const Pr6Config& cfg)
+{
+    Truss t;
+    for (int i = 0; i < 3; ++i)
+        t.nodes.emplace_back(i * cfg.a, cfg.b);
+    for (int i = 0; i < 3; ++i)
+        t.nodes.emplace_back(i * cfg.a, 0);
+    t.bars = {{1, 2}, {2, 3},
+              {4, 5}, {5, 6},
+              {1, 4}, cfg.leftDiagonal == 1 ? std::pair(2, 4) : std::pair(1, 5),
+              {2, 5}, cfg.rightDiagonal == 1 ? std::pair(3, 5) : std::pair(2, 6),
+              {3, 6}};
+    t.support = {{4, {1, 0}}, {4, {0, 1}}, {cfg.rollerNode(), {0, 1}}};
+    t.loads = {{cfg.loadNode(), {0, -double(cfg.load)}}};
+    return t;
+}
+
+} // namespace
+
+class TestPr6 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void workedExamples_data()
+    {
+        QTest::addColumn<ParamRow>("params");
+        QTest::addColumn<qint32>("answer");
+        QTest::newRow("all columns 1: bar 3, roller under 5") << paramsOf({1, 1, 1, 1, 1, 1}) << -8;
+        QTest::newRow("bar 3, roller under 6") << paramsOf({1, 1, 1, 1, 1, 2}) << 4;
+        QTest::newRow("smallest: bar 7, a 3, b 4, n 20") << paramsOf({1, 2, 4, 20, 2, 1}) << -320;
+        QTest::newRow("largest: bar 6, a 4, b 3, n 20") << paramsOf({1, 1, 3, 20, 1, 1}) << 200;
+        QTest::newRow("largest: bar 6, a 3, b 4, n 20") << paramsOf({1, 2, 3, 20, 2, 1}) << 200;
+        QTest::newRow("bar 8 in tension: F 24, b 4") << paramsOf({1, 1, 5, 3, 2, 2}) << 15;
+        QTest::newRow("bar 7 between two diagonals") << paramsOf({2, 1, 4, 7, 1, 2}) << 0;
+    }
+    void workedExamples()
+    {
+        QFETCH(ParamRow, params);
+        QFETCH(qint32, answer);
+        QCOMPARE(pr6Answer(configurePr6(params)), answer);
+
+        // The window's answer and solution come from its last paint.
+        const std::unique_ptr<Problem> problem = makePr6(params);
+        QVERIFY(problem);
+        RecordingCanvas canvas;
+        problem->paint(canvas);
+        QCOMPARE(problem->expectedAnswer(), answer);
+        QCOMPARE(problem->solutionText(), QStringLiteral(" S = ") + QString::number(answer));
+    }
+
+    // Every combination of columns 1 to 6: the answer is the force that the balance of the
+    // joints gives, a quarter of the cases ask for an unloaded bar, and the answers span
+    // -320..200.
+    void everyCombination()
+    {
+        int zeros = 0;
+        qint32 lowest = 0;
+        qint32 highest = 0;
+        for (int d1 = 1; d1 <= 2; ++d1)
+            for (int d2 = 1; d2 <= 2; ++d2)
+                for (int asked = 1; asked <= 5; ++asked)
+                    for (int n = 1; n <= 20; ++n)
+                        for (int shape = 1; shape <= 2; ++shape)
+                            for (int layout = 1; layout <= 2; ++layout) {
+                                const Pr6Config cfg =
+                                    configurePr6(paramsOf({d1, d2, asked, n, shape, layout}));
+                                const qint32 answer = pr6Answer(cfg);
+                                const double exact = barForces(trussOf(cfg))[cfg.bar - 1];
+                                const QByteArray where =
+                                    QStringLiteral("D1 %1 D2 %2 bar %3 n %4 shape %5 layout %6")
+                                        .arg(d1)
+                                        .arg(d2)
+                                        .arg(cfg.bar)
+                                        .arg(n)
+                                        .arg(shape)
+                                        .arg(layout)
+                                        .toLatin1();
+                                QVERIFY2(std::abs(exact - answer) < 1e-6, where.constData());
+                                const bool unloaded = (cfg.bar == 3 && d1 == 2) ||
+                                                      (cfg.bar == 4 && d2 == 1) ||
+                                                      (cfg.bar == 7 && d1 == 2 && d2 == 1);
+                                QVERIFY2((answer == 0) == unloaded, where.constData());
+                                zeros += answer == 0;
+                                lowest = std::min(lowest, answer);
+                                highest = std::max(highest, answer);
+                            }
+        QCOMPARE(zeros, 400);
+        QCOMPARE(lowest, -320);
+        QCOMPARE(highest, 200);
+    }
+
+    void statement()
+    {
+        const QStringList lines = pr6Statement(configurePr6(firstParams()));
+        const QStringList expected{
+            "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil MS Sans Serif;}{\\f1\\fnil MS Times New Roman;}}"
+            "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}",
+            QStringLiteral("\\fs20 Найти усилие (в кН)\\par в стержне {\\cf1 3}."),
+            QStringLiteral("\\par {\\cf2 F} =6 {\\fs14 кН}."),
+            "}",
+        };
+        QCOMPARE(lines, expected);
+        QCOMPARE(TextFileWriter::encode(lines[1]),
+                 QByteArray("\\fs20 \xcd\xe0\xe9\xf2\xe8 \xf3\xf1\xe8\xeb\xe8\xe5 (\xe2 \xea\xcd)"
+                            "\\par \xe2 \xf1\xf2\xe5\xf0\xe6\xed\xe5 {\\cf1 3}."));
+        // The largest load still prints whole.
+        QCOMPARE(pr6Statement(configurePr6(paramsOf({1, 1, 5, 20, 2, 2})))[2],
+                 QStringLiteral("\\par {\\cf2 F} =160 {\\fs14 кН}."));
+    }
+
+    void figure_data()
+    {
+        QTest::addColumn<ParamRow>("params");
+        QTest::addColumn<QPoint>("loadNode");
+        QTest::addColumn<QPoint>("rollerNode");
+        QTest::addColumn<int>("middleLabelsY");
+        QTest::newRow("roller under 5, bar 3, b 3")
+            << paramsOf({1, 1, 1, 1, 1, 1}) << QPoint(440, 255) << QPoint(260, 255) << 187;
+        QTest::newRow("roller under 6, bar 6, b 3, D1 2")
+            << paramsOf({2, 1, 3, 1, 1, 2}) << QPoint(260, 255) << QPoint(440, 255) << 169;
+        QTest::newRow("roller under 6, bar 8, b 4")
+            << paramsOf({1, 2, 5, 1, 2, 2}) << QPoint(260, 360) << QPoint(440, 360) << 240;
+        QTest::newRow("roller under 5, bar 4, b 4, D1 2")
+            << paramsOf({2, 2, 2, 1, 2, 1}) << QPoint(440, 360) << QPoint(260, 360) << 222;
+    }
+    void figure()
+    {
+        QFETCH(ParamRow, params);
+        QFETCH(QPoint, loadNode);
+        QFETCH(QPoint, rollerNode);
+        QFETCH(int, middleLabelsY);
+        const Pr6Config cfg = configurePr6(params);
+        RecordingCanvas c;
+        // What another paint left in the pen does not reach the bars.
+        c.pen = Pen{Qt::green, 1, PenStyle::Dotted};
+        drawPr6(cfg, c);
+
+        const QList<DrawCall> lines = c.calls(Kind::Line);
+        for (int i = 0; i < 9; ++i) {
+            QCOMPARE(lines[i].pen.color, QColor(Qt::black));
+            QCOMPARE(lines[i].pen.width, 2);
+        }
+        // F hangs straight down from the load node, its letter below and right of the node.
+        QList<DrawCall> red;
+        for (const DrawCall& line : lines) {
+            if (line.pen.color == QColor(Qt::red))
+                red.append(line);
+        }
+        QCOMPARE(red.size(), 3);
+        QCOMPARE(red[0].points, (QList<QPoint>{loadNode, loadNode + QPoint(0, 60)}));
+        const DrawCall letter = c.texts("F").value(0);
+        QCOMPARE(letter.points.value(0), loadNode + QPoint(9, 44));
+        QCOMPARE(letter.font, (Font{"MS Sans Serif", 18, Qt::blue}));
+        // The roller's wheel stands under its node; the hinge has none.
+        const QList<DrawCall> circles = c.calls(Kind::Ellipse);
+        QCOMPARE(circles.size(), 7);
+        QCOMPARE(circles.last().points,
+                 (QList<QPoint>{rollerNode + QPoint(-3, 12), rollerNode + QPoint(3, 18)}));
+
+        // Bar numbers in Times 10: the asked one red, all others blue.
+        for (int bar = 1; bar <= 9; ++bar) {
+            QList<DrawCall> labels;
+            for (const DrawCall& t : c.texts(QString::number(bar))) {
+                if (t.font.face == "Times")
+                    labels.append(t);
+            }
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels[0].font.size, 10);
+            QCOMPARE(labels[0].font.color, QColor(bar == cfg.bar ? Qt::red : Qt::blue));
+            if (bar >= 5)
+                QCOMPARE(labels[0].points[0], QPoint(83 + 90 * (bar - 5), middleLabelsY));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPr6)
+#include "test_pr6.moc"
