@@ -1,0 +1,241 @@
+#include "platform/recordingcanvas.h"
+#include "platform/textfile.h"
+#include "problems/statics/pr8a.h"
+
+#include <QPointF>
+#include <QTest>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+using namespace mech;
+using Kind = DrawCall::Kind;
+
+namespace {
+
+// Columns 1, 2, 4 and 5; column 3 is not read.
+ParamRow paramsOf(int force, int n, int asked, int place)
+{
+    ParamRow row = firstParams();
+    row[1] = static_cast<quint8>(force);
+    row[2] = static_cast<quint8>(n);
+    row[4] = static_cast<quint8>(asked);
+    row[5] = static_cast<quint8>(place);
+    return row;
+}
+
+// A plane pin-jointed truss in metres, y up, solved by the balance of every joint: a method
+// independent of the sections the problem uses.
+struct Truss
+{
+    std::vector<QPointF> nodes;                   // node i at index i - 1
+    std::vector<std::pair<int, int>> bars;        // bar j at index j - 1
+    std::vector<std::pair<int, QPointF>> support; // node and direction of each reaction
+    std::vector<std::pair<int, QPointF>> loads;   // node and force, kN
+};
+
+// The bar forces, tension positive.
+std::vector<double> barForces(const Truss& t)
+{
+    const size_t n = 2 * t.nodes.size();
+    Q_ASSERT(t.bars.size() + t.support.size() == n);
+    std::vector<std::vector<double>> m(n, std::vector<double>(n + 1, 0.0));
+    for (size_t j = 0; j < t.bars.size(); ++j) {
+        const auto [a, b] = t.bars[j];
+        QPointF d = t.nodes[b - 1] - t.nodes[a - 1];
+        d /= std::hypot(d.x(), d.y());
+        // A bar in tension pulls each of its ends towards the other.
+        m[2 * (a - 1)][j] += d.x();
+        m[2 * (a - 1) + 1][j] += d.y();
+        m[2 * (b - 1)][j] -= d.x();
+        m[2 * (b - 1) + 1][j] -= d.y();
+    }
+    for (size_t r = 0; r < t.support.size(); ++r) {
+        const auto [node, d] = t.support[r];
+        m[2 * (node - 1)][t.bars.size() + r] += d.x();
+        m[2 * (node - 1) + 1][t.bars.size() + r] += d.y();
+    }
+    for (const auto& [node, f] : t.loads) {
+        m[2 * (node - 1)][n] -= f.x();
+        m[2 * (node - 1) + 1][n] -= f.y();
+    }
+    for (size_t col = 0; col < n; ++col) {
+        size_t pivot = col;
+        for (size_t row = col + 1; row < n; ++row) {
+            if (std::abs(m[row][col]) > std::abs(m[pivot][col]))
+                pivot = row;
+        }
+        std::swap(m[col], m[pivot]);
+        Q_ASSERT(std::abs(m[col][col]) > 1e-9);
+        for (size_t row = 0; row < n; ++row) {
+            if (row == col)
+                continue;
+            const double k = m[row][col] / m[col][col];
+            for (size_t c = col; c <= n; ++c)
+                m[row][c] -= k * m[col][c];
+        }
+    }
+    std::vector<double> forces;
+    for (size_t j = 0; j < t.bars.size(); ++j)
+        forces.push_back(m[j][n] / m[j][j]);
+    return forces;
+}
+
+// The cantilever truss: bars 1 to 7 in the figure's numbering, then the unnumbered ones.
+Truss trussOf(const Pr8Config& cfg)
+{
+    Truss t;
+    t.nodes = {{0, 0}, {4, 0}, {8, 0}, {12, 0}, {4, 3}, {8, 6}, {12, 9}, {12 + 35.0 / 30, 9}};
+    t.bars = {{2, 3}, {2, 6}, {5, 6}, {3, 6}, {3, 4}, {3, 7},
+              {6, 7}, {1, 2}, {1, 5}, {2, 5}, {4, 7}, {7, 8}};
+    t.support = {{4, {1, 0}}, {4, {0, 1}}, {8, {1, 0}}, {8, {0, 1}}};
+    const double p = cfg.extra;
+    const std::pair<int, QPointF> extra[] = {{2, {0, -p}}, {3, {0, -p}}, {5, {-p, 0}}};
+    t.loads = {{1, {0, -double(cfg.load)}}, extra[cfg.place - 1]};
+    return t;
+}
+
+} // namespace
+
+class TestPr8 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void workedExamples_data()
+    {
+        QTest::addColumn<ParamRow>("params");
+        QTest::addColumn<qint32>("answer");
+        QTest::newRow("all columns 1: bar 1, F 3, P 6 at node 2") << paramsOf(1, 1, 1, 1) << -8;
+        QTest::newRow("bar 5, F 3, P 9 at node 3") << paramsOf(1, 1, 4, 2) << -8;
+        QTest::newRow("largest: bar 7, F 12, P 96 at node 2") << paramsOf(4, 4, 5, 1) << 100;
+        QTest::newRow("smallest: bar 5, F 12, P 36 at node 2") << paramsOf(4, 4, 4, 1) << -48;
+        QTest::newRow("bar 3, F 6, P 8 to the left at node 5") << paramsOf(2, 2, 2, 3) << 20;
+        QTest::newRow("bar 4, P 8 at node 2: -P/2") << paramsOf(1, 1, 3, 1) << -4;
+        QTest::newRow("bar 4, P 8 at node 5: 3P/8") << paramsOf(1, 1, 3, 3) << 3;
+    }
+    void workedExamples()
+    {
+        QFETCH(ParamRow, params);
+        QFETCH(qint32, answer);
+        QCOMPARE(pr8Answer(configurePr8(params)), answer);
+
+        // The window's answer and solution come from its last paint.
+        const std::unique_ptr<Problem> problem = makePr8(params);
+        QVERIFY(problem);
+        RecordingCanvas canvas;
+        problem->paint(canvas);
+        QCOMPARE(problem->expectedAnswer(), answer);
+        QCOMPARE(problem->solutionText(), QStringLiteral(" S = ") + QString::number(answer));
+    }
+
+    // Every combination of columns 1, 2, 4 and 5: the answer is the force that the balance of
+    // the joints gives, lies in -48..100, and is zero exactly where a load cancels or misses
+    // the bar.
+    void everyCombination()
+    {
+        qint32 lowest = 0;
+        qint32 highest = 0;
+        for (int force = 1; force <= 4; ++force)
+            for (int n = 1; n <= 4; ++n)
+                for (int asked = 1; asked <= 5; ++asked)
+                    for (int place = 1; place <= 3; ++place) {
+                        const Pr8Config cfg = configurePr8(paramsOf(force, n, asked, place));
+                        const qint32 answer = pr8Answer(cfg);
+                        const double exact = barForces(trussOf(cfg))[cfg.bar - 1];
+                        const QByteArray where = QStringLiteral("F %1 P %2 bar %3 place %4")
+                                                     .arg(cfg.load)
+                                                     .arg(cfg.extra)
+                                                     .arg(cfg.bar)
+                                                     .arg(place)
+                                                     .toLatin1();
+                        QVERIFY2(std::abs(exact - answer) < 1e-6, where.constData());
+                        const bool unloaded =
+                            (cfg.bar == 4 && place == 2) ||
+                            (cfg.bar == 1 && place == 3 && cfg.load == 9 && cfg.extra == 24) ||
+                            (cfg.bar == 5 && place == 3 && cfg.load == 9 && cfg.extra == 18);
+                        QVERIFY2((answer == 0) == unloaded, where.constData());
+                        lowest = std::min(lowest, answer);
+                        highest = std::max(highest, answer);
+                    }
+        QCOMPARE(lowest, -48);
+        QCOMPARE(highest, 100);
+    }
+
+    void statement()
+    {
+        const QStringList lines = pr8Statement(configurePr8(paramsOf(4, 4, 5, 1)));
+        const QStringList expected{
+            "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil MS Sans Serif;}{\\f1\\fnil MS Times New Roman;}}"
+            "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}",
+            QStringLiteral("\\fs20 Найти усилие (в кН)\\par в стержне {\\cf1 7}."),
+            QStringLiteral("\\par {\\cf2 F} =12 {\\fs14 кН},"),
+            QStringLiteral("\\par {\\cf2 P} =96 {\\fs14 кН}."),
+            "}",
+        };
+        QCOMPARE(lines, expected);
+        QCOMPARE(TextFileWriter::encode(lines[2]),
+                 QByteArray("\\par {\\cf2 F} =12 {\\fs14 \xea\xcd},"));
+    }
+
+    void figure_data()
+    {
+        QTest::addColumn<ParamRow>("params");
+        QTest::addColumn<QList<QPoint>>("shaftP");
+        QTest::addColumn<QPoint>("letterP");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("P down at node 2, bar 1")
+            << paramsOf(1, 1, 1, 1) << QList<QPoint>{{200, 300}, {200, 370}} << QPoint(209, 344)
+            << 1;
+        QTest::newRow("P down at node 3, bar 4")
+            << paramsOf(1, 1, 3, 2) << QList<QPoint>{{320, 300}, {320, 370}} << QPoint(329, 344)
+            << 4;
+        QTest::newRow("P left at node 5, bar 7")
+            << paramsOf(1, 1, 5, 3) << QList<QPoint>{{200, 210}, {120, 210}} << QPoint(101, 170)
+            << 7;
+    }
+    void figure()
+    {
+        QFETCH(ParamRow, params);
+        QFETCH(QList<QPoint>, shaftP);
+        QFETCH(QPoint, letterP);
+        QFETCH(int, asked);
+        RecordingCanvas c;
+        c.pen = Pen{Qt::green, 1, PenStyle::Dotted};
+        drawPr8(configurePr8(params), c);
+
+        const QList<DrawCall> lines = c.calls(Kind::Line);
+        for (int i = 0; i < 12; ++i) {
+            QCOMPARE(lines[i].pen.color, QColor(Qt::black));
+            QCOMPARE(lines[i].pen.width, 2);
+        }
+        // F first, then P; each arrow is a shaft and two barbs.
+        QList<DrawCall> red;
+        for (const DrawCall& line : lines) {
+            if (line.pen.color == QColor(Qt::red))
+                red.append(line);
+        }
+        QCOMPARE(red.size(), 6);
+        QCOMPARE(red[0].points, (QList<QPoint>{{80, 300}, {80, 360}}));
+        QCOMPARE(red[3].points, shaftP);
+        QCOMPARE(c.texts("F").value(0).points.value(0), QPoint(89, 344));
+        const DrawCall p = c.texts("P").value(0);
+        QCOMPARE(p.points.value(0), letterP);
+        QCOMPARE(p.font, (Font{"MS Sans Serif", 18, Qt::blue}));
+
+        // Bar numbers in Times 12: the asked one red, all others green.
+        for (int bar = 1; bar <= 7; ++bar) {
+            QList<DrawCall> labels;
+            for (const DrawCall& t : c.texts(QString::number(bar))) {
+                if (t.font.face == "Times")
+                    labels.append(t);
+            }
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels[0].font.size, 12);
+            QCOMPARE(labels[0].font.color, bar == asked ? QColor(255, 0, 0) : QColor(0, 128, 0));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPr8)
+#include "test_pr8a.moc"
