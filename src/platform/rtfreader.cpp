@@ -1,12 +1,551 @@
 #include "rtfreader.h"
 
+#include "fonts.h"
+
+#include <QColor>
+#include <QHash>
+#include <QStringDecoder>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
 
 namespace mech {
 
+namespace {
+
+// Limits that keep any input, however broken, linear in its length: groups deeper than this are
+// counted but not stacked; numbers are clamped; words longer than this match nothing.
+constexpr int kMaxDepth = 1000;
+constexpr qint32 kMaxParam = 1 << 20;
+constexpr qsizetype kMaxWordLength = 32;
+
+// Sizes are in half-points: 24 is the 12-point text shown before any \fs. Larger sizes than
+// 1000 points are ignored.
+constexpr int kDefaultHalfPoints = 24;
+constexpr int kMaxHalfPoints = 2000;
+
+// The font table entry of charset 2 lays Greek letters over the Latin ones, as the Symbol face.
+constexpr int kSymbolCharset = 2;
+
+// A Windows Cyrillic byte for the visible blank that "\~" and "\ " give.
+constexpr char kNoBreakSpace = '\xA0';
+
+// Where the text of the current group goes.
+enum class Destination
+{
+    Text,       // the document
+    FontTable,  // names of the \fonttbl entries
+    ColorTable, // ";" ends a \colortbl entry, the rest is ignored
+    Skip,       // nothing is shown: \*, \info, \stylesheet, pictures ...
+};
+
+enum class Op
+{
+    FontTable,
+    ColorTable,
+    SkipGroup,
+    DefaultFont,
+    Font,
+    Charset,
+    FontSize,
+    Bold,
+    Italic,
+    Color,
+    Red,
+    Green,
+    Blue,
+    Sub,
+    Super,
+    NoSuperSub,
+    Plain,
+    Par,
+    Line,
+    Tab,
+};
+
+struct Word
+{
+    std::string_view name;
+    Op op;
+};
+
+// The control words the reader acts on, sorted by name for the binary search. Any other word is
+// read (with its number and delimiter) and has no effect.
+constexpr std::array kWords = {
+    Word{"b", Op::Bold},
+    Word{"blue", Op::Blue},
+    Word{"cf", Op::Color},
+    Word{"colortbl", Op::ColorTable},
+    Word{"deff", Op::DefaultFont},
+    Word{"f", Op::Font},
+    Word{"fcharset", Op::Charset},
+    Word{"fldinst", Op::SkipGroup},
+    Word{"fonttbl", Op::FontTable},
+    Word{"footer", Op::SkipGroup},
+    Word{"footerf", Op::SkipGroup},
+    Word{"footerl", Op::SkipGroup},
+    Word{"footerr", Op::SkipGroup},
+    Word{"footnote", Op::SkipGroup},
+    Word{"fs", Op::FontSize},
+    Word{"green", Op::Green},
+    Word{"header", Op::SkipGroup},
+    Word{"headerf", Op::SkipGroup},
+    Word{"headerl", Op::SkipGroup},
+    Word{"headerr", Op::SkipGroup},
+    Word{"i", Op::Italic},
+    Word{"info", Op::SkipGroup},
+    Word{"line", Op::Line},
+    Word{"listoverridetable", Op::SkipGroup},
+    Word{"listtable", Op::SkipGroup},
+    Word{"nosupersub", Op::NoSuperSub},
+    Word{"object", Op::SkipGroup},
+    Word{"page", Op::Par},
+    Word{"par", Op::Par},
+    Word{"pict", Op::SkipGroup},
+    Word{"plain", Op::Plain},
+    Word{"red", Op::Red},
+    Word{"sect", Op::Par},
+    Word{"stylesheet", Op::SkipGroup},
+    Word{"sub", Op::Sub},
+    Word{"super", Op::Super},
+    Word{"tab", Op::Tab},
+};
+static_assert(std::ranges::is_sorted(kWords, {}, &Word::name));
+
+const Word* findWord(std::string_view name)
+{
+    const auto it = std::ranges::lower_bound(kWords, name, {}, &Word::name);
+    return it != kWords.end() && it->name == name ? &*it : nullptr;
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int hexValue(char c)
+{
+    if (isDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The character formatting a group carries; the text collected under one value of it goes into
+// the document as one piece.
+struct CharState
+{
+    int font = 0;
+    int halfPoints = kDefaultHalfPoints;
+    bool bold = false;
+    bool italic = false;
+    int color = 0;
+    QTextCharFormat::VerticalAlignment alignment = QTextCharFormat::AlignNormal;
+    bool operator==(const CharState&) const = default;
+};
+
+struct GroupState
+{
+    Destination destination = Destination::Text;
+    CharState chars;
+};
+
+struct FontEntry
+{
+    QString name;
+    int charset = 0;
+};
+
+class Reader
+{
+public:
+    explicit Reader(QTextDocument& document) : m_cursor(&document) {}
+
+    void read(const QByteArray& rtf);
+
+private:
+    GroupState& top() { return m_groups.back(); }
+
+    void openGroup();
+    void closeGroup();
+    qsizetype controlWord(const QByteArray& rtf, qsizetype i);
+    qsizetype controlSymbol(const QByteArray& rtf, qsizetype i);
+    void apply(Op op, bool hasParam, qint32 param);
+    void setDestination(Destination destination);
+
+    void textByte(char byte);
+    void flush();
+    void newParagraph();
+    QTextCharFormat charFormat(const CharState& chars) const;
+
+    void startFontEntry(int number);
+    void commitFontEntry();
+    void commitColor();
+
+    QTextCursor m_cursor;
+    QStringDecoder m_decoder{"windows-1251"};
+
+    // m_groups[0] is the state outside every group; groups past kMaxDepth only count in
+    // m_overflow, so their braces still pair up.
+    std::vector<GroupState> m_groups{GroupState{}};
+    int m_overflow = 0;
+    int m_defaultFont = 0;
+
+    QByteArray m_pending;
+    CharState m_pendingChars;
+
+    QHash<int, FontEntry> m_fonts;
+    int m_entryNumber = -1;
+    int m_entryCharset = 0;
+    QByteArray m_entryName;
+
+    // Colour table entries; an invalid colour is the automatic one (the view's text colour).
+    std::vector<QColor> m_colors;
+    std::array<int, 3> m_rgb{};
+    bool m_rgbGiven = false;
+};
+
+void Reader::read(const QByteArray& rtf)
+{
+    m_cursor.setBlockCharFormat(charFormat(top().chars));
+    m_cursor.setCharFormat(charFormat(top().chars));
+    m_cursor.beginEditBlock();
+    const qsizetype n = rtf.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const char c = rtf[i];
+        if (c == '{') {
+            openGroup();
+            ++i;
+        } else if (c == '}') {
+            closeGroup();
+            ++i;
+        } else if (c == '\\') {
+            if (i + 1 < n && isLetter(rtf[i + 1]))
+                i = controlWord(rtf, i + 1);
+            else
+                i = controlSymbol(rtf, i + 1);
+        } else {
+            textByte(c);
+            ++i;
+        }
+    }
+    flush();
+    m_cursor.endEditBlock();
+}
+
+void Reader::openGroup()
+{
+    if (m_groups.size() > kMaxDepth)
+        ++m_overflow;
+    else
+        m_groups.push_back(top());
+}
+
+void Reader::closeGroup()
+{
+    if (m_overflow > 0) {
+        --m_overflow;
+        return;
+    }
+    if (m_groups.size() == 1) // a stray "}" closes nothing
+        return;
+    // An entry whose ";" is missing still counts when its group ends.
+    if (top().destination == Destination::FontTable)
+        commitFontEntry();
+    if (top().destination == Destination::ColorTable && m_rgbGiven)
+        commitColor();
+    m_groups.pop_back();
+}
+
+// Reads the letters and the optional signed number of a control word starting at i; returns
+// where the text after it starts. One blank after the word is its delimiter and is eaten; any
+// other character is not part of the word.
+qsizetype Reader::controlWord(const QByteArray& rtf, qsizetype i)
+{
+    const qsizetype n = rtf.size();
+    const qsizetype start = i;
+    while (i < n && isLetter(rtf[i]))
+        ++i;
+    const qsizetype length = i - start;
+
+    bool negative = false;
+    if (i + 1 < n && rtf[i] == '-' && isDigit(rtf[i + 1])) {
+        negative = true;
+        ++i;
+    }
+    bool hasParam = false;
+    qint32 param = 0;
+    while (i < n && isDigit(rtf[i])) {
+        hasParam = true;
+        param = std::min(kMaxParam, param * 10 + (rtf[i] - '0'));
+        ++i;
+    }
+    if (negative)
+        param = -param;
+    if (i < n && rtf[i] == ' ')
+        ++i;
+
+    if (length <= kMaxWordLength) {
+        if (const Word* word = findWord(std::string_view(rtf.constData() + start, length)))
+            apply(word->op, hasParam, param);
+    }
+    return i;
+}
+
+// A backslash followed by a non-letter at i; returns where the text after it starts.
+qsizetype Reader::controlSymbol(const QByteArray& rtf, qsizetype i)
+{
+    const qsizetype n = rtf.size();
+    if (i >= n) // a lone backslash at the very end
+        return i;
+    const char c = rtf[i];
+    switch (c) {
+    case '\\':
+    case '{':
+    case '}':
+        textByte(c);
+        break;
+    case '~':
+    case ' ':
+        textByte(kNoBreakSpace);
+        break;
+    case '_':
+        textByte('-');
+        break;
+    case '\'':
+        if (i + 2 < n && hexValue(rtf[i + 1]) >= 0 && hexValue(rtf[i + 2]) >= 0) {
+            textByte(char(hexValue(rtf[i + 1]) * 16 + hexValue(rtf[i + 2])));
+            return i + 3;
+        }
+        break; // a broken escape is dropped; what follows it is read as usual
+    case '*':
+        setDestination(Destination::Skip);
+        break;
+    case '\r':
+    case '\n':
+        apply(Op::Par, false, 0);
+        break;
+    default: // "\-" (optional hyphen) and any unknown symbol show nothing
+        break;
+    }
+    return i + 1;
+}
+
+void Reader::setDestination(Destination destination)
+{
+    // Outside every group there is nothing to end a destination, so it is not entered there.
+    if (m_groups.size() == 1 || top().destination == Destination::Skip)
+        return;
+    top().destination = destination;
+}
+
+void Reader::apply(Op op, bool hasParam, qint32 param)
+{
+    GroupState& group = top();
+    CharState& chars = group.chars;
+    const bool on = !hasParam || param != 0;
+
+    switch (op) {
+    case Op::FontTable:
+        setDestination(Destination::FontTable);
+        return;
+    case Op::ColorTable:
+        setDestination(Destination::ColorTable);
+        return;
+    case Op::SkipGroup:
+        setDestination(Destination::Skip);
+        return;
+    default:
+        break;
+    }
+
+    switch (group.destination) {
+    case Destination::Skip:
+        return;
+    case Destination::FontTable:
+        if (op == Op::Font && hasParam)
+            startFontEntry(param);
+        else if (op == Op::Charset && hasParam)
+            m_entryCharset = param;
+        return;
+    case Destination::ColorTable:
+        if ((op == Op::Red || op == Op::Green || op == Op::Blue) && hasParam && param >= 0 &&
+            param <= 255) {
+            m_rgb[op == Op::Red ? 0 : op == Op::Green ? 1 : 2] = param;
+            m_rgbGiven = true;
+        }
+        return;
+    case Destination::Text:
+        break;
+    }
+
+    switch (op) {
+    case Op::DefaultFont:
+        if (hasParam)
+            m_defaultFont = param;
+        break;
+    case Op::Font:
+        if (hasParam)
+            chars.font = param;
+        break;
+    case Op::FontSize:
+        if (hasParam && param > 0 && param <= kMaxHalfPoints)
+            chars.halfPoints = param;
+        break;
+    case Op::Bold:
+        chars.bold = on;
+        break;
+    case Op::Italic:
+        chars.italic = on;
+        break;
+    case Op::Color:
+        if (hasParam && param >= 0 && param < qint32(m_colors.size()))
+            chars.color = param;
+        break;
+    case Op::Sub:
+        chars.alignment = on ? QTextCharFormat::AlignSubScript : QTextCharFormat::AlignNormal;
+        break;
+    case Op::Super:
+        chars.alignment = on ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal;
+        break;
+    case Op::NoSuperSub:
+        chars.alignment = QTextCharFormat::AlignNormal;
+        break;
+    case Op::Plain:
+        chars = CharState{};
+        chars.font = m_defaultFont;
+        break;
+    case Op::Par:
+        newParagraph();
+        break;
+    case Op::Line:
+        flush();
+        m_cursor.insertText(QString(QChar::LineSeparator), charFormat(chars));
+        break;
+    case Op::Tab:
+        textByte('\t');
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::textByte(char byte)
+{
+    switch (top().destination) {
+    case Destination::Skip:
+        return;
+    case Destination::FontTable:
+        if (byte == ';')
+            commitFontEntry();
+        else if (static_cast<unsigned char>(byte) >= 0x20)
+            m_entryName += byte;
+        return;
+    case Destination::ColorTable:
+        if (byte == ';')
+            commitColor();
+        return;
+    case Destination::Text:
+        break;
+    }
+    // Line ends of the file and other control bytes are not text; a tab is.
+    const auto code = static_cast<unsigned char>(byte);
+    if ((code < 0x20 && byte != '\t') || code == 0x7F)
+        return;
+    if (!m_pending.isEmpty() && !(m_pendingChars == top().chars))
+        flush();
+    m_pendingChars = top().chars;
+    m_pending += byte;
+}
+
+void Reader::flush()
+{
+    if (m_pending.isEmpty())
+        return;
+    QString text = m_decoder.decode(m_pending);
+    m_pending.clear();
+    const FontEntry entry = m_fonts.value(m_pendingChars.font);
+    if (isSymbolFace(entry.name) || entry.charset == kSymbolCharset)
+        text = symbolToGreek(text);
+    m_cursor.insertText(text, charFormat(m_pendingChars));
+}
+
+void Reader::newParagraph()
+{
+    flush();
+    m_cursor.insertBlock(QTextBlockFormat(), charFormat(top().chars));
+}
+
+QTextCharFormat Reader::charFormat(const CharState& chars) const
+{
+    QTextCharFormat format;
+    // A font missing from the table leaves the view's own family.
+    const auto font = m_fonts.constFind(chars.font);
+    if (font != m_fonts.constEnd())
+        format.setFontFamilies({familyFor(font->name)});
+    format.setFontPointSize(chars.halfPoints / 2.0);
+    format.setFontWeight(chars.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(chars.italic);
+    if (chars.color >= 0 && size_t(chars.color) < m_colors.size() &&
+        m_colors[size_t(chars.color)].isValid())
+        format.setForeground(m_colors[size_t(chars.color)]);
+    format.setVerticalAlignment(chars.alignment);
+    return format;
+}
+
+void Reader::startFontEntry(int number)
+{
+    commitFontEntry();
+    m_entryNumber = number;
+    m_entryCharset = 0;
+    m_entryName.clear();
+}
+
+// Stores the entry being read under its number. The name is everything up to ";" with the
+// blanks around it trimmed.
+void Reader::commitFontEntry()
+{
+    const QString name = QString(m_decoder.decode(m_entryName)).trimmed();
+    if (m_entryNumber >= 0 && !name.isEmpty())
+        m_fonts.insert(m_entryNumber, FontEntry{name, m_entryCharset});
+    m_entryNumber = -1;
+    m_entryCharset = 0;
+    m_entryName.clear();
+}
+
+// ";" ends a colour entry; an entry without \red, \green or \blue is the automatic colour
+// (entry 0 of the usual table, "{\colortbl;...").
+void Reader::commitColor()
+{
+    m_colors.push_back(m_rgbGiven ? QColor(m_rgb[0], m_rgb[1], m_rgb[2]) : QColor());
+    m_rgb = {};
+    m_rgbGiven = false;
+}
+
+} // namespace
+
 void loadRtf(const QByteArray& rtf, QTextDocument& document)
 {
-    document.setPlainText(QString::fromLatin1(rtf));
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    document.clear();
+    Reader reader(document);
+    reader.read(rtf);
+    document.setUndoRedoEnabled(undo);
 }
 
 } // namespace mech
