@@ -43,6 +43,14 @@ QList<ParamRow> everyRow()
     }
 }
 
+QByteArray describe(const ParamRow& row)
+{
+    QByteArray out("columns");
+    for (int c = 1; c <= 9; ++c)
+        out += ' ' + QByteArray::number(row[c]);
+    return out;
+}
+
 QList<Points> linesIn(const RecordingCanvas& c, const QColor& color)
 {
     QList<Points> out;
@@ -111,11 +119,7 @@ private Q_SLOTS:
         for (const ParamRow& row : rows) {
             const Pr5Config c = configurePr5(row);
             const qint32 answer = pr5Answer(c);
-            const QByteArray where =
-                QByteArray("columns ") +
-                QByteArray::number(row[1] * 1000000 + row[2] * 100000 + row[4] * 1000 +
-                                   row[5] * 100 + row[6] * 10 + row[7]) +
-                " w1 " + QByteArray::number(row[8]);
+            const QByteArray where = describe(row);
             QVERIFY2(answer >= 1 && answer <= 21, where);
             QVERIFY2(2 * c.R1 == c.R2 + c.r2, where);
             // The cord sits on the step the thread leaves free on the cord's side.
