@@ -60,10 +60,11 @@ qint32 pr6Answer(const Pr6Config& config)
     const int f = config.load;
     const double sinAlpha = b / std::sqrt(double(a * a + b * b));
     // With the roller under node 6 and F at node 5 the reactions are F/2 at nodes 4 and 6.
-    // A section through a panel cuts its two chords and its diagonal: moments about the node
-    // where two of them meet give the third chord, S = F a / (2 b) or 0; the vertical balance
-    // of the cut-off end gives the diagonal, S = -+F / (2 sin(alpha)), its sign depending on
-    // whether the diagonal runs up or down towards the middle.
+    // A section through a panel cuts its two chords and its diagonal. Moments about the top
+    // node where the top chord and the diagonal meet give the bottom chord: S = F a / (2 b), or
+    // 0 when that node stands right above the support. The vertical balance of the cut-off end
+    // gives the diagonal, |S| = F / (2 sin(alpha)), compressed when it rises towards the middle
+    // and stretched when it falls towards it.
     const qint32 chord = roundHalfEven(f * a / (2.0 * b));
     const qint32 diagonal = roundHalfEven(f / (2 * sinAlpha));
     qint32 s3 = 0;
