@@ -1,7 +1,70 @@
 #pragma once
 
+#include "platform/textfile.h"
 #include "state/params.h"
 
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+
 namespace mech {
+
+// Everything the main window, the ten problem windows and the log share during one run.
+// Arrays are indexed from 1 (slots 1..5, problems 1..10); entry 0 is unused.
+struct TestStateRecord
+{
+    // The problem that slot k's button opens: one of the slot's two alternatives.
+    std::array<quint8, 6> SlotProblem{};
+    // Row p holds the nine parameter indices of problem p, each from 1 to its range.
+    std::array<ParamRow, 11> VariantParams{};
+    // 10 to 98, written into the log's header.
+    quint8 VariantNumber = 0;
+
+    // Per slot, shared by both alternatives of the slot.
+    std::array<qint32, 6> SlotScore{};       // 0, or FullMarks once an answer was right
+    std::array<qint32, 6> SlotPenalty{};     // minus the number of wrong answers
+    std::array<qint32, 6> SlotAttempts{};    // accepted answers, right or wrong
+    std::array<qint32, 6> SlotGivenAnswer{}; // the integer of the last accepted answer
+    std::array<QString, 6> SlotSolution{};   // worked correct answer, "-" until the first answer
+
+    // Running number of answer lines in the log; 8 bits, so 255 is followed by 0.
+    quint8 AnswerSerial = 0;
+    // "log.txt", open from OpenTestLog to CloseTestLog. Left closed when it could not be
+    // created: the run then goes on without a log.
+    TextFileWriter TestLog;
+};
+
+// The one record of the run; lives as long as the program.
+extern TestStateRecord TestState;
+
+// Points for a right answer to problem p.
+inline constexpr std::array<qint32, 11> FullMarks{0, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
+
+// The two alternative problems of each slot: {first, second}.
+inline constexpr std::array<std::array<int, 2>, 6> ProblemSlot{{
+    {0, 0},
+    {1, 2},
+    {3, 4},
+    {5, 9},
+    {7, 10},
+    {6, 8},
+}};
+
+// The slot that shows problem p (1..10).
+int SlotOfProblem(int p);
+
+// Zero score, penalty and attempts of every slot and set every solution to "-".
+void InitTestState();
+
+// Scoring of one accepted answer a to problem p in slot k, where e is the expected answer and
+// solution the worked answer: a right answer sets the score to FullMarks[p], a wrong one lowers
+// the penalty by 1; then the given answer, the solution and the attempt count are updated.
+void RecordAnswer(int k, int p, qint32 a, qint32 e, const QString& solution);
+
+// SlotScore[k] + SlotPenalty[k].
+qint32 SlotPoints(int k);
+// The sum of SlotPoints over the five slots; negative when wrong answers outweigh.
+qint32 TotalPoints();
 
 } // namespace mech

@@ -1,0 +1,42 @@
+#include "variant.h"
+
+#include "platform/rounding.h"
+#include "state/teststate.h"
+
+#include <QTime>
+
+namespace mech {
+
+qint32 SeededRandom::intDraw(qint32 n)
+{
+    return static_cast<qint32>(m_generator.bounded(static_cast<quint32>(n)));
+}
+
+double SeededRandom::realDraw()
+{
+    return m_generator.generateDouble();
+}
+
+quint32 ClockSeed()
+{
+    return static_cast<quint32>(QTime::currentTime().msecsSinceStartOfDay());
+}
+
+void DrawVariant(RandomSource& random)
+{
+    TestState.VariantNumber = static_cast<quint8>(10 + random.intDraw(89));
+
+    // The coin rounds the real draw halves to even, so exactly 0.5 picks the first alternative.
+    for (int k = 1; k <= 5; ++k) {
+        const int b = roundHalfEven(random.realDraw()) == 0 ? 0 : 1;
+        TestState.SlotProblem[k] = static_cast<quint8>(ProblemSlot[k][b]);
+    }
+
+    for (int p = 1; p <= 10; ++p) {
+        for (int c = 1; c <= 9; ++c)
+            TestState.VariantParams[p][c] =
+                static_cast<quint8>(1 + random.intDraw(ParamRanges[p][c]));
+    }
+}
+
+} // namespace mech

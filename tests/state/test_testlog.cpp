@@ -1,0 +1,135 @@
+#include "state/testlog.h"
+#include "state/teststate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace mech;
+
+namespace {
+
+QByteArray cp1251(const QString& text)
+{
+    QStringEncoder encoder("windows-1251");
+    return encoder.encode(text);
+}
+
+QByteArray readLog()
+{
+    QFile file(TestLogName());
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+} // namespace
+
+class TestTestLog : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_oldDir;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_oldDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+    }
+    void cleanupTestCase() { QDir::setCurrent(m_oldDir); }
+    void init()
+    {
+        QFile::remove(TestLogName());
+        InitTestState();
+        TestState.VariantNumber = 57;
+    }
+    void cleanup() { TestState.TestLog.close(); }
+
+    void shortRunBytes()
+    {
+        QVERIFY(OpenTestLog("10:00:00"));
+        QVERIFY(LogAnswer(" задача 2. Дан ответ ", "-12", "10:01:02"));
+        QVERIFY(LogAnswer(" задача 1. Дан ответ ", "0", "10:02:03"));
+        TestState.SlotSolution[1] = QString("\r I= -36+(168)+(0)= 132");
+        TestState.SlotSolution[2] = " w= 4";
+        QVERIFY(CloseTestLog("10:40:00"));
+
+        const QByteArray expected =
+            "****** 57 *********\r\n" + cp1251("Начало тестирования 10:00:00") + "\r\n" +
+            "1) 10:01:02" + cp1251(" задача 2. Дан ответ -12") + "\r\n" + "2) 10:02:03" +
+            cp1251(" задача 1. Дан ответ 0") + "\r\n" + cp1251("Конец тестирования 10:40:00") +
+            "\r\n" + cp1251("Правильные ответы") + "\r\n" +
+            "  1)\r I= -36+(168)+(0)= 132\r\n"
+            "  2) w= 4\r\n"
+            "  3)-\r\n"
+            "  4)-\r\n"
+            "  5)-\r\n";
+        QCOMPARE(readLog(), expected);
+        // One byte per Cyrillic letter: "Н" of "Начало" is 0xCD in code page 1251.
+        QCOMPARE(readLog().at(21), char(0xCD));
+    }
+
+    void noAnswers()
+    {
+        QVERIFY(OpenTestLog("9:05:00"));
+        QVERIFY(CloseTestLog("9:45:00"));
+        const QList<QByteArray> lines = readLog().split('\n');
+        QCOMPARE(lines.size(), 10); // nine lines and the empty rest after the last LF
+        QCOMPARE(lines[0], QByteArray("****** 57 *********\r"));
+        for (int i = 4; i < 9; ++i)
+            QCOMPARE(lines[i], "  " + QByteArray::number(i - 3) + ")-\r");
+    }
+
+    void serialWrapsAfter255()
+    {
+        QVERIFY(OpenTestLog("t"));
+        TestState.AnswerSerial = 200; // OpenTestLog restarts the count
+        QVERIFY(OpenTestLog("t"));
+        QCOMPARE(int(TestState.AnswerSerial), 0);
+        for (int i = 1; i <= 257; ++i)
+            QVERIFY(LogAnswer("|", QString::number(i), "t"));
+        const QList<QByteArray> lines = readLog().split('\n');
+        QCOMPARE(lines[2 + 254], QByteArray("255) t|255\r"));
+        QCOMPARE(lines[2 + 255], QByteArray("0) t|256\r"));
+        QCOMPARE(lines[2 + 256], QByteArray("1) t|257\r"));
+    }
+
+    // Each line is in the file as soon as it is written, before the log is closed.
+    void linesReachTheFileAtOnce()
+    {
+        QVERIFY(OpenTestLog("t"));
+        QVERIFY(LogAnswer("|", "42", "t"));
+        QVERIFY(readLog().endsWith("1) t|42\r\n"));
+    }
+
+    void newRunReplacesOldLog()
+    {
+        {
+            QFile old(TestLogName());
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(5000, 'x'));
+        }
+        QVERIFY(OpenTestLog("t"));
+        QCOMPARE(readLog(), "****** 57 *********\r\n" + cp1251("Начало тестирования t") + "\r\n");
+    }
+
+    // A log that cannot be created leaves the run going: answers and the close write nothing
+    // and report no further failures.
+    void runsOnWithoutLog()
+    {
+        QVERIFY(QDir().mkdir(TestLogName()));
+        QVERIFY(!OpenTestLog("t"));
+        QVERIFY(!TestState.TestLog.errorString().isEmpty());
+        QVERIFY(LogAnswer("|", "1", "t"));
+        QCOMPARE(int(TestState.AnswerSerial), 1);
+        QVERIFY(CloseTestLog("t"));
+        QVERIFY(QDir().rmdir(TestLogName()));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestTestLog)
+#include "test_testlog.moc"
