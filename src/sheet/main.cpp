@@ -1,0 +1,300 @@
+// mechanics-sheet: renders problems without showing a window, for teachers checking the
+// problem bank: figures, statements, expected answers and solutions, as PNG pages, one PDF,
+// an answer key (CSV) and the statement files.
+#include "sheet.h"
+
+#include "platform/textfile.h"
+#include "state/teststate.h"
+#include "state/variant.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextStream>
+
+#include <cstdio>
+#include <random>
+
+using namespace mech;
+using namespace mech::sheet;
+
+namespace {
+
+int fail(const QString& message, int code = 2)
+{
+    std::fprintf(stderr, "mechanics-sheet: %s\n", qPrintable(message));
+    return code;
+}
+
+// An output folder that exists (or is made) and takes files.
+bool prepareDir(const QString& path, QString& error)
+{
+    if (!QDir().mkpath(path)) {
+        error = QStringLiteral("cannot create folder %1").arg(path);
+        return false;
+    }
+    QFile probe(QDir(path).filePath(QStringLiteral(".mechanics-sheet-probe")));
+    if (!probe.open(QIODevice::WriteOnly)) {
+        error = QStringLiteral("cannot write into folder %1").arg(path);
+        return false;
+    }
+    probe.close();
+    probe.remove();
+    return true;
+}
+
+struct Outputs
+{
+    QString pngDir;
+    QString statementDir;
+    std::unique_ptr<QFile> key;
+    std::unique_ptr<QPdfWriter> pdf;
+    std::unique_ptr<QPainter> pdfPainter;
+    bool wantsFigure() const { return !pngDir.isEmpty() || pdf; }
+    bool wantsPages() const { return wantsFigure() || !statementDir.isEmpty(); }
+    int pages = 0;
+};
+
+bool writeRendering(Outputs& out, const Rendering& r, QString& error)
+{
+    if (out.key) {
+        const QByteArray line = keyLine(r).toUtf8() + '\n';
+        if (out.key->write(line) != line.size()) {
+            error = QStringLiteral("cannot write the answer key: %1").arg(out.key->errorString());
+            return false;
+        }
+    }
+    const QString name = baseName(r.problem, r.params);
+    if (!out.statementDir.isEmpty()) {
+        QString why;
+        if (!writeTextFile(QDir(out.statementDir).filePath(name + QStringLiteral(".rtf")),
+                           r.statement, &why)) {
+            error = QStringLiteral("cannot write the statement file: %1").arg(why);
+            return false;
+        }
+    }
+    if (!out.pngDir.isEmpty()) {
+        QImage page(kPageSize, QImage::Format_RGB32);
+        {
+            QPainter painter(&page);
+            paintPage(painter, r);
+        }
+        const QString path = QDir(out.pngDir).filePath(name + QStringLiteral(".png"));
+        if (!page.save(path)) {
+            error = QStringLiteral("cannot write %1").arg(path);
+            return false;
+        }
+    }
+    if (out.pdf) {
+        if (out.pages > 0)
+            out.pdf->newPage();
+        QPainter& painter = *out.pdfPainter;
+        painter.save();
+        const double scale = out.pdf->width() / double(kPageSize.width());
+        painter.scale(scale, scale);
+        paintPage(painter, r);
+        painter.restore();
+    }
+    ++out.pages;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Nothing is shown: the figures are painted onto images.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("mechanics-sheet"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Renders the problems of the mechanics test: figure, statement, expected answer and "
+        "solution, for given parameter indices, all combinations, a random sample or a variant."));
+    parser.addHelpOption();
+    const QCommandLineOption problemOpt(QStringLiteral("problem"),
+                                        QStringLiteral("Problem number 1 to 10, or \"all\"."),
+                                        QStringLiteral("P"));
+    const QCommandLineOption paramsOpt(QStringLiteral("params"),
+                                       QStringLiteral("The nine parameter indices, a,b,...,i."),
+                                       QStringLiteral("LIST"));
+    const QCommandLineOption allOpt(QStringLiteral("all"),
+                                    QStringLiteral("Every combination of the columns read."));
+    const QCommandLineOption sampleOpt(QStringLiteral("sample"),
+                                       QStringLiteral("A random sample of N parameter rows."),
+                                       QStringLiteral("N"));
+    const QCommandLineOption seedOpt(
+        QStringLiteral("seed"), QStringLiteral("Seed of the random sample."), QStringLiteral("S"));
+    const QCommandLineOption variantOpt(QStringLiteral("variant"),
+                                        QStringLiteral("The five problems of the variant drawn "
+                                                       "from this seed."),
+                                        QStringLiteral("SEED"));
+    const QCommandLineOption pngOpt(QStringLiteral("png"),
+                                    QStringLiteral("Write one PNG page per problem into DIR."),
+                                    QStringLiteral("DIR"));
+    const QCommandLineOption pdfOpt(QStringLiteral("pdf"),
+                                    QStringLiteral("Write all pages into one PDF file."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption keyOpt(QStringLiteral("key"),
+                                    QStringLiteral("Write the answer key (CSV) into FILE."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption statementsOpt(
+        QStringLiteral("statements"),
+        QStringLiteral("Write each problem's statement file into DIR."), QStringLiteral("DIR"));
+    parser.addOptions({problemOpt, paramsOpt, allOpt, sampleOpt, seedOpt, variantOpt, pngOpt,
+                       pdfOpt, keyOpt, statementsOpt});
+    parser.process(app);
+
+    // What to render.
+    QList<int> problems;
+    std::optional<ParamRow> givenRow;
+    int sample = 0;
+    quint32 seed = std::random_device{}();
+    if (parser.isSet(variantOpt)) {
+        bool ok = false;
+        seed = parser.value(variantOpt).toUInt(&ok);
+        if (!ok)
+            return fail(QStringLiteral("--variant takes a whole number"), 1);
+    } else {
+        if (!parser.isSet(problemOpt))
+            return fail(QStringLiteral("say --problem P (or --variant SEED); see --help"), 1);
+        if (parser.value(problemOpt) == QLatin1String("all")) {
+            for (int p = 1; p <= 10; ++p)
+                problems.append(p);
+        } else {
+            bool ok = false;
+            const int p = parser.value(problemOpt).toInt(&ok);
+            if (!ok || p < 1 || p > 10)
+                return fail(QStringLiteral("problem number \"%1\" is outside 1 to 10")
+                                .arg(parser.value(problemOpt)),
+                            1);
+            problems.append(p);
+        }
+        const int modes =
+            int(parser.isSet(paramsOpt)) + int(parser.isSet(allOpt)) + int(parser.isSet(sampleOpt));
+        if (modes != 1)
+            return fail(QStringLiteral("say exactly one of --params, --all, --sample"), 1);
+        if (parser.isSet(paramsOpt)) {
+            if (problems.size() != 1)
+                return fail(QStringLiteral("--params goes with one problem number"), 1);
+            givenRow = parseParams(parser.value(paramsOpt));
+            if (!givenRow)
+                return fail(QStringLiteral("--params takes nine whole numbers, a,b,...,i"), 1);
+            const QString wrong = checkParams(problems.front(), *givenRow);
+            if (!wrong.isEmpty())
+                return fail(wrong, 1);
+        }
+        if (parser.isSet(sampleOpt)) {
+            bool ok = false;
+            sample = parser.value(sampleOpt).toInt(&ok);
+            if (!ok || sample < 1)
+                return fail(QStringLiteral("--sample takes a positive whole number"), 1);
+        }
+        if (parser.isSet(seedOpt)) {
+            bool ok = false;
+            seed = parser.value(seedOpt).toUInt(&ok);
+            if (!ok)
+                return fail(QStringLiteral("--seed takes a whole number"), 1);
+        }
+    }
+
+    // Where to.
+    Outputs out;
+    QString error;
+    if (parser.isSet(pngOpt)) {
+        out.pngDir = parser.value(pngOpt);
+        if (!prepareDir(out.pngDir, error))
+            return fail(error);
+    }
+    if (parser.isSet(statementsOpt)) {
+        out.statementDir = parser.value(statementsOpt);
+        if (!prepareDir(out.statementDir, error))
+            return fail(error);
+    }
+    if (parser.isSet(keyOpt)) {
+        out.key = std::make_unique<QFile>(parser.value(keyOpt));
+        if (!out.key->open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return fail(QStringLiteral("cannot write %1: %2")
+                            .arg(parser.value(keyOpt), out.key->errorString()));
+    }
+    if (parser.isSet(pdfOpt)) {
+        const QString path = parser.value(pdfOpt);
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return fail(QStringLiteral("cannot write %1: %2").arg(path, probe.errorString()));
+        probe.close();
+        out.pdf = std::make_unique<QPdfWriter>(path);
+        out.pdf->setPageSize(QPageSize(QPageSize::A4));
+        out.pdf->setPageOrientation(QPageLayout::Landscape);
+        out.pdf->setPageMargins(QMarginsF(8, 8, 8, 8), QPageLayout::Millimeter);
+        out.pdf->setResolution(150);
+        out.pdf->setTitle(QStringLiteral("Тест по механике: задачи"));
+        out.pdfPainter = std::make_unique<QPainter>(out.pdf.get());
+    }
+    if (!out.key && !out.wantsPages())
+        return fail(QStringLiteral("say where to: --png, --pdf, --key or --statements"), 1);
+
+    const auto one = [&](int p, const ParamRow& row) {
+        if (out.wantsPages())
+            return writeRendering(out, render(p, row, out.wantsFigure()), error);
+        // The key alone: only the answer and solution, as fast as they come.
+        static std::map<int, std::unique_ptr<AnswerCalculator>> calculators;
+        auto& calc = calculators[p];
+        if (!calc)
+            calc = std::make_unique<AnswerCalculator>(p);
+        Rendering r;
+        r.problem = p;
+        r.params = row;
+        calc->compute(row, r.answer, r.solution);
+        return writeRendering(out, r, error);
+    };
+
+    bool ok = true;
+    if (parser.isSet(variantOpt)) {
+        // The program's own draw with this seed: slot by slot, the problem drawn and its row.
+        SeededRandom random(seed);
+        DrawVariant(random);
+        for (int k = 1; ok && k <= 5; ++k) {
+            const int p = TestState.SlotProblem[k];
+            ok = one(p, TestState.VariantParams[p]);
+        }
+    } else if (givenRow) {
+        ok = one(problems.front(), *givenRow);
+    } else if (sample > 0) {
+        std::mt19937 generator(seed);
+        for (int p : problems) {
+            for (int i = 0; ok && i < sample; ++i) {
+                ParamRow row{};
+                for (int c = 1; c <= 9; ++c)
+                    row[c] = static_cast<quint8>(1 + std::uniform_int_distribution<int>(
+                                                         0, ParamRanges[p][c] - 1)(generator));
+                ok = one(p, row);
+            }
+        }
+    } else {
+        for (int p : problems) {
+            if (!ok)
+                break;
+            forEachCombination(p, [&](const ParamRow& row) {
+                if (ok)
+                    ok = one(p, row);
+            });
+        }
+    }
+    if (out.pdfPainter)
+        out.pdfPainter->end();
+    if (out.key && !out.key->flush())
+        return fail(QStringLiteral("cannot write the answer key: %1").arg(out.key->errorString()));
+    if (!ok)
+        return fail(error);
+    std::fprintf(stderr, "mechanics-sheet: %d problem(s) rendered\n", out.pages);
+    return 0;
+}

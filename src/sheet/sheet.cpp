@@ -1,0 +1,267 @@
+#include "sheet.h"
+
+#include "platform/nullcanvas.h"
+#include "platform/paintbox.h"
+#include "platform/rtfreader.h"
+#include "platform/textfile.h"
+#include "problems/frame/problem.h"
+
+#include <QPainter>
+#include <QTextDocument>
+
+namespace mech::sheet {
+
+namespace {
+
+// Panels and paint box origins of the ten windows, by problem number.
+const WindowView kViews[11] = {
+    {},
+    {QStringLiteral("Tprobl1"), {550, 560}, {64, 80}},
+    {QStringLiteral("Tprobl2"), {550, 560}, {24, 16}},
+    {QStringLiteral("Tprobl3"), {550, 560}, {10, 5}},
+    {QStringLiteral("Tprobl4"), {400, 550}, {10, 5}},
+    {QStringLiteral("Tprobl5"), {450, 560}, {10, 5}, true},
+    {QStringLiteral("Tprobl6"), {550, 560}, {10, 5}},
+    {QStringLiteral("Tprobl7"), {585, 550}, {10, 5}},
+    {QStringLiteral("Tpr8"), {550, 560}, {10, 5}},
+    {QStringLiteral("Tprobl9"), {530, 550}, {10, 5}},
+    {QStringLiteral("Tpr10"), {480, 560}, {10, 5}},
+};
+
+// The paint box starts every paint with the window's font in the window-text colour.
+Font baseFontOf(int problem)
+{
+    Font font;
+    font.face = QStringLiteral("MS Sans Serif");
+    font.size = viewOf(problem).boldFont ? 10 : 8;
+    font.bold = viewOf(problem).boldFont;
+    font.color = Qt::black;
+    return font;
+}
+
+QString joinParams(const ParamRow& row, QChar separator)
+{
+    QStringList parts;
+    for (int c = 1; c <= 9; ++c)
+        parts.append(QString::number(row[c]));
+    return parts.join(separator);
+}
+
+} // namespace
+
+const WindowView& viewOf(int problem)
+{
+    return kViews[problem >= 1 && problem <= 10 ? problem : 0];
+}
+
+QList<int> readColumns(int problem)
+{
+    switch (problem) {
+    case 1:
+    case 2:
+    case 3:
+    case 9:
+        return {1, 2, 3, 4, 5, 6, 7};
+    case 4:
+        return {1, 2, 3, 4};
+    case 5:
+        return {1, 2, 4, 5, 6, 7, 8};
+    case 6:
+        return {1, 2, 3, 4, 5, 6};
+    case 7:
+        return {1, 2, 3, 4, 5, 6, 7, 8};
+    case 8:
+        return {1, 2, 4, 5};
+    case 10:
+        return {1, 2, 3, 4, 5, 6, 7, 9};
+    default:
+        return {};
+    }
+}
+
+quint64 combinationCount(int problem)
+{
+    quint64 count = 1;
+    for (int c : readColumns(problem))
+        count *= ParamRanges[problem][c];
+    return count;
+}
+
+void forEachCombination(int problem, const std::function<void(const ParamRow&)>& f)
+{
+    const QList<int> columns = readColumns(problem);
+    if (columns.isEmpty())
+        return;
+    ParamRow row = firstParams();
+    // An odometer over the read columns, the last one turning fastest.
+    while (true) {
+        f(row);
+        int i = static_cast<int>(columns.size()) - 1;
+        while (i >= 0) {
+            const int c = columns[i];
+            if (row[c] < ParamRanges[problem][c]) {
+                ++row[c];
+                break;
+            }
+            row[c] = 1;
+            --i;
+        }
+        if (i < 0)
+            return;
+    }
+}
+
+QString checkParams(int problem, const ParamRow& row)
+{
+    if (problem < 1 || problem > 10)
+        return QStringLiteral("problem number %1 is outside 1 to 10").arg(problem);
+    for (int c = 1; c <= 9; ++c) {
+        if (row[c] < 1 || row[c] > ParamRanges[problem][c]) {
+            return QStringLiteral("index %1 of column %2 is outside 1 to %3 for problem %4")
+                .arg(row[c])
+                .arg(c)
+                .arg(ParamRanges[problem][c])
+                .arg(problem);
+        }
+    }
+    return {};
+}
+
+std::optional<ParamRow> parseParams(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 9)
+        return std::nullopt;
+    ParamRow row{};
+    for (int c = 1; c <= 9; ++c) {
+        bool ok = false;
+        const int value = parts[c - 1].trimmed().toInt(&ok);
+        if (!ok || value < 0 || value > 255)
+            return std::nullopt;
+        row[c] = static_cast<quint8>(value);
+    }
+    return row;
+}
+
+Rendering render(int problem, const ParamRow& row, bool withFigure)
+{
+    Rendering r;
+    r.problem = problem;
+    r.params = row;
+    std::unique_ptr<Problem> content = makeProblem(problem, r.params);
+    if (!content)
+        return r;
+    const WindowView& view = viewOf(problem);
+    if (withFigure) {
+        // The same paint box the window uses, painted once onto an image: a window's first paint.
+        PaintBox box;
+        box.resize(view.panel);
+        box.setBaseFont(baseFontOf(problem));
+        box.setHandler([&content](Canvas& canvas) { content->paint(canvas); });
+        r.figure = QImage(view.visible(), QImage::Format_RGB32);
+        r.figure.fill(Qt::white);
+        QPainter painter(&r.figure);
+        box.paintOn(painter);
+    } else {
+        NullCanvas canvas(view.panel.width(), view.panel.height());
+        canvas.font = baseFontOf(problem);
+        content->paint(canvas);
+    }
+    r.answer = content->expectedAnswer();
+    r.solution = content->solutionText();
+    r.statement = content->statementLines();
+    return r;
+}
+
+struct AnswerCalculator::Impl
+{
+    int problem = 0;
+    ParamRow row{};
+    std::unique_ptr<Problem> content;
+};
+
+AnswerCalculator::AnswerCalculator(int problem) : m_impl(std::make_unique<Impl>())
+{
+    m_impl->problem = problem;
+    m_impl->content = makeProblem(problem, m_impl->row);
+}
+
+AnswerCalculator::~AnswerCalculator() = default;
+
+void AnswerCalculator::compute(const ParamRow& row, qint32& answer, QString& solution)
+{
+    m_impl->row = row;
+    if (!m_impl->content) {
+        answer = 0;
+        solution.clear();
+        return;
+    }
+    const WindowView& view = viewOf(m_impl->problem);
+    NullCanvas canvas(view.panel.width(), view.panel.height());
+    canvas.font = baseFontOf(m_impl->problem);
+    m_impl->content->paint(canvas);
+    answer = m_impl->content->expectedAnswer();
+    solution = m_impl->content->solutionText();
+}
+
+QString keyLine(const Rendering& r)
+{
+    QString solution = r.solution;
+    solution.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    solution.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    solution.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QStringLiteral("%1,%2,%3,\"%4\"")
+        .arg(r.problem)
+        .arg(joinParams(r.params, QLatin1Char(',')))
+        .arg(r.answer)
+        .arg(solution);
+}
+
+QString baseName(int problem, const ParamRow& row)
+{
+    return QStringLiteral("p%1_%2").arg(problem).arg(joinParams(row, QLatin1Char('-')));
+}
+
+void paintPage(QPainter& painter, const Rendering& r)
+{
+    const WindowView& view = viewOf(r.problem);
+    painter.fillRect(QRect(QPoint(0, 0), kPageSize), Qt::white);
+
+    painter.setPen(Qt::black);
+    QFont header(QStringLiteral("Liberation Sans"));
+    header.setPixelSize(16);
+    header.setBold(true);
+    painter.setFont(header);
+    painter.drawText(QRect(10, 8, 980, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Задача %1 (%2), параметры %3")
+                         .arg(r.problem)
+                         .arg(view.windowClass, joinParams(r.params, QLatin1Char(' '))));
+
+    const QPoint figureAt(10, 40);
+    if (!r.figure.isNull()) {
+        painter.drawImage(figureAt, r.figure);
+        painter.setPen(Qt::lightGray);
+        painter.drawRect(QRect(figureAt, r.figure.size()).adjusted(0, 0, -1, -1));
+    }
+
+    const int columnX = 620;
+    const int columnWidth = kPageSize.width() - columnX - 10;
+    QTextDocument statement;
+    loadRtf(TextFileWriter::encode(r.statement.join(QStringLiteral("\r\n"))), statement);
+    statement.setTextWidth(columnWidth);
+    painter.save();
+    painter.translate(columnX, 40);
+    statement.drawContents(&painter, QRectF(0, 0, columnWidth, 480));
+    painter.restore();
+
+    QFont body(QStringLiteral("Liberation Sans"));
+    body.setPixelSize(15);
+    painter.setFont(body);
+    painter.setPen(Qt::black);
+    QString solution = r.solution;
+    solution.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    painter.drawText(QRect(columnX, 530, columnWidth, 160), Qt::AlignLeft | Qt::AlignTop,
+                     QStringLiteral("Ответ: %1\nРешение: %2").arg(r.answer).arg(solution));
+}
+
+} // namespace mech::sheet

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "state/params.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QPainter;
+
+namespace mech::sheet {
+
+// How a problem's window shows its figure: the white panel that clips the paint box, where the
+// paint box sits in it, and whether the window's font is the bold one.
+struct WindowView
+{
+    QString windowClass;
+    QSize panel;
+    QPoint paintBoxOrigin;
+    bool boldFont = false;
+    // The part of the paint box the panel lets through.
+    QSize visible() const { return panel - QSize(paintBoxOrigin.x(), paintBoxOrigin.y()); }
+};
+const WindowView& viewOf(int problem);
+
+// The parameter columns a problem reads; the others never change its content.
+QList<int> readColumns(int problem);
+// How many combinations of the columns it reads a problem has.
+quint64 combinationCount(int problem);
+// Calls f with every combination of the columns the problem reads (the others 1), column 1
+// changing slowest. The row passed is the same object each time.
+void forEachCombination(int problem, const std::function<void(const ParamRow&)>& f);
+
+// An empty text if the row is within the ranges of the problem, else what is wrong.
+QString checkParams(int problem, const ParamRow& row);
+// "1,1,1,1,1,1,1,1,1" -> a row; an empty optional for anything but nine whole numbers.
+std::optional<ParamRow> parseParams(const QString& text);
+
+// One problem with one row as its window's first paint shows it.
+struct Rendering
+{
+    int problem = 0;
+    ParamRow params{};
+    qint32 answer = 0;
+    QString solution;
+    QStringList statement;
+    QImage figure; // the visible part of the paint box; null unless asked for
+};
+Rendering render(int problem, const ParamRow& row, bool withFigure);
+
+// Answer-key line: problem, the nine indices, the answer, the solution with CR written "\r".
+QString keyLine(const Rendering& r);
+// Computes the answer and solution of many rows fast (no figure, no statement).
+class AnswerCalculator
+{
+public:
+    explicit AnswerCalculator(int problem);
+    ~AnswerCalculator();
+    // Paints the problem over the row on a canvas that draws nothing.
+    void compute(const ParamRow& row, qint32& answer, QString& solution);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// "p6_1-1-1-20-1-1-1-1-1": names a rendering's files.
+QString baseName(int problem, const ParamRow& row);
+
+// A page of the sheet in a 1000 x 700 logical area: header, figure, statement, answer.
+inline constexpr QSize kPageSize{1000, 700};
+void paintPage(QPainter& painter, const Rendering& r);
+
+} // namespace mech::sheet

@@ -1,0 +1,142 @@
+#include "sheet/sheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace mech;
+using namespace mech::sheet;
+
+class TestSheet : public QObject
+{
+    Q_OBJECT
+private:
+    int runSheet(const QStringList& args, const QString& workDir, QString* err = nullptr)
+    {
+        QProcess process;
+        process.setWorkingDirectory(workDir);
+        process.start(QStringLiteral(MECHANICS_SHEET), args);
+        if (!process.waitForFinished(120000))
+            return -1;
+        if (err)
+            *err = QString::fromUtf8(process.readAllStandardError());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+private Q_SLOTS:
+    void combinationCounts_data()
+    {
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<quint64>("count");
+        const quint64 counts[11] = {0, 448, 640, 12500, 300, 3360, 1600, 1572864, 240, 4050, 17280};
+        for (int p = 1; p <= 10; ++p)
+            QTest::addRow("problem %d", p) << p << counts[p];
+    }
+    void combinationCounts()
+    {
+        QFETCH(int, problem);
+        QFETCH(quint64, count);
+        QCOMPARE(combinationCount(problem), count);
+        if (count > 20000)
+            return;
+        quint64 seen = 0;
+        QSet<QString> distinct;
+        forEachCombination(problem, [&](const ParamRow& row) {
+            ++seen;
+            QVERIFY(checkParams(problem, row).isEmpty());
+            distinct.insert(baseName(problem, row));
+        });
+        QCOMPARE(seen, count);
+        QCOMPARE(quint64(distinct.size()), count);
+    }
+
+    void paramsChecked_data()
+    {
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<QString>("params");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("worked example") << 1 << "1,1,1,1,1,1,1,1,1" << true;
+        QTest::newRow("range top") << 6 << "2,2,5,20,2,2,2,2,2" << true;
+        QTest::newRow("index 0") << 1 << "0,1,1,1,1,1,1,1,1" << false;
+        QTest::newRow("above range") << 1 << "8,1,1,1,1,1,1,1,1" << false;
+        QTest::newRow("problem 0") << 0 << "1,1,1,1,1,1,1,1,1" << false;
+        QTest::newRow("problem 11") << 11 << "1,1,1,1,1,1,1,1,1" << false;
+    }
+    void paramsChecked()
+    {
+        QFETCH(int, problem);
+        QFETCH(QString, params);
+        QFETCH(bool, valid);
+        const auto row = parseParams(params);
+        QVERIFY(row.has_value());
+        QCOMPARE(checkParams(problem, *row).isEmpty(), valid);
+    }
+    void paramsParsed()
+    {
+        QVERIFY(!parseParams("1,1,1").has_value());
+        QVERIFY(!parseParams("1,1,1,1,1,1,1,1,x").has_value());
+        QVERIFY(!parseParams("1,1,1,1,1,1,1,1,1,1").has_value());
+        QCOMPARE((*parseParams("7, 2,1,1,1,1,1,1,2"))[2], quint8(2));
+    }
+
+    void keyLineEscapesCarriageReturn()
+    {
+        Rendering r;
+        r.problem = 1;
+        r.params = firstParams();
+        r.answer = 132;
+        r.solution = QStringLiteral("\r I= -36+(168)+(0)= 132");
+        QCOMPARE(keyLine(r),
+                 QStringLiteral("1,1,1,1,1,1,1,1,1,1,132,\"\\r I= -36+(168)+(0)= 132\""));
+    }
+
+    void commandLineErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("problem 11") << QStringList{"--problem", "11", "--all", "--key", "k.csv"};
+        QTest::newRow("problem 0") << QStringList{"--problem", "0", "--all", "--key", "k.csv"};
+        QTest::newRow("index outside")
+            << QStringList{"--problem", "1", "--params", "8,1,1,1,1,1,1,1,1", "--key", "k.csv"};
+        QTest::newRow("unwritable key")
+            << QStringList{"--problem", "1", "--all", "--key", "/nonexistent/dir/k.csv"};
+        QTest::newRow("unwritable pdf")
+            << QStringList{"--problem", "1", "--all", "--pdf", "/nonexistent/dir/s.pdf"};
+        QTest::newRow("unwritable png dir")
+            << QStringList{"--problem", "1", "--all", "--png", "/proc/no-such-dir"};
+        QTest::newRow("no output") << QStringList{"--problem", "1", "--all"};
+    }
+    void commandLineErrors()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        QString err;
+        const int code = runSheet(args, dir.path(), &err);
+        QVERIFY2(code > 0, qPrintable(err));
+        QVERIFY2(err.contains(QLatin1String("mechanics-sheet: ")), qPrintable(err));
+    }
+
+    // Writes the key and the statement files where asked and nothing into the working folder.
+    void writesOnlyWhereAsked()
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath("out");
+        QDir().mkpath(out);
+        const QString work = dir.filePath("work");
+        QDir().mkpath(work);
+        QCOMPARE(runSheet({"--problem", "8", "--all", "--key", out + "/key.csv", "--statements",
+                           out + "/rtf"},
+                          work),
+                 0);
+        QVERIFY(QDir(work).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+        QFile key(out + "/key.csv");
+        QVERIFY(key.open(QIODevice::ReadOnly));
+        QCOMPARE(key.readAll().count('\n'), 240);
+        QCOMPARE(QDir(out + "/rtf").entryList(QDir::Files).size(), 240);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSheet)
+#include "test_sheet.moc"
