@@ -1,1 +1,559 @@
 #include "problemwindow.h"
+
+#include "platform/fonts.h"
+#include "platform/paintbox.h"
+#include "platform/rtfreader.h"
+#include "platform/services.h"
+#include "platform/strtoint.h"
+#include "platform/textfile.h"
+#include "problems/frame/problem.h"
+#include "state/testlog.h"
+#include "state/teststate.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <array>
+
+namespace mech {
+
+namespace {
+
+const QString kFace = QStringLiteral("MS Sans Serif");
+
+std::array<WindowSpec, 11> makeSpecs()
+{
+    std::array<WindowSpec, 11> s;
+
+    WindowSpec& w1 = s[1];
+    w1.className = QStringLiteral("Tprobl1");
+    w1.problem = 1;
+    w1.slot = 1;
+    w1.caption = QStringLiteral("Пространственная статика");
+    w1.paintBoxOrigin = {64, 80};
+    w1.editTop = 136;
+    w1.button1Top = 40;
+    w1.label1Top = 120;
+    w1.label2Above = 40; // room for the two lines of the review's solution
+    w1.label1Bold = true;
+    w1.showsTooltips = true;
+    w1.panelTooltip = QStringLiteral("Смотри внимательно рисунок!");
+    w1.reviewPrefix = QStringLiteral("Правильный ответ ");
+
+    WindowSpec& w2 = s[2];
+    w2.className = QStringLiteral("Tprobl2");
+    w2.problem = 2;
+    w2.slot = 1;
+    w2.caption = QStringLiteral("Момент силы");
+    w2.paintBoxOrigin = {24, 16};
+    w2.editTop = 152;
+    w2.button1Top = 112;
+    w2.label1Top = 56;
+    w2.showsTooltips = true;
+
+    WindowSpec& w3 = s[3];
+    w3.className = QStringLiteral("Tprobl3");
+    w3.problem = 3;
+    w3.slot = 2;
+    w3.caption = QStringLiteral(" Уравнение 3-х угловых скоростей ");
+    w3.editTop = 72;
+    w3.button1Top = 40;
+    w3.label1Top = 168;
+    w3.richTopShift = 50;
+    w3.showsTooltips = true;
+
+    WindowSpec& w4 = s[4];
+    w4.className = QStringLiteral("Tprobl4");
+    w4.problem = 4;
+    w4.slot = 2;
+    w4.caption = QStringLiteral("Сложное движение точки");
+    w4.dh = 50;
+    w4.dw = 400;
+    w4.layout = ButtonLayout::Row;
+    w4.editTop = 144;
+    w4.editWidth = 40;
+    w4.button1Width = 40;
+    w4.label1Top = 112;
+    w4.richRightMargin = 20;
+
+    WindowSpec& w5 = s[5];
+    w5.className = QStringLiteral("Tprobl5");
+    w5.problem = 5;
+    w5.slot = 3;
+    w5.caption = QStringLiteral("Кинематика плоского движения");
+    w5.dw = 350;
+    w5.editTop = 128;
+    w5.editHeight = 28;
+    w5.button1Top = 88;
+    w5.label1Top = 192;
+    w5.fontPixels = 17;
+    w5.fontBold = true;
+    w5.hideExtra = HideExtra::ClearLabel1;
+
+    WindowSpec& w6 = s[6];
+    w6.className = QStringLiteral("Tprobl6");
+    w6.problem = 6;
+    w6.slot = 5;
+    w6.caption = QStringLiteral("Ферма");
+    w6.layout = ButtonLayout::Row;
+    w6.editTop = 152;
+    w6.editWidth = 40;
+    w6.button1Width = 40;
+    w6.label1Top = 80;
+    w6.showsTooltips = true;
+    w6.panelTooltip = QStringLiteral("Не забывайте про знак усилия!");
+    w6.windowTooltip = QStringLiteral("Используйте метод Риттера!");
+    w6.attemptsSuffix = QStringLiteral("/ ");
+    w6.hideExtra = HideExtra::MayCorrect;
+
+    WindowSpec& w7 = s[7];
+    w7.className = QStringLiteral("Tprobl7");
+    w7.problem = 7;
+    w7.slot = 4;
+    w7.caption = QStringLiteral("Уравнение Лагранжа 2-го рода    ");
+    w7.height = 590;
+    w7.dw = 215;
+    w7.layout = ButtonLayout::Stacked;
+    w7.editTop = 115;
+    w7.button1Top = 45;
+    w7.label1Top = 80;
+
+    WindowSpec& w8 = s[8];
+    w8.className = QStringLiteral("Tpr8");
+    w8.problem = 8;
+    w8.slot = 5;
+    w8.caption = QStringLiteral("Ферма");
+    w8.editTop = 184;
+    w8.button1Top = 112;
+    w8.label1Top = 232;
+    w8.hideExtra = HideExtra::ClearLabel1;
+
+    WindowSpec& w9 = s[9];
+    w9.className = QStringLiteral("Tprobl9");
+    w9.problem = 9;
+    w9.slot = 3;
+    w9.caption = QStringLiteral("Плоское движение");
+    w9.dh = 50;
+    w9.dw = 270;
+    w9.layout = ButtonLayout::Row;
+    w9.editTop = 160;
+    w9.editWidth = 40;
+    w9.button1Width = 40;
+    w9.label1Top = 72;
+    w9.richRightMargin = 20;
+    w9.showsTooltips = true;
+    w9.initialAnswer = QStringLiteral(" ");
+
+    WindowSpec& w10 = s[10];
+    w10.className = QStringLiteral("Tpr10");
+    w10.problem = 10;
+    w10.slot = 4;
+    w10.caption = QStringLiteral("Кинетическая энергия");
+    w10.dw = 320;
+    w10.layout = ButtonLayout::Row;
+    w10.editTop = 110;
+    w10.editWidth = 41;
+    w10.button1Width = 41;
+    w10.button2Width = 73;
+    w10.label1Top = 64;
+    w10.label2Above = 30;
+    w10.richTopShift = 70;
+    w10.hideExtra = HideExtra::ClearLabel1;
+
+    return s;
+}
+
+bool isAnswerChar(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
+}
+
+} // namespace
+
+const WindowSpec& windowSpec(int p)
+{
+    static const std::array<WindowSpec, 11> specs = makeSpecs();
+    return specs[(p >= 1 && p <= 10) ? p : 8];
+}
+
+QString StatementFileName(int k)
+{
+    return QStringLiteral("text%1.rtf").arg(k);
+}
+
+QString LogLabel(int k)
+{
+    return QStringLiteral(" задача %1. Дан ответ ").arg(k);
+}
+
+QString FileErrorMessage(const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("Ошибка ввода-вывода: файл \"%1\" не удалось записать.\n%2")
+        .arg(fileName, reason);
+}
+
+void setLabelText(QLabel* label, const QString& text)
+{
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    label->setText(shown);
+    label->adjustSize();
+}
+
+// --- AnswerField ---------------------------------------------------------------------------
+
+AnswerField::AnswerField(QWidget* parent) : QLineEdit(parent)
+{
+    // Composed input would bypass the key filter; text arrives as plain key presses instead.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setAcceptDrops(false);
+}
+
+void AnswerField::insertFiltered(const QString& text)
+{
+    QString kept;
+    for (const QChar c : text) {
+        if (isAnswerChar(c))
+            kept += c;
+    }
+    if (kept.size() != text.size())
+        Services::current().beep();
+    if (!kept.isEmpty())
+        insert(kept);
+}
+
+void AnswerField::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Paste)) {
+        insertFiltered(QGuiApplication::clipboard()->text());
+        return;
+    }
+    const QString text = event->text();
+    // Keys that type nothing (arrows, Home, End, Delete) edit the field as usual; every
+    // character, control characters such as Enter included, goes through the filter.
+    if (text.isEmpty() || event->key() == Qt::Key_Delete || !m_filter) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    for (const QChar c : text) {
+        if (!m_filter(c)) {
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void AnswerField::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        paste->disconnect();
+        connect(paste, &QAction::triggered, this,
+                [this] { insertFiltered(QGuiApplication::clipboard()->text()); });
+    }
+    menu->popup(event->globalPos());
+}
+
+void AnswerField::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The middle button pastes the X11 selection; it goes through the same filter.
+    if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+        insertFiltered(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+// --- ProblemWindow -------------------------------------------------------------------------
+
+ProblemWindow::ProblemWindow(const WindowSpec& spec, std::unique_ptr<Problem> problem,
+                             QWidget* parent)
+    : QWidget(parent, Qt::Dialog), m_spec(spec), m_problem(std::move(problem))
+{
+    setObjectName(m_spec.className);
+    setAccessibleName(m_spec.caption.trimmed());
+
+    // L3 first, so that every other control lies above it where they meet.
+    L3 = new QLabel(this);
+    Panel1 = new QFrame(this);
+    PaintBox1 = new PaintBox(Panel1);
+    Label2 = new QLabel(this);
+    Label1 = new QLabel(this);
+    Edit1 = new AnswerField(this); // above Label2, which in Tprobl7 lies under it
+    Button1 = new QPushButton(this);
+    Button2 = new QPushButton(this);
+    RichEdit1 = new QTextEdit(this);
+
+    const std::pair<QWidget*, const char*> names[] = {
+        {L3, "L3"},           {Panel1, "Panel1"},   {PaintBox1, "PaintBox1"},
+        {Label1, "Label1"},   {Label2, "Label2"},   {Edit1, "Edit1"},
+        {Button1, "Button1"}, {Button2, "Button2"}, {RichEdit1, "RichEdit1"},
+    };
+    for (const auto& [widget, name] : names)
+        widget->setObjectName(QString::fromLatin1(name));
+
+    LayoutProblemWindow();
+
+    Edit1->setKeyFilter([this](QChar c) { return FilterAnswerKey(c); });
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { AnswerEdited(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    PaintBox1->setHandler([this](Canvas& canvas) { PaintBox1Paint(canvas); });
+}
+
+ProblemWindow::~ProblemWindow() = default;
+
+void ProblemWindow::LayoutProblemWindow()
+{
+    // The window's 800 x height is taken as its client area: every position below counts
+    // from the client area's top-left corner, and the frame the desktop adds goes outside.
+    const int width = 800;
+    const int height = m_spec.height;
+
+    // 1. The answer field starts empty (Tprobl9: one blank, which a typed answer follows).
+    Edit1->setText(m_spec.initialAnswer);
+
+    // 2. Fixed size, "Ok" disabled, caption.
+    setFixedSize(width, height);
+    Button1->setEnabled(false);
+    setWindowTitle(m_spec.caption);
+
+    const QFont windowFont = qtPixelFont(kFace, m_spec.fontPixels, m_spec.fontBold);
+    setFont(windowFont);
+
+    // 3. The figure panel.
+    const int panelWidth = width - m_spec.dw;
+    const int panelHeight = height - m_spec.dh;
+    Panel1->setGeometry(5, 5, panelWidth, panelHeight);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setAutoFillBackground(true);
+    QPalette white = Panel1->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Panel1->setPalette(white);
+
+    // 4. The paint box has the panel's size but starts at its own origin, so it reaches past
+    // the panel's right and lower edges; the panel clips it.
+    PaintBox1->setGeometry(m_spec.paintBoxOrigin.x(), m_spec.paintBoxOrigin.y(), panelWidth,
+                           panelHeight);
+    Font base;
+    base.face = kFace;
+    base.size = m_spec.fontBold ? 10 : 8;
+    base.bold = m_spec.fontBold;
+    base.color = PaintBox1->palette().color(QPalette::WindowText);
+    PaintBox1->setBaseFont(base);
+
+    // 5. The column right of the panel; the statement view fills the lower half of it.
+    const int x0 = panelWidth + 10;
+    int richHeight = panelHeight / 2 + m_spec.richTopShift;
+    int richTop = panelHeight / 2 - m_spec.richTopShift;
+
+    // 6. Texts.
+    setLabelText(Label1, QStringLiteral("Введите ответ:"));
+    Button1->setText(QStringLiteral("Ok"));
+    Button2->setText(QStringLiteral("Далее.."));
+    setLabelText(Label2, QString());
+    if (m_spec.label1Bold)
+        Label1->setFont(qtPixelFont(kFace, m_spec.fontPixels, true));
+
+    // 7. Answer field, buttons and labels.
+    int editTop = m_spec.editTop;
+    int label1Top = m_spec.label1Top;
+    QRect button1(x0, m_spec.button1Top, m_spec.button1Width, 25);
+    QRect button2;
+    switch (m_spec.layout) {
+    case ButtonLayout::Column:
+        button2 = QRect(x0, button1.top() - 30, m_spec.button2Width, 25);
+        break;
+    case ButtonLayout::Row:
+        button1.moveTo(x0 + 50, editTop);
+        button2 = QRect(button1.left() + 50, editTop, m_spec.button2Width, 25);
+        break;
+    case ButtonLayout::Stacked:
+        button2 = QRect(x0, 10, m_spec.button2Width, 25);
+        button1.moveTo(x0, 45);
+        label1Top = 80;
+        editTop = 115;
+        richHeight = panelHeight / 2 + 80;
+        richTop = panelHeight - richHeight;
+        break;
+    }
+    Edit1->setGeometry(x0, editTop, m_spec.editWidth, m_spec.editHeight);
+    Button1->setGeometry(button1);
+    Button2->setGeometry(button2);
+    Label1->move(x0, label1Top);
+    // Tprobl7's Label2 lies under the answer field and shows once the review hides the field.
+    Label2->move(x0,
+                 m_spec.layout == ButtonLayout::Stacked ? editTop : label1Top - m_spec.label2Above);
+    RichEdit1->setGeometry(x0, richTop, width - x0 - m_spec.richRightMargin, richHeight);
+
+    // 8. A read-only view of rich text.
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setAcceptRichText(true);
+
+    // The seconds label: bold, along the right edge over the window's whole height.
+    L3->setFont(qtPixelFont(kFace, 17, true));
+    L3->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    setSecondsText(QString());
+
+    if (m_spec.showsTooltips) {
+        Button1->setToolTip(QStringLiteral("Можно еще вернуться!"));
+        Panel1->setToolTip(m_spec.panelTooltip);
+        setToolTip(m_spec.windowTooltip);
+    }
+
+    Panel1->setAccessibleName(QStringLiteral("Рисунок"));
+    PaintBox1->setAccessibleName(QStringLiteral("Рисунок задачи"));
+    Edit1->setAccessibleName(QStringLiteral("Ответ"));
+    Button1->setAccessibleName(Button1->text());
+    Button2->setAccessibleName(Button2->text());
+    Label1->setAccessibleName(QStringLiteral("Состояние ответа"));
+    Label2->setAccessibleName(QStringLiteral("Правильный ответ"));
+    RichEdit1->setAccessibleName(QStringLiteral("Условие задачи"));
+    L3->setAccessibleName(QStringLiteral("Осталось секунд"));
+}
+
+void ProblemWindow::setSecondsText(const QString& text)
+{
+    L3->setText(text);
+    L3->adjustSize();
+    L3->setGeometry(width() - L3->width(), 0, L3->width(), height());
+}
+
+bool ProblemWindow::FilterAnswerKey(QChar key)
+{
+    if (isAnswerChar(key) || key == QChar(8))
+        return true;
+    Services::current().beep();
+    return false;
+}
+
+void ProblemWindow::AnswerEdited()
+{
+    // After the review no answer is taken any more and Label1 holds the given answer,
+    // whatever happens to the field.
+    if (m_answersClosed)
+        return;
+    Button1->setEnabled(true);
+    setLabelText(Label1, QString());
+}
+
+void ProblemWindow::AcceptAnswer(int k, int p, qint32 e, const QString& s)
+{
+    if (m_answersClosed)
+        return;
+    // 1. "-" alone counts as 0; the change runs AnswerEdited, which the steps below override.
+    if (Edit1->text() == QLatin1String("-"))
+        Edit1->setText(QStringLiteral("0"));
+    // 2. Anything but a 32-bit integer is refused and left in the field for correction.
+    const std::optional<qint32> a = textToInt(Edit1->text());
+    if (!a) {
+        Services::current().error(this, invalidIntegerMessage(Edit1->text()));
+        return;
+    }
+    // 3.-6. Score, given answer, solution, attempts.
+    RecordAnswer(k, p, *a, e, s);
+    Q_EMIT attemptsChanged(k, QString::number(TestState.SlotAttempts[k]) + m_spec.attemptsSuffix);
+    // 7.
+    Button1->setEnabled(false);
+    setLabelText(Label1, QStringLiteral("Ответ принят"));
+    // 8. Last, so that the answer counts even if its log line is lost.
+    if (!LogAnswer(LogLabel(k), Edit1->text(), Services::current().timeOfDay()))
+        Services::current().error(this,
+                                  FileErrorMessage(TestLogName(), TestState.TestLog.errorString()));
+}
+
+void ProblemWindow::Button1Click()
+{
+    const qint32 e = m_problem ? m_problem->expectedAnswer() : 0;
+    const QString s = m_problem ? m_problem->solutionText() : QString();
+    AcceptAnswer(m_spec.slot, m_spec.problem, e, s);
+}
+
+void ProblemWindow::HideProblemWindow()
+{
+    hide();
+    switch (m_spec.hideExtra) {
+    case HideExtra::None:
+        break;
+    case HideExtra::ClearLabel1:
+        setLabelText(Label1, QString());
+        break;
+    case HideExtra::MayCorrect:
+        setLabelText(Label1, QStringLiteral("Ответ можно исправить"));
+        break;
+    }
+}
+
+void ProblemWindow::PaintBox1Paint(Canvas& canvas)
+{
+    if (!m_problem)
+        return;
+    m_problem->paint(canvas);
+    if (m_problem->clearsViewFirst())
+        RichEdit1->clear();
+    StatementFile(m_spec.slot, m_problem->statementLines());
+}
+
+bool ProblemWindow::StatementFile(int k, const QStringList& lines)
+{
+    const QString name = StatementFileName(k);
+    QString error;
+    QByteArray bytes;
+    bool ok = writeTextFile(name, lines, &error);
+    if (ok) {
+        QFile file(name);
+        ok = file.open(QIODevice::ReadOnly);
+        if (ok)
+            bytes = file.readAll();
+        else
+            error = file.errorString();
+    }
+    if (!ok) {
+        reportStatementFailure(FileErrorMessage(name, error));
+        return false;
+    }
+    m_statementFailureShown = false;
+    loadRtf(bytes, *RichEdit1->document());
+    return true;
+}
+
+void ProblemWindow::reportStatementFailure(const QString& message)
+{
+    // Every paint writes the file again, and a box over the window brings a new paint when it
+    // closes: one box until a later write succeeds. The box is posted, never opened from
+    // inside the paint.
+    if (m_statementFailureShown)
+        return;
+    m_statementFailureShown = true;
+    QTimer::singleShot(0, this, [this, message] { Services::current().error(this, message); });
+}
+
+void ProblemWindow::endAnswering()
+{
+    m_answersClosed = true;
+    Edit1->hide();
+    Button1->setEnabled(false);
+}
+
+void ProblemWindow::setReviewTexts(const QString& given, const QString& correct)
+{
+    setLabelText(Label1, given);
+    setLabelText(Label2, correct);
+}
+
+} // namespace mech

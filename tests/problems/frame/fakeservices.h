@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/services.h"
+#include "problems/frame/problem.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace mech {
+
+// Records every box and sound and answers questions from a script (Closed once it runs out).
+class FakeServices : public Services
+{
+public:
+    QList<Reply> replies;
+    QStringList questions;
+    QStringList errors;
+    QStringList infos;
+    int beeps = 0;
+    int alerts = 0;
+    QString time = QStringLiteral("10:00:00");
+
+    FakeServices() { Services::install(this); }
+    ~FakeServices() override { Services::install(nullptr); }
+
+    Reply askYesNo(QWidget*, const QString& text) override
+    {
+        questions << text;
+        return replies.isEmpty() ? Reply::Closed : replies.takeFirst();
+    }
+    void information(QWidget*, const QString& title, const QString& text) override
+    {
+        infos << title + QLatin1Char('|') + text;
+    }
+    void error(QWidget*, const QString& text) override { errors << text; }
+    void beep() override { ++beeps; }
+    void alert() override { ++alerts; }
+    QString timeOfDay() override { return time; }
+};
+
+// What a fake problem did, kept outside it because the window owns the problem.
+struct FakeProblemLog
+{
+    int paints = 0;
+};
+
+// A problem with a fixed answer, statement and solution; each paint draws one line.
+class FakeProblem : public Problem
+{
+public:
+    FakeProblem(FakeProblemLog* log, qint32 answer, QString solution, bool clears = false)
+        : m_log(log), m_answer(answer), m_solution(std::move(solution)), m_clears(clears)
+    {
+    }
+    void paint(Canvas& canvas) override
+    {
+        if (m_log)
+            ++m_log->paints;
+        canvas.moveTo(0, 0);
+        canvas.lineTo(10, 10);
+    }
+    qint32 expectedAnswer() const override { return m_answer; }
+    QStringList statementLines() const override
+    {
+        return {QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil MS Sans Serif;}}"),
+                QStringLiteral("\\fs20 Найти силу. \\par"), QStringLiteral("}")};
+    }
+    QString solutionText() const override { return m_solution; }
+    bool clearsViewFirst() const override { return m_clears; }
+
+private:
+    FakeProblemLog* m_log;
+    qint32 m_answer;
+    QString m_solution;
+    bool m_clears;
+};
+
+} // namespace mech

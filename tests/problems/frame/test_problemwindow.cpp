@@ -1,0 +1,631 @@
+#include "fakeservices.h"
+
+#include "platform/recordingcanvas.h"
+#include "problems/frame/problemwindow.h"
+#include "problems/frame/problemwindows.h"
+#include "state/testlog.h"
+#include "state/teststate.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace mech;
+
+namespace {
+
+std::unique_ptr<ProblemWindow> makeWindow(int p, qint32 answer = 12, const QString& solution = "S",
+                                          FakeProblemLog* log = nullptr, bool clears = false)
+{
+    return std::make_unique<ProblemWindow>(
+        windowSpec(p), std::make_unique<FakeProblem>(log, answer, solution, clears));
+}
+
+template <typename T> T* child(QWidget* w, const char* name)
+{
+    T* found = w->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+QLineEdit* edit(QWidget* w)
+{
+    return child<QLineEdit>(w, "Edit1");
+}
+QPushButton* ok(QWidget* w)
+{
+    return child<QPushButton>(w, "Button1");
+}
+QString label1(QWidget* w)
+{
+    return child<QLabel>(w, "Label1")->text();
+}
+
+QByteArray lastLogLine()
+{
+    QFile file(TestLogName());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    return lines.size() >= 2 ? lines[lines.size() - 2] : QByteArray();
+}
+
+QByteArray cp1251(const QString& text)
+{
+    QStringEncoder encoder("windows-1251");
+    return encoder.encode(text);
+}
+
+QRect at(int x, int y, int w, int h)
+{
+    return QRect(x, y, w, h);
+}
+
+} // namespace
+
+class TestProblemWindow : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_oldDir;
+    FakeServices* m_services = nullptr;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_oldDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+    }
+    void cleanupTestCase() { QDir::setCurrent(m_oldDir); }
+    void init()
+    {
+        m_services = new FakeServices;
+        InitTestState();
+        TestState.SlotGivenAnswer = {};
+        TestState.VariantNumber = 42;
+        QVERIFY(OpenTestLog("10:00:00"));
+    }
+    void cleanup()
+    {
+        TestState.TestLog.close();
+        delete m_services;
+        m_services = nullptr;
+    }
+
+    // Every window's controls where the layout rule puts them.
+    void geometry_data()
+    {
+        QTest::addColumn<int>("p");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QRect>("panel");
+        QTest::addColumn<QRect>("paintBox");
+        QTest::addColumn<QRect>("answer");
+        QTest::addColumn<QRect>("okButton");
+        QTest::addColumn<QRect>("nextButton");
+        QTest::addColumn<QPoint>("label1");
+        QTest::addColumn<QPoint>("label2");
+        QTest::addColumn<QRect>("statement");
+        const QSize std(800, 600);
+        QTest::newRow("Tprobl1") << 1 << std << at(5, 5, 550, 560) << at(64, 80, 550, 560)
+                                 << at(560, 136, 121, 24) << at(560, 40, 75, 25)
+                                 << at(560, 10, 75, 25) << QPoint(560, 120) << QPoint(560, 80)
+                                 << at(560, 280, 230, 280);
+        QTest::newRow("Tprobl2") << 2 << std << at(5, 5, 550, 560) << at(24, 16, 550, 560)
+                                 << at(560, 152, 121, 24) << at(560, 112, 75, 25)
+                                 << at(560, 82, 75, 25) << QPoint(560, 56) << QPoint(560, 36)
+                                 << at(560, 280, 230, 280);
+        QTest::newRow("Tprobl3") << 3 << std << at(5, 5, 550, 560) << at(10, 5, 550, 560)
+                                 << at(560, 72, 121, 24) << at(560, 40, 75, 25)
+                                 << at(560, 10, 75, 25) << QPoint(560, 168) << QPoint(560, 148)
+                                 << at(560, 230, 230, 330);
+        QTest::newRow("Tprobl4") << 4 << std << at(5, 5, 400, 550) << at(10, 5, 400, 550)
+                                 << at(410, 144, 40, 24) << at(460, 144, 40, 25)
+                                 << at(510, 144, 75, 25) << QPoint(410, 112) << QPoint(410, 92)
+                                 << at(410, 275, 370, 275);
+        QTest::newRow("Tprobl5") << 5 << std << at(5, 5, 450, 560) << at(10, 5, 450, 560)
+                                 << at(460, 128, 121, 28) << at(460, 88, 75, 25)
+                                 << at(460, 58, 75, 25) << QPoint(460, 192) << QPoint(460, 172)
+                                 << at(460, 280, 330, 280);
+        QTest::newRow("Tprobl6") << 6 << std << at(5, 5, 550, 560) << at(10, 5, 550, 560)
+                                 << at(560, 152, 40, 24) << at(610, 152, 40, 25)
+                                 << at(660, 152, 75, 25) << QPoint(560, 80) << QPoint(560, 60)
+                                 << at(560, 280, 230, 280);
+        QTest::newRow("Tprobl7") << 7 << QSize(800, 590) << at(5, 5, 585, 550)
+                                 << at(10, 5, 585, 550) << at(595, 115, 121, 24)
+                                 << at(595, 45, 75, 25) << at(595, 10, 75, 25) << QPoint(595, 80)
+                                 << QPoint(595, 115) << at(595, 195, 195, 355);
+        QTest::newRow("Tpr8") << 8 << std << at(5, 5, 550, 560) << at(10, 5, 550, 560)
+                              << at(560, 184, 121, 24) << at(560, 112, 75, 25)
+                              << at(560, 82, 75, 25) << QPoint(560, 232) << QPoint(560, 212)
+                              << at(560, 280, 230, 280);
+        QTest::newRow("Tprobl9") << 9 << std << at(5, 5, 530, 550) << at(10, 5, 530, 550)
+                                 << at(540, 160, 40, 24) << at(590, 160, 40, 25)
+                                 << at(640, 160, 75, 25) << QPoint(540, 72) << QPoint(540, 52)
+                                 << at(540, 275, 240, 275);
+        QTest::newRow("Tpr10") << 10 << std << at(5, 5, 480, 560) << at(10, 5, 480, 560)
+                               << at(490, 110, 41, 24) << at(540, 110, 41, 25)
+                               << at(590, 110, 73, 25) << QPoint(490, 64) << QPoint(490, 34)
+                               << at(490, 210, 300, 350);
+    }
+    void geometry()
+    {
+        QFETCH(int, p);
+        QFETCH(QSize, window);
+        QFETCH(QRect, panel);
+        QFETCH(QRect, paintBox);
+        QFETCH(QRect, answer);
+        QFETCH(QRect, okButton);
+        QFETCH(QRect, nextButton);
+        QFETCH(QPoint, label1);
+        QFETCH(QPoint, label2);
+        QFETCH(QRect, statement);
+        auto w = makeWindow(p);
+        QCOMPARE(w->size(), window);
+        QCOMPARE(w->minimumSize(), window);
+        QCOMPARE(w->maximumSize(), window);
+        QCOMPARE(child<QWidget>(w.get(), "Panel1")->geometry(), panel);
+        QCOMPARE(child<QWidget>(w.get(), "PaintBox1")->geometry(), paintBox);
+        QCOMPARE(child<QWidget>(w.get(), "PaintBox1")->parentWidget()->objectName(),
+                 QString("Panel1"));
+        QCOMPARE(edit(w.get())->geometry(), answer);
+        QCOMPARE(ok(w.get())->geometry(), okButton);
+        QCOMPARE(child<QWidget>(w.get(), "Button2")->geometry(), nextButton);
+        QCOMPARE(child<QWidget>(w.get(), "Label1")->pos(), label1);
+        QCOMPARE(child<QWidget>(w.get(), "Label2")->pos(), label2);
+        QCOMPARE(child<QWidget>(w.get(), "RichEdit1")->geometry(), statement);
+    }
+
+    void initialState_data()
+    {
+        QTest::addColumn<int>("p");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("tooltips");
+        QTest::addColumn<QString>("panelTip");
+        QTest::addColumn<QString>("windowTip");
+        QTest::newRow("Tprobl1") << 1 << "Пространственная статика"
+                                 << "" << true << "Смотри внимательно рисунок!"
+                                 << "";
+        QTest::newRow("Tprobl2") << 2 << "Момент силы"
+                                 << "" << true << ""
+                                 << "";
+        QTest::newRow("Tprobl3") << 3 << " Уравнение 3-х угловых скоростей "
+                                 << "" << true << ""
+                                 << "";
+        QTest::newRow("Tprobl4") << 4 << "Сложное движение точки"
+                                 << "" << false << ""
+                                 << "";
+        QTest::newRow("Tprobl5") << 5 << "Кинематика плоского движения"
+                                 << "" << false << ""
+                                 << "";
+        QTest::newRow("Tprobl6") << 6 << "Ферма"
+                                 << "" << true << "Не забывайте про знак усилия!"
+                                 << "Используйте метод Риттера!";
+        QTest::newRow("Tprobl7") << 7 << "Уравнение Лагранжа 2-го рода    "
+                                 << "" << false << ""
+                                 << "";
+        QTest::newRow("Tpr8") << 8 << "Ферма"
+                              << "" << false << ""
+                              << "";
+        QTest::newRow("Tprobl9") << 9 << "Плоское движение"
+                                 << " " << true << ""
+                                 << "";
+        QTest::newRow("Tpr10") << 10 << "Кинетическая энергия"
+                               << "" << false << ""
+                               << "";
+    }
+    void initialState()
+    {
+        QFETCH(int, p);
+        QFETCH(QString, caption);
+        QFETCH(QString, answer);
+        QFETCH(bool, tooltips);
+        QFETCH(QString, panelTip);
+        QFETCH(QString, windowTip);
+        auto w = makeWindow(p);
+        QCOMPARE(w->windowTitle(), caption);
+        QCOMPARE(edit(w.get())->text(), answer);
+        QVERIFY(!ok(w.get())->isEnabled());
+        QCOMPARE(ok(w.get())->text(), QString("Ok"));
+        QCOMPARE(child<QPushButton>(w.get(), "Button2")->text(), QString("Далее.."));
+        QCOMPARE(label1(w.get()), QString("Введите ответ:"));
+        QCOMPARE(child<QLabel>(w.get(), "Label2")->text(), QString());
+        QVERIFY(child<QTextEdit>(w.get(), "RichEdit1")->isReadOnly());
+        QCOMPARE(ok(w.get())->toolTip(), tooltips ? QString("Можно еще вернуться!") : QString());
+        QCOMPARE(child<QWidget>(w.get(), "Panel1")->toolTip(), panelTip);
+        QCOMPARE(w->toolTip(), windowTip);
+
+        const QFont font = w->font();
+        QCOMPARE(font.pixelSize(), p == 5 ? 17 : 13);
+        QCOMPARE(font.bold(), p == 5);
+        QCOMPARE(child<QLabel>(w.get(), "Label1")->font().bold(), p == 1 || p == 5);
+        QCOMPARE(child<QLabel>(w.get(), "L3")->font().pixelSize(), 17);
+        QVERIFY(child<QLabel>(w.get(), "L3")->font().bold());
+        for (const char* name : {"Panel1", "PaintBox1", "Edit1", "Button1", "Button2", "Label1",
+                                 "Label2", "RichEdit1", "L3"})
+            QVERIFY2(!child<QWidget>(w.get(), name)->accessibleName().isEmpty(), name);
+    }
+
+    // The seconds label hugs the right edge and spans the window's height.
+    void secondsLabel()
+    {
+        auto w = makeWindow(7);
+        w->setSecondsText("Тест завершен");
+        QLabel* l3 = child<QLabel>(w.get(), "L3");
+        QCOMPARE(l3->text(), QString("Тест завершен"));
+        QCOMPARE(l3->geometry().right(), w->width() - 1);
+        QCOMPARE(l3->geometry().top(), 0);
+        QCOMPARE(l3->height(), w->height());
+    }
+
+    void refusedKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letter") << int(Qt::Key_A) << "a";
+        QTest::newRow("cyrillic") << int(Qt::Key_unknown) << "ж";
+        QTest::newRow("plus") << int(Qt::Key_Plus) << "+";
+        QTest::newRow("comma") << int(Qt::Key_Comma) << ",";
+        QTest::newRow("blank") << int(Qt::Key_Space) << " ";
+        QTest::newRow("enter") << int(Qt::Key_Return) << "\r";
+        QTest::newRow("escape") << int(Qt::Key_Escape) << "\x1b";
+    }
+    void refusedKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        for (int p : {1, 9}) {
+            auto w = makeWindow(p);
+            const QString before = edit(w.get())->text();
+            m_services->beeps = 0;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(edit(w.get()), &press);
+            QCOMPARE(m_services->beeps, 1);
+            QCOMPARE(edit(w.get())->text(), before);
+            QVERIFY(!ok(w.get())->isEnabled());
+            QCOMPARE(label1(w.get()), QString("Введите ответ:"));
+        }
+    }
+
+    void typingEnablesOk()
+    {
+        auto w = makeWindow(2);
+        QTest::keyClicks(edit(w.get()), "-0123456789");
+        QCOMPARE(edit(w.get())->text(), QString("-0123456789"));
+        QTest::keyClick(edit(w.get()), Qt::Key_Backspace);
+        QCOMPARE(edit(w.get())->text(), QString("-012345678"));
+        QCOMPARE(m_services->beeps, 0);
+        QVERIFY(ok(w.get())->isEnabled());
+        QCOMPARE(label1(w.get()), QString());
+    }
+
+    void pasteIsFiltered()
+    {
+        auto w = makeWindow(3);
+        QGuiApplication::clipboard()->setText("1a2-b 3");
+        QTest::keyClick(edit(w.get()), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit(w.get())->text(), QString("12-3"));
+        QCOMPARE(m_services->beeps, 1);
+        QVERIFY(ok(w.get())->isEnabled());
+
+        auto clean = makeWindow(3);
+        QGuiApplication::clipboard()->setText("-45");
+        QTest::keyClick(edit(clean.get()), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit(clean.get())->text(), QString("-45"));
+        QCOMPARE(m_services->beeps, 1);
+    }
+
+    // Typed text (through the key filter) -> accepted value and the logged text.
+    void accepted_data()
+    {
+        QTest::addColumn<int>("p");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("right") << 2 << "12" << 12 << "12";
+        QTest::newRow("wrong") << 2 << "-7" << -7 << "-7";
+        QTest::newRow("minus alone") << 2 << "-" << 0 << "0";
+        QTest::newRow("minus zero") << 2 << "-0" << 0 << "-0";
+        QTest::newRow("leading zeros") << 2 << "007" << 7 << "007";
+        QTest::newRow("after Tprobl9's blank") << 9 << "12" << 12 << " 12";
+    }
+    void accepted()
+    {
+        QFETCH(int, p);
+        QFETCH(QString, typed);
+        QFETCH(int, value);
+        QFETCH(QString, field);
+        auto w = makeWindow(p, 12, "SOL");
+        const int k = w->spec().slot;
+        QSignalSpy attempts(w.get(), &ProblemWindow::attemptsChanged);
+        edit(w.get())->end(false);
+        QTest::keyClicks(edit(w.get()), typed);
+        ok(w.get())->click();
+
+        QCOMPARE(m_services->errors, QStringList());
+        QCOMPARE(edit(w.get())->text(), field);
+        QCOMPARE(TestState.SlotGivenAnswer[k], value);
+        QCOMPARE(TestState.SlotScore[k], value == 12 ? 5 : 0);
+        QCOMPARE(TestState.SlotPenalty[k], value == 12 ? 0 : -1);
+        QCOMPARE(TestState.SlotAttempts[k], 1);
+        QCOMPARE(TestState.SlotSolution[k], QString("SOL"));
+        QCOMPARE(attempts.size(), 1);
+        QCOMPARE(attempts[0][0].toInt(), k);
+        QCOMPARE(attempts[0][1].toString(), QString("1/"));
+        QVERIFY(!ok(w.get())->isEnabled());
+        QCOMPARE(label1(w.get()), QString("Ответ принят"));
+        QCOMPARE(lastLogLine(), "1) 10:00:00" + cp1251(LogLabel(k) + field) + "\r");
+    }
+
+    // Text that is no integer: the error box, and nothing else changes.
+    void refused_data()
+    {
+        QTest::addColumn<int>("p");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << 2 << "";
+        QTest::newRow("two minus signs") << 2 << "--1";
+        QTest::newRow("minus inside") << 2 << "1-2";
+        QTest::newRow("beyond 32 bits") << 2 << "2147483648";
+        QTest::newRow("trailing blank in Tprobl9") << 9 << "12 ";
+    }
+    void refused()
+    {
+        QFETCH(int, p);
+        QFETCH(QString, text);
+        auto w = makeWindow(p);
+        const int k = w->spec().slot;
+        QSignalSpy attempts(w.get(), &ProblemWindow::attemptsChanged);
+        edit(w.get())->setText("5"); // a change first, so that Ok is enabled
+        edit(w.get())->setText(text);
+        ok(w.get())->click();
+        QCOMPARE(m_services->errors,
+                 QStringList{QString("'%1' is not a valid integer value").arg(text)});
+        QCOMPARE(edit(w.get())->text(), text);
+        QVERIFY(ok(w.get())->isEnabled());
+        QCOMPARE(label1(w.get()), QString());
+        QCOMPARE(TestState.SlotAttempts[k], 0);
+        QCOMPARE(TestState.SlotPenalty[k], 0);
+        QCOMPARE(TestState.SlotSolution[k], QString("-"));
+        QCOMPARE(attempts.size(), 0);
+        QCOMPARE(int(TestState.AnswerSerial), 0);
+    }
+
+    // Typing 12 in front of Tprobl9's blank leaves a trailing blank, which is refused.
+    void typedBeforeTheBlank()
+    {
+        auto w = makeWindow(9);
+        edit(w.get())->home(false);
+        QTest::keyClicks(edit(w.get()), "12");
+        QCOMPARE(edit(w.get())->text(), QString("12 "));
+        ok(w.get())->click();
+        QCOMPARE(m_services->errors.size(), 1);
+        QCOMPARE(TestState.SlotAttempts[3], 0);
+    }
+
+    // Right then wrong: the score stays, the penalty counts; "Ok" needs a change each time.
+    void secondAnswer_data()
+    {
+        QTest::addColumn<int>("p");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("Tprobl1") << 1 << "/";
+        QTest::newRow("Tprobl6") << 6 << "/ ";
+    }
+    void secondAnswer()
+    {
+        QFETCH(int, p);
+        QFETCH(QString, suffix);
+        auto w = makeWindow(p, 12);
+        const int k = w->spec().slot;
+        QSignalSpy attempts(w.get(), &ProblemWindow::attemptsChanged);
+        QTest::keyClicks(edit(w.get()), "12");
+        ok(w.get())->click();
+        ok(w.get())->click(); // disabled: no second acceptance of the same text
+        QCOMPARE(TestState.SlotAttempts[k], 1);
+        QTest::keyClick(edit(w.get()), Qt::Key_Backspace);
+        QVERIFY(ok(w.get())->isEnabled());
+        ok(w.get())->click();
+        QCOMPARE(TestState.SlotScore[k], 5);
+        QCOMPARE(TestState.SlotPenalty[k], -1);
+        QCOMPARE(SlotPoints(k), 4);
+        QCOMPARE(TestState.SlotGivenAnswer[k], 1);
+        QCOMPARE(attempts.size(), 2);
+        QCOMPARE(attempts[1][1].toString(), "2" + suffix);
+        QCOMPARE(lastLogLine(), "2) 10:00:00" + cp1251(LogLabel(k)) + "1\r");
+    }
+
+    // "Ok" compares with the expected answer and stores the solution the problem gives.
+    void solutionOfTheProblem()
+    {
+        auto w = makeWindow(1, -616, "\r I= -280+(-140)+(-196)= -616");
+        QTest::keyClicks(edit(w.get()), "-616");
+        ok(w.get())->click();
+        QCOMPARE(TestState.SlotScore[1], 5);
+        QCOMPARE(TestState.SlotSolution[1], QString("\r I= -280+(-140)+(-196)= -616"));
+    }
+
+    void hideExtras_data()
+    {
+        QTest::addColumn<int>("p");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Tprobl1") << 1 << "Ответ принят";
+        QTest::newRow("Tprobl5") << 5 << "";
+        QTest::newRow("Tprobl6") << 6 << "Ответ можно исправить";
+        QTest::newRow("Tprobl9") << 9 << "Ответ принят";
+        QTest::newRow("Tpr8") << 8 << "";
+        QTest::newRow("Tpr10") << 10 << "";
+    }
+    void hideExtras()
+    {
+        QFETCH(int, p);
+        QFETCH(QString, after);
+        auto w = makeWindow(p);
+        w->show();
+        edit(w.get())->end(false);
+        QTest::keyClicks(edit(w.get()), "3");
+        ok(w.get())->click();
+        child<QPushButton>(w.get(), "Button2")->click();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(label1(w.get()), after);
+        // Shown again with the state it had.
+        w->show();
+        QCOMPARE(label1(w.get()), after);
+        QVERIFY(edit(w.get())->text().endsWith("3"));
+    }
+
+    void closeBoxOnlyHides()
+    {
+        auto w = makeWindow(4);
+        w->show();
+        QTest::keyClicks(edit(w.get()), "8");
+        QVERIFY(w->close());
+        QVERIFY(!w->isVisible());
+        QCOMPARE(label1(w.get()), QString());
+        QCOMPARE(edit(w.get())->text(), QString("8"));
+    }
+
+    // Each paint draws the figure, then writes the slot's statement file and loads it.
+    void paintWritesStatement()
+    {
+        FakeProblemLog log;
+        auto w = makeWindow(6, 12, "S", &log);
+        QFile::remove("text5.rtf");
+        child<QWidget>(w.get(), "PaintBox1")->grab();
+        QCOMPARE(log.paints, 1);
+        QFile file("text5.rtf");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil MS Sans Serif;}}\r\n\\fs20 " +
+                                     cp1251("Найти силу.") + " \\par\r\n}\r\n");
+        QVERIFY(child<QTextEdit>(w.get(), "RichEdit1")->toPlainText().contains("Найти силу."));
+        QCOMPARE(m_services->errors, QStringList());
+    }
+
+    void windowWithoutProblemWritesNothing()
+    {
+        ProblemWindow w(windowSpec(2), nullptr);
+        QFile::remove("text1.rtf");
+        RecordingCanvas canvas(550, 560);
+        w.PaintBox1Paint(canvas);
+        QVERIFY(canvas.calls().isEmpty());
+        QVERIFY(!QFile::exists("text1.rtf"));
+        QTest::keyClicks(edit(&w), "0");
+        ok(&w)->click();
+        QCOMPARE(TestState.SlotAttempts[1], 1);
+    }
+
+    // A statement file that cannot be written is reported once, not on every repaint, and
+    // again only after a later write succeeded; the answer still counts.
+    void statementFailureReportedOnce()
+    {
+        FakeProblemLog log;
+        auto w = makeWindow(7, 33, "S", &log);
+        QFile::remove("text4.rtf");
+        QVERIFY(QDir().mkdir("text4.rtf"));
+        RecordingCanvas canvas(585, 550);
+        for (int i = 0; i < 3; ++i)
+            w->PaintBox1Paint(canvas);
+        QCOMPARE(m_services->errors.size(), 0); // posted, not shown from inside the paint
+        QCoreApplication::sendPostedEvents();
+        QTest::qWait(1);
+        QCOMPARE(m_services->errors.size(), 1);
+        QVERIFY(m_services->errors[0].contains("text4.rtf"));
+        w->PaintBox1Paint(canvas);
+        QTest::qWait(1);
+        QCOMPARE(m_services->errors.size(), 1);
+
+        QTest::keyClicks(edit(w.get()), "33");
+        ok(w.get())->click();
+        QCOMPARE(TestState.SlotScore[4], 5);
+
+        QVERIFY(QDir().rmdir("text4.rtf"));
+        w->PaintBox1Paint(canvas);
+        QVERIFY(QFile::exists("text4.rtf"));
+        QVERIFY(QFile::remove("text4.rtf"));
+        QVERIFY(QDir().mkdir("text4.rtf"));
+        w->PaintBox1Paint(canvas);
+        QTest::qWait(1);
+        QCOMPARE(m_services->errors.size(), 2);
+        QCOMPARE(log.paints, 6);
+        QVERIFY(QDir().rmdir("text4.rtf"));
+    }
+
+    void viewEmptiedBeforeLoadWhereTheProblemAsks()
+    {
+        auto w = makeWindow(2, 1, "S", nullptr, true);
+        QTextEdit* view = child<QTextEdit>(w.get(), "RichEdit1");
+        view->setPlainText("old");
+        QFile::remove("text1.rtf");
+        QVERIFY(QDir().mkdir("text1.rtf"));
+        RecordingCanvas canvas(550, 560);
+        w->PaintBox1Paint(canvas);
+        QCOMPARE(view->toPlainText(), QString()); // emptied, and the failed load left it so
+        QVERIFY(QDir().rmdir("text1.rtf"));
+
+        auto keeps = makeWindow(1);
+        QTextEdit* kept = child<QTextEdit>(keeps.get(), "RichEdit1");
+        kept->setPlainText("old");
+        QVERIFY(QDir().mkdir("text1.rtf"));
+        keeps->PaintBox1Paint(canvas);
+        QCOMPARE(kept->toPlainText(), QString("old"));
+        QVERIFY(QDir().rmdir("text1.rtf"));
+    }
+
+    // After the review no answer is taken: Ok stays disabled whatever the field does.
+    void reviewEndsAnswering()
+    {
+        auto w = makeWindow(5);
+        QTest::keyClicks(edit(w.get()), "4");
+        QVERIFY(ok(w.get())->isEnabled());
+        w->endAnswering();
+        w->setReviewTexts("Ваш ответ 4", "\r I= 5");
+        QVERIFY(edit(w.get())->isHidden());
+        QVERIFY(!ok(w.get())->isEnabled());
+        edit(w.get())->setText("12");
+        QVERIFY(!ok(w.get())->isEnabled());
+        w->Button1Click();
+        QCOMPARE(TestState.SlotAttempts[3], 0);
+        QCOMPARE(label1(w.get()), QString("Ваш ответ 4"));
+        // The carriage return of a solution starts a new line on screen.
+        QCOMPARE(child<QLabel>(w.get(), "Label2")->text(), QString("\n I= 5"));
+    }
+
+    // The ten window classes carry their own layout and problem number.
+    void windowClasses()
+    {
+        for (int p = 1; p <= 10; ++p)
+            TestState.VariantParams[p] = firstParams();
+        const std::vector<std::pair<std::unique_ptr<ProblemWindow>, int>> windows = [] {
+            std::vector<std::pair<std::unique_ptr<ProblemWindow>, int>> v;
+            v.emplace_back(std::make_unique<Tprobl1>(), 1);
+            v.emplace_back(std::make_unique<Tprobl2>(), 2);
+            v.emplace_back(std::make_unique<Tprobl3>(), 3);
+            v.emplace_back(std::make_unique<Tprobl4>(), 4);
+            v.emplace_back(std::make_unique<Tprobl5>(), 5);
+            v.emplace_back(std::make_unique<Tprobl6>(), 6);
+            v.emplace_back(std::make_unique<Tprobl7>(), 7);
+            v.emplace_back(std::make_unique<Tpr8>(), 8);
+            v.emplace_back(std::make_unique<Tprobl9>(), 9);
+            v.emplace_back(std::make_unique<Tpr10>(), 10);
+            return v;
+        }();
+        for (const auto& [window, p] : windows) {
+            QCOMPARE(window->spec().problem, p);
+            QCOMPARE(window->objectName(),
+                     QString(window->metaObject()->className()).remove(QLatin1String("mech::")));
+            QVERIFY(!window->isVisible());
+        }
+    }
+};
+
+QTEST_MAIN(TestProblemWindow)
+#include "test_problemwindow.moc"
