@@ -2,7 +2,8 @@
 # Fuzzes the statement reader for the given number of seconds (default 60):
 #   scripts/fuzz.sh 300
 # Configures build-fuzz with clang, builds only the fuzz target, runs it on a copy of
-# fuzz/corpus and exits non-zero when it finds a crash, a hang or a sanitizer report. The input
+# fuzz/corpus (inputs up to 16 KiB from the start, so deep nesting and long words come early)
+# and exits non-zero when it finds a crash, a hang or a sanitizer report. The input
 # that failed is kept in build-fuzz/artifacts/.
 set -eu
 
@@ -15,7 +16,8 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
 cmake --build "$build" --target fuzz_rtf
 
 corpus=$(mktemp -d)
-trap 'rm -rf "$corpus"' EXIT INT TERM
+trap 'rm -rf "$corpus"' EXIT
+trap 'exit 130' INT TERM
 cp "$root"/fuzz/corpus/*.rtf "$corpus"/
 mkdir -p "$build/artifacts"
 
@@ -24,5 +26,6 @@ ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
 LSAN_OPTIONS=suppressions="$root/fuzz/lsan.supp" \
     "$build/fuzz/fuzz_rtf" \
-    -max_total_time="$seconds" -timeout=10 -max_len=16384 -dict="$root/fuzz/rtf.dict" \
+    -max_total_time="$seconds" -timeout=10 -max_len=16384 -len_control=0 \
+    -dict="$root/fuzz/rtf.dict" \
     -artifact_prefix="$build/artifacts/" "$corpus"

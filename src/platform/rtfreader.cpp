@@ -32,6 +32,9 @@ constexpr int kMaxHalfPoints = 2000;
 // The font table entry of charset 2 lays Greek letters over the Latin ones, as the Symbol face.
 constexpr int kSymbolCharset = 2;
 
+// The font of text before any \f and after \plain: the one \deff names, font 0 without it.
+constexpr int kDefaultFont = -1;
+
 // A Windows Cyrillic byte for the visible blank that "\~" and "\ " give.
 constexpr char kNoBreakSpace = '\xA0';
 
@@ -148,7 +151,7 @@ int hexValue(char c)
 // the document as one piece.
 struct CharState
 {
-    int font = 0;
+    int font = kDefaultFont;
     int halfPoints = kDefaultHalfPoints;
     bool bold = false;
     bool italic = false;
@@ -190,6 +193,10 @@ private:
     void flush();
     void newParagraph();
     QTextCharFormat charFormat(const CharState& chars) const;
+    int fontNumber(const CharState& chars) const
+    {
+        return chars.font == kDefaultFont ? m_defaultFont : chars.font;
+    }
 
     void startFontEntry(int number);
     void commitFontEntry();
@@ -427,7 +434,6 @@ void Reader::apply(Op op, bool hasParam, qint32 param)
         break;
     case Op::Plain:
         chars = CharState{};
-        chars.font = m_defaultFont;
         break;
     case Op::Par:
         newParagraph();
@@ -478,7 +484,7 @@ void Reader::flush()
         return;
     QString text = m_decoder.decode(m_pending);
     m_pending.clear();
-    const FontEntry entry = m_fonts.value(m_pendingChars.font);
+    const FontEntry entry = m_fonts.value(fontNumber(m_pendingChars));
     if (isSymbolFace(entry.name) || entry.charset == kSymbolCharset)
         text = symbolToGreek(text);
     m_cursor.insertText(text, charFormat(m_pendingChars));
@@ -494,7 +500,7 @@ QTextCharFormat Reader::charFormat(const CharState& chars) const
 {
     QTextCharFormat format;
     // A font missing from the table leaves the view's own family.
-    const auto font = m_fonts.constFind(chars.font);
+    const auto font = m_fonts.constFind(fontNumber(chars));
     if (font != m_fonts.constEnd())
         format.setFontFamilies({familyFor(font->name)});
     format.setFontPointSize(chars.halfPoints / 2.0);

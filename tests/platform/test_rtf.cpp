@@ -365,6 +365,9 @@ private Q_SLOTS:
             << QByteArray(kHeaderSymbol) + kColorsRedGreen +
                    R"(\deff1{\f0\b\i\cf1\fs30\sub x\plain y}})"
             << "y" << serif << 12.0 << false << false << none << normal;
+        QTest::newRow("default font before any font word")
+            << QByteArray(R"({\rtf1\deff1{\fonttbl{\f0 Arial;}{\f1 Times;}}x})") << "x" << serif
+            << 12.0 << false << false << none << normal;
         QTest::newRow("size out of range ignored")
             << QByteArray(R"(\fs30 \fs0 \fs-4 \fs5000 x)") << "x"
             << "" << 15.0 << false << false << none << normal;
