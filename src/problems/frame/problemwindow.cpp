@@ -362,13 +362,13 @@ void ProblemWindow::LayoutProblemWindow()
     int richHeight = panelHeight / 2 + m_spec.richTopShift;
     int richTop = panelHeight / 2 - m_spec.richTopShift;
 
-    // 6. Texts.
+    // 6. Texts, after the fonts so that the labels fit them.
+    if (m_spec.label1Bold)
+        Label1->setFont(qtPixelFont(kFace, m_spec.fontPixels, true));
     setLabelText(Label1, QStringLiteral("Введите ответ:"));
     Button1->setText(QStringLiteral("Ok"));
     Button2->setText(QStringLiteral("Далее.."));
     setLabelText(Label2, QString());
-    if (m_spec.label1Bold)
-        Label1->setFont(qtPixelFont(kFace, m_spec.fontPixels, true));
 
     // 7. Answer field, buttons and labels.
     int editTop = m_spec.editTop;

@@ -240,6 +240,9 @@ private Q_SLOTS:
         QCOMPARE(ok(w.get())->text(), QString("Ok"));
         QCOMPARE(child<QPushButton>(w.get(), "Button2")->text(), QString("Далее.."));
         QCOMPARE(label1(w.get()), QString("Введите ответ:"));
+        // The label is as wide as its text in its own font (bold in Tprobl1).
+        QLabel* prompt = child<QLabel>(w.get(), "Label1");
+        QVERIFY(prompt->width() >= prompt->fontMetrics().horizontalAdvance(prompt->text()));
         QCOMPARE(child<QLabel>(w.get(), "Label2")->text(), QString());
         QVERIFY(child<QTextEdit>(w.get(), "RichEdit1")->isReadOnly());
         QCOMPARE(ok(w.get())->toolTip(), tooltips ? QString("Можно еще вернуться!") : QString());

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/canvas.h"
+
+#include <QImage>
+
+namespace mech {
+
+// The main window's decoration: a small truss on a hinge and a roller under two loads, drawn
+// with the figures' own kit.
+void DrawTitlePicture(Canvas& canvas);
+
+// The decoration as a 320 x 240 picture.
+QImage TitlePicture();
+
+} // namespace mech

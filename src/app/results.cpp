@@ -1,0 +1,49 @@
+// The results review of the main window.
+#include "app/mainwindow.h"
+
+#include "problems/frame/problemwindow.h"
+#include "state/teststate.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace mech {
+
+void TForm1::ShowResults()
+{
+    // 1. No more answers: the fields go and "Ok" stays disabled in every window, as the
+    // review shows the correct answers.
+    for (int p = 1; p <= 10; ++p) {
+        if (m_windows[p])
+            m_windows[p]->endAnswering();
+    }
+
+    // 2. Both windows of each slot, opened or not, show the slot's last answer and solution.
+    for (int k = 1; k <= 5; ++k) {
+        for (int p : ProblemSlot[k]) {
+            ProblemWindow* window = m_windows[p];
+            if (!window)
+                continue;
+            if (TestState.SlotAttempts[k] != 0)
+                window->setReviewTexts(QStringLiteral("Ваш ответ ") +
+                                           QString::number(TestState.SlotGivenAnswer[k]),
+                                       window->spec().reviewPrefix + TestState.SlotSolution[k]);
+            else
+                window->setReviewTexts(QString(), QString());
+        }
+    }
+
+    // 3. The caption holds the total only until the next tick writes the countdown ...
+    setWindowTitle(TotalText());
+
+    // 4. Attempts, "/", points.
+    for (int k = 1; k <= 5; ++k)
+        setLabelText(m_attemptLabels[k], QString::number(TestState.SlotAttempts[k]) +
+                                             QStringLiteral("/") + QString::number(SlotPoints(k)));
+
+    // 5. ... so Label2, freed of "Завершить тестирование", keeps it in view from now on.
+    Button6->hide();
+    setLabelText(Label2, TotalText());
+}
+
+} // namespace mech
