@@ -1,5 +1,4 @@
-#include "app/mainwindow.h"
-#include "problems/frame/problemwindows.h"
+#include "app/program.h"
 #include "state/variant.h"
 
 #include <QApplication>
@@ -14,22 +13,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Тест по механике"));
 
     SeededRandom random(ClockSeed());
-    TForm1 form1(random);
-
-    // Created hidden, after the variant they show; each lays itself out now.
-    Tprobl1 probl1;
-    Tprobl2 probl2;
-    Tprobl3 probl3;
-    Tprobl4 probl4;
-    Tprobl5 probl5;
-    Tprobl6 probl6;
-    Tprobl7 probl7;
-    Tpr8 pr8;
-    Tprobl9 probl9;
-    Tpr10 pr10;
-    form1.setProblemWindows({nullptr, &probl1, &probl2, &probl3, &probl4, &probl5, &probl6, &probl7,
-                             &pr8, &probl9, &pr10});
-
-    form1.showCentred();
+    ExamProgram program(random);
+    program.start();
     return app.exec();
 }

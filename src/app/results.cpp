@@ -27,7 +27,7 @@ void TForm1::ShowResults()
             if (TestState.SlotAttempts[k] != 0)
                 window->setReviewTexts(QStringLiteral("Ваш ответ ") +
                                            QString::number(TestState.SlotGivenAnswer[k]),
-                                       window->spec().reviewPrefix + TestState.SlotSolution[k]);
+                                       window->traits().reviewPrefix + TestState.SlotSolution[k]);
             else
                 window->setReviewTexts(QString(), QString());
         }

@@ -62,7 +62,7 @@ struct Run
         std::array<ProblemWindow*, 11> raw{};
         for (int p = 1; p <= 10; ++p) {
             windows[p] = std::make_unique<ProblemWindow>(
-                windowSpec(p),
+                windowTraits(p),
                 std::make_unique<FakeProblem>(nullptr, 12, QStringLiteral(" S%1").arg(p)));
             raw[p] = windows[p].get();
         }

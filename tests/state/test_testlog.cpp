@@ -93,6 +93,7 @@ private Q_SLOTS:
         for (int i = 1; i <= 257; ++i)
             QVERIFY(LogAnswer("|", QString::number(i), "t"));
         const QList<QByteArray> lines = readLog().split('\n');
+        QCOMPARE(lines.size(), 2 + 257 + 1);
         QCOMPARE(lines[2 + 254], QByteArray("255) t|255\r"));
         QCOMPARE(lines[2 + 255], QByteArray("0) t|256\r"));
         QCOMPARE(lines[2 + 256], QByteArray("1) t|257\r"));

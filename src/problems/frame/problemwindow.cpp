@@ -31,11 +31,11 @@ namespace {
 
 const QString kFace = QStringLiteral("MS Sans Serif");
 
-std::array<WindowSpec, 11> makeSpecs()
+std::array<WindowTraits, 11> makeTraits()
 {
-    std::array<WindowSpec, 11> s;
+    std::array<WindowTraits, 11> s;
 
-    WindowSpec& w1 = s[1];
+    WindowTraits& w1 = s[1];
     w1.className = QStringLiteral("Tprobl1");
     w1.problem = 1;
     w1.slot = 1;
@@ -50,7 +50,7 @@ std::array<WindowSpec, 11> makeSpecs()
     w1.panelTooltip = QStringLiteral("Смотри внимательно рисунок!");
     w1.reviewPrefix = QStringLiteral("Правильный ответ ");
 
-    WindowSpec& w2 = s[2];
+    WindowTraits& w2 = s[2];
     w2.className = QStringLiteral("Tprobl2");
     w2.problem = 2;
     w2.slot = 1;
@@ -61,7 +61,7 @@ std::array<WindowSpec, 11> makeSpecs()
     w2.label1Top = 56;
     w2.showsTooltips = true;
 
-    WindowSpec& w3 = s[3];
+    WindowTraits& w3 = s[3];
     w3.className = QStringLiteral("Tprobl3");
     w3.problem = 3;
     w3.slot = 2;
@@ -72,7 +72,7 @@ std::array<WindowSpec, 11> makeSpecs()
     w3.richTopShift = 50;
     w3.showsTooltips = true;
 
-    WindowSpec& w4 = s[4];
+    WindowTraits& w4 = s[4];
     w4.className = QStringLiteral("Tprobl4");
     w4.problem = 4;
     w4.slot = 2;
@@ -86,7 +86,7 @@ std::array<WindowSpec, 11> makeSpecs()
     w4.label1Top = 112;
     w4.richRightMargin = 20;
 
-    WindowSpec& w5 = s[5];
+    WindowTraits& w5 = s[5];
     w5.className = QStringLiteral("Tprobl5");
     w5.problem = 5;
     w5.slot = 3;
@@ -100,7 +100,7 @@ std::array<WindowSpec, 11> makeSpecs()
     w5.fontBold = true;
     w5.hideExtra = HideExtra::ClearLabel1;
 
-    WindowSpec& w6 = s[6];
+    WindowTraits& w6 = s[6];
     w6.className = QStringLiteral("Tprobl6");
     w6.problem = 6;
     w6.slot = 5;
@@ -116,7 +116,7 @@ std::array<WindowSpec, 11> makeSpecs()
     w6.attemptsSuffix = QStringLiteral("/ ");
     w6.hideExtra = HideExtra::MayCorrect;
 
-    WindowSpec& w7 = s[7];
+    WindowTraits& w7 = s[7];
     w7.className = QStringLiteral("Tprobl7");
     w7.problem = 7;
     w7.slot = 4;
@@ -128,7 +128,7 @@ std::array<WindowSpec, 11> makeSpecs()
     w7.button1Top = 45;
     w7.label1Top = 80;
 
-    WindowSpec& w8 = s[8];
+    WindowTraits& w8 = s[8];
     w8.className = QStringLiteral("Tpr8");
     w8.problem = 8;
     w8.slot = 5;
@@ -138,7 +138,7 @@ std::array<WindowSpec, 11> makeSpecs()
     w8.label1Top = 232;
     w8.hideExtra = HideExtra::ClearLabel1;
 
-    WindowSpec& w9 = s[9];
+    WindowTraits& w9 = s[9];
     w9.className = QStringLiteral("Tprobl9");
     w9.problem = 9;
     w9.slot = 3;
@@ -154,7 +154,7 @@ std::array<WindowSpec, 11> makeSpecs()
     w9.showsTooltips = true;
     w9.initialAnswer = QStringLiteral(" ");
 
-    WindowSpec& w10 = s[10];
+    WindowTraits& w10 = s[10];
     w10.className = QStringLiteral("Tpr10");
     w10.problem = 10;
     w10.slot = 4;
@@ -180,10 +180,10 @@ bool isAnswerChar(QChar c)
 
 } // namespace
 
-const WindowSpec& windowSpec(int p)
+const WindowTraits& windowTraits(int p)
 {
-    static const std::array<WindowSpec, 11> specs = makeSpecs();
-    return specs[(p >= 1 && p <= 10) ? p : 8];
+    static const std::array<WindowTraits, 11> traits = makeTraits();
+    return traits[(p >= 1 && p <= 10) ? p : 8];
 }
 
 QString StatementFileName(int k)
@@ -281,12 +281,12 @@ void AnswerField::mouseReleaseEvent(QMouseEvent* event)
 
 // --- ProblemWindow -------------------------------------------------------------------------
 
-ProblemWindow::ProblemWindow(const WindowSpec& spec, std::unique_ptr<Problem> problem,
+ProblemWindow::ProblemWindow(const WindowTraits& traits, std::unique_ptr<Problem> problem,
                              QWidget* parent)
-    : QWidget(parent, Qt::Dialog), m_spec(spec), m_problem(std::move(problem))
+    : QWidget(parent, Qt::Dialog), m_traits(traits), m_problem(std::move(problem))
 {
-    setObjectName(m_spec.className);
-    setAccessibleName(m_spec.caption.trimmed());
+    setObjectName(m_traits.className);
+    setAccessibleName(m_traits.caption.trimmed());
 
     // L3 first, so that every other control lies above it where they meet.
     L3 = new QLabel(this);
@@ -323,22 +323,22 @@ void ProblemWindow::LayoutProblemWindow()
     // The window's 800 x height is taken as its client area: every position below counts
     // from the client area's top-left corner, and the frame the desktop adds goes outside.
     const int width = 800;
-    const int height = m_spec.height;
+    const int height = m_traits.height;
 
     // 1. The answer field starts empty (Tprobl9: one blank, which a typed answer follows).
-    Edit1->setText(m_spec.initialAnswer);
+    Edit1->setText(m_traits.initialAnswer);
 
     // 2. Fixed size, "Ok" disabled, caption.
     setFixedSize(width, height);
     Button1->setEnabled(false);
-    setWindowTitle(m_spec.caption);
+    setWindowTitle(m_traits.caption);
 
-    const QFont windowFont = qtPixelFont(kFace, m_spec.fontPixels, m_spec.fontBold);
+    const QFont windowFont = qtPixelFont(kFace, m_traits.fontPixels, m_traits.fontBold);
     setFont(windowFont);
 
     // 3. The figure panel.
-    const int panelWidth = width - m_spec.dw;
-    const int panelHeight = height - m_spec.dh;
+    const int panelWidth = width - m_traits.dw;
+    const int panelHeight = height - m_traits.dh;
     Panel1->setGeometry(5, 5, panelWidth, panelHeight);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setAutoFillBackground(true);
@@ -348,43 +348,43 @@ void ProblemWindow::LayoutProblemWindow()
 
     // 4. The paint box has the panel's size but starts at its own origin, so it reaches past
     // the panel's right and lower edges; the panel clips it.
-    PaintBox1->setGeometry(m_spec.paintBoxOrigin.x(), m_spec.paintBoxOrigin.y(), panelWidth,
+    PaintBox1->setGeometry(m_traits.paintBoxOrigin.x(), m_traits.paintBoxOrigin.y(), panelWidth,
                            panelHeight);
     Font base;
     base.face = kFace;
-    base.size = m_spec.fontBold ? 10 : 8;
-    base.bold = m_spec.fontBold;
+    base.size = m_traits.fontBold ? 10 : 8;
+    base.bold = m_traits.fontBold;
     base.color = PaintBox1->palette().color(QPalette::WindowText);
     PaintBox1->setBaseFont(base);
 
     // 5. The column right of the panel; the statement view fills the lower half of it.
     const int x0 = panelWidth + 10;
-    int richHeight = panelHeight / 2 + m_spec.richTopShift;
-    int richTop = panelHeight / 2 - m_spec.richTopShift;
+    int richHeight = panelHeight / 2 + m_traits.richTopShift;
+    int richTop = panelHeight / 2 - m_traits.richTopShift;
 
     // 6. Texts, after the fonts so that the labels fit them.
-    if (m_spec.label1Bold)
-        Label1->setFont(qtPixelFont(kFace, m_spec.fontPixels, true));
+    if (m_traits.label1Bold)
+        Label1->setFont(qtPixelFont(kFace, m_traits.fontPixels, true));
     setLabelText(Label1, QStringLiteral("Введите ответ:"));
     Button1->setText(QStringLiteral("Ok"));
     Button2->setText(QStringLiteral("Далее.."));
     setLabelText(Label2, QString());
 
     // 7. Answer field, buttons and labels.
-    int editTop = m_spec.editTop;
-    int label1Top = m_spec.label1Top;
-    QRect button1(x0, m_spec.button1Top, m_spec.button1Width, 25);
+    int editTop = m_traits.editTop;
+    int label1Top = m_traits.label1Top;
+    QRect button1(x0, m_traits.button1Top, m_traits.button1Width, 25);
     QRect button2;
-    switch (m_spec.layout) {
+    switch (m_traits.layout) {
     case ButtonLayout::Column:
-        button2 = QRect(x0, button1.top() - 30, m_spec.button2Width, 25);
+        button2 = QRect(x0, button1.top() - 30, m_traits.button2Width, 25);
         break;
     case ButtonLayout::Row:
         button1.moveTo(x0 + 50, editTop);
-        button2 = QRect(button1.left() + 50, editTop, m_spec.button2Width, 25);
+        button2 = QRect(button1.left() + 50, editTop, m_traits.button2Width, 25);
         break;
     case ButtonLayout::Stacked:
-        button2 = QRect(x0, 10, m_spec.button2Width, 25);
+        button2 = QRect(x0, 10, m_traits.button2Width, 25);
         button1.moveTo(x0, 45);
         label1Top = 80;
         editTop = 115;
@@ -392,14 +392,14 @@ void ProblemWindow::LayoutProblemWindow()
         richTop = panelHeight - richHeight;
         break;
     }
-    Edit1->setGeometry(x0, editTop, m_spec.editWidth, m_spec.editHeight);
+    Edit1->setGeometry(x0, editTop, m_traits.editWidth, m_traits.editHeight);
     Button1->setGeometry(button1);
     Button2->setGeometry(button2);
     Label1->move(x0, label1Top);
     // Tprobl7's Label2 lies under the answer field and shows once the review hides the field.
-    Label2->move(x0,
-                 m_spec.layout == ButtonLayout::Stacked ? editTop : label1Top - m_spec.label2Above);
-    RichEdit1->setGeometry(x0, richTop, width - x0 - m_spec.richRightMargin, richHeight);
+    Label2->move(x0, m_traits.layout == ButtonLayout::Stacked ? editTop
+                                                              : label1Top - m_traits.label2Above);
+    RichEdit1->setGeometry(x0, richTop, width - x0 - m_traits.richRightMargin, richHeight);
 
     // 8. A read-only view of rich text.
     RichEdit1->setReadOnly(true);
@@ -410,10 +410,10 @@ void ProblemWindow::LayoutProblemWindow()
     L3->setAlignment(Qt::AlignRight | Qt::AlignTop);
     setSecondsText(QString());
 
-    if (m_spec.showsTooltips) {
+    if (m_traits.showsTooltips) {
         Button1->setToolTip(QStringLiteral("Можно еще вернуться!"));
-        Panel1->setToolTip(m_spec.panelTooltip);
-        setToolTip(m_spec.windowTooltip);
+        Panel1->setToolTip(m_traits.panelTooltip);
+        setToolTip(m_traits.windowTooltip);
     }
 
     Panel1->setAccessibleName(QStringLiteral("Рисунок"));
@@ -467,7 +467,7 @@ void ProblemWindow::AcceptAnswer(int k, int p, qint32 e, const QString& s)
     }
     // 3.-6. Score, given answer, solution, attempts.
     RecordAnswer(k, p, *a, e, s);
-    Q_EMIT attemptsChanged(k, QString::number(TestState.SlotAttempts[k]) + m_spec.attemptsSuffix);
+    Q_EMIT attemptsChanged(k, QString::number(TestState.SlotAttempts[k]) + m_traits.attemptsSuffix);
     // 7.
     Button1->setEnabled(false);
     setLabelText(Label1, QStringLiteral("Ответ принят"));
@@ -481,13 +481,13 @@ void ProblemWindow::Button1Click()
 {
     const qint32 e = m_problem ? m_problem->expectedAnswer() : 0;
     const QString s = m_problem ? m_problem->solutionText() : QString();
-    AcceptAnswer(m_spec.slot, m_spec.problem, e, s);
+    AcceptAnswer(m_traits.slot, m_traits.problem, e, s);
 }
 
 void ProblemWindow::HideProblemWindow()
 {
     hide();
-    switch (m_spec.hideExtra) {
+    switch (m_traits.hideExtra) {
     case HideExtra::None:
         break;
     case HideExtra::ClearLabel1:
@@ -506,7 +506,7 @@ void ProblemWindow::PaintBox1Paint(Canvas& canvas)
     m_problem->paint(canvas);
     if (m_problem->clearsViewFirst())
         RichEdit1->clear();
-    StatementFile(m_spec.slot, m_problem->statementLines());
+    StatementFile(m_traits.slot, m_problem->statementLines());
 }
 
 bool ProblemWindow::StatementFile(int k, const QStringList& lines)

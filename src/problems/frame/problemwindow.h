@@ -39,7 +39,7 @@ enum class HideExtra
 
 // Everything in which the ten problem windows differ. The tops and sizes marked "form" are the
 // windows' designed values; LayoutProblemWindow derives the rest from the window size.
-struct WindowSpec
+struct WindowTraits
 {
     QString className;
     int problem = 0; // p
@@ -72,7 +72,7 @@ struct WindowSpec
 };
 
 // The window of problem p (1..10).
-const WindowSpec& windowSpec(int p);
+const WindowTraits& windowTraits(int p);
 
 // "textK.rtf": the statement file of slot k, shared by the slot's two problems.
 QString StatementFileName(int k);
@@ -109,11 +109,11 @@ class ProblemWindow : public QWidget
     Q_OBJECT
 public:
     // problem may be null: the window then draws nothing and writes no statement.
-    ProblemWindow(const WindowSpec& spec, std::unique_ptr<Problem> problem,
+    ProblemWindow(const WindowTraits& traits, std::unique_ptr<Problem> problem,
                   QWidget* parent = nullptr);
     ~ProblemWindow() override;
 
-    const WindowSpec& spec() const { return m_spec; }
+    const WindowTraits& traits() const { return m_traits; }
 
     // Digits, "-" and backspace pass; anything else beeps and is dropped.
     bool FilterAnswerKey(QChar key);
@@ -144,7 +144,7 @@ private:
     void LayoutProblemWindow();
     void reportStatementFailure(const QString& message);
 
-    WindowSpec m_spec;
+    WindowTraits m_traits;
     std::unique_ptr<Problem> m_problem;
     bool m_answersClosed = false;
     // Set after a failed statement file has been reported; cleared by the next success.

@@ -27,7 +27,7 @@ std::unique_ptr<ProblemWindow> makeWindow(int p, qint32 answer = 12, const QStri
                                           FakeProblemLog* log = nullptr, bool clears = false)
 {
     return std::make_unique<ProblemWindow>(
-        windowSpec(p), std::make_unique<FakeProblem>(log, answer, solution, clears));
+        windowTraits(p), std::make_unique<FakeProblem>(log, answer, solution, clears));
 }
 
 template <typename T> T* child(QWidget* w, const char* name)
@@ -350,7 +350,7 @@ private Q_SLOTS:
         QFETCH(int, value);
         QFETCH(QString, field);
         auto w = makeWindow(p, 12, "SOL");
-        const int k = w->spec().slot;
+        const int k = w->traits().slot;
         QSignalSpy attempts(w.get(), &ProblemWindow::attemptsChanged);
         edit(w.get())->end(false);
         QTest::keyClicks(edit(w.get()), typed);
@@ -387,7 +387,7 @@ private Q_SLOTS:
         QFETCH(int, p);
         QFETCH(QString, text);
         auto w = makeWindow(p);
-        const int k = w->spec().slot;
+        const int k = w->traits().slot;
         QSignalSpy attempts(w.get(), &ProblemWindow::attemptsChanged);
         edit(w.get())->setText("5"); // a change first, so that Ok is enabled
         edit(w.get())->setText(text);
@@ -429,7 +429,7 @@ private Q_SLOTS:
         QFETCH(int, p);
         QFETCH(QString, suffix);
         auto w = makeWindow(p, 12);
-        const int k = w->spec().slot;
+        const int k = w->traits().slot;
         QSignalSpy attempts(w.get(), &ProblemWindow::attemptsChanged);
         QTest::keyClicks(edit(w.get()), "12");
         ok(w.get())->click();
@@ -515,7 +515,7 @@ private Q_SLOTS:
 
     void windowWithoutProblemWritesNothing()
     {
-        ProblemWindow w(windowSpec(2), nullptr);
+        ProblemWindow w(windowTraits(2), nullptr);
         QFile::remove("text1.rtf");
         RecordingCanvas canvas(550, 560);
         w.PaintBox1Paint(canvas);
@@ -622,7 +622,7 @@ private Q_SLOTS:
             return v;
         }();
         for (const auto& [window, p] : windows) {
-            QCOMPARE(window->spec().problem, p);
+            QCOMPARE(window->traits().problem, p);
             QCOMPARE(window->objectName(),
                      QString(window->metaObject()->className()).remove(QLatin1String("mech::")));
             QVERIFY(!window->isVisible());
