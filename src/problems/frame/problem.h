@@ -34,5 +34,6 @@ public:
 // The problem numbered p (1..10) over a parameter row that the caller keeps alive; nullptr for
 // a problem that has no content yet.
 std::unique_ptr<Problem> makeProblem(int p, const ParamRow& params);
+std::unique_ptr<Problem> makeProblem(int p, const ParamRow&&) = delete;
 
 } // namespace mech

@@ -504,9 +504,13 @@ void ProblemWindow::PaintBox1Paint(Canvas& canvas)
     if (!m_problem)
         return;
     m_problem->paint(canvas);
-    if (m_problem->clearsViewFirst())
+    // A problem that empties its view before each statement shows an empty view when the new
+    // one could not be written; a successful load replaces the whole content anyway.
+    if (!StatementFile(m_traits.slot, m_problem->statementLines()) &&
+        m_problem->clearsViewFirst()) {
         RichEdit1->clear();
-    StatementFile(m_traits.slot, m_problem->statementLines());
+        m_loadedStatement.clear();
+    }
 }
 
 bool ProblemWindow::StatementFile(int k, const QStringList& lines)
@@ -528,7 +532,13 @@ bool ProblemWindow::StatementFile(int k, const QStringList& lines)
         return false;
     }
     m_statementFailureShown = false;
-    loadRtf(bytes, *RichEdit1->document());
+    // The file is written and read back on every paint, but the view is rebuilt only when the
+    // bytes differ from what it shows: laying out the same statement again would cost a paint
+    // more than its whole figure and show nothing new.
+    if (bytes != m_loadedStatement) {
+        loadRtf(bytes, *RichEdit1->document());
+        m_loadedStatement = bytes;
+    }
     return true;
 }
 

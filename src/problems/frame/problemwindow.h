@@ -149,6 +149,8 @@ private:
     bool m_answersClosed = false;
     // Set after a failed statement file has been reported; cleared by the next success.
     bool m_statementFailureShown = false;
+    // The statement file's bytes that RichEdit1 shows.
+    QByteArray m_loadedStatement;
 
     QFrame* Panel1 = nullptr;
     PaintBox* PaintBox1 = nullptr;

@@ -217,7 +217,8 @@ private Q_SLOTS:
         for (int h = 1; h <= 3; ++h) {
             NodeX.fill(999);
             NodeY.fill(-999);
-            const auto problem = makePr10(trapezoid(h, k, 1, 1, 1));
+            const ParamRow paramRow = trapezoid(h, k, 1, 1, 1);
+            const auto problem = makePr10(paramRow);
             RecordingCanvas canvas(480, 560);
             problem->paint(canvas);
             for (int i = 1; i <= 5; ++i)
@@ -256,7 +257,8 @@ private Q_SLOTS:
         QFETCH(int, placeOfA);
         QFETCH(QPoint, labelAt);
         QFETCH(QPoint, pointA);
-        const auto problem = makePr10(disk(1, placeOfA, 1));
+        const ParamRow paramRow = disk(1, placeOfA, 1);
+        const auto problem = makePr10(paramRow);
         RecordingCanvas canvas(480, 560);
         problem->paint(canvas);
         QCOMPARE(canvas.texts(u"A"_s).first().points, Points{labelAt});
@@ -282,7 +284,8 @@ private Q_SLOTS:
     // only wider pens meet it; the repaint draws the same geometry.
     void diskRepaint()
     {
-        const auto problem = makePr10(disk(2, 1, 3));
+        const ParamRow paramRow = disk(2, 1, 3);
+        const auto problem = makePr10(paramRow);
         RecordingCanvas canvas(480, 560);
         problem->paint(canvas);
         const QList<DrawCall> lines = canvas.calls(Kind::Line);

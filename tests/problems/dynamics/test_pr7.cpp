@@ -154,7 +154,8 @@ private Q_SLOTS:
             u"\\par Принять g=10 {\\fs16 м/c}{\\super 2}."_s,
             u"}"_s,
         };
-        const auto problem = makePr7(firstParams());
+        const ParamRow paramRow = firstParams();
+        const auto problem = makePr7(paramRow);
         RecordingCanvas canvas(585, 550);
         problem->paint(canvas);
         const QStringList lines = problem->statementLines();

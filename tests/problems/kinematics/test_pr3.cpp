@@ -128,7 +128,8 @@ private Q_SLOTS:
             QStringLiteral(" Найти угловую скорость {\\f2\\fs30 w}{\\sub\\fs14AB\\sub\\b z}."),
             QStringLiteral("}"),
         };
-        auto problem = makePr3(firstParams());
+        const ParamRow paramRow = firstParams();
+        auto problem = makePr3(paramRow);
         RecordingCanvas canvas;
         problem->paint(canvas);
         QCOMPARE(problem->statementLines(), expected);

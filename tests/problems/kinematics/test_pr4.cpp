@@ -63,7 +63,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, columns);
         QFETCH(int, answer);
-        auto problem = makePr4(rowOf(columns));
+        const ParamRow paramRow = rowOf(columns);
+        auto problem = makePr4(paramRow);
         RecordingCanvas canvas(400, 550);
         problem->paint(canvas);
         QCOMPARE(problem->expectedAnswer(), answer);
@@ -127,7 +128,8 @@ private Q_SLOTS:
             QStringLiteral(" положении А."),
             QStringLiteral("}"),
         };
-        auto problem = makePr4(firstParams());
+        const ParamRow paramRow = firstParams();
+        auto problem = makePr4(paramRow);
         RecordingCanvas canvas(400, 550);
         problem->paint(canvas);
         QCOMPARE(problem->statementLines(), expected);

@@ -129,7 +129,8 @@ private Q_SLOTS:
 
     void statement()
     {
-        const auto problem = makePr9(firstParams());
+        const ParamRow paramRow = firstParams();
+        const auto problem = makePr9(paramRow);
         RecordingCanvas canvas(530, 550);
         problem->paint(canvas);
         const QStringList expected{
@@ -251,7 +252,8 @@ private Q_SLOTS:
     {
         RecordingCanvas canvas(530, 550);
         canvas.pen = Pen{Qt::green, 4, PenStyle::Solid};
-        makePr9(firstParams())->paint(canvas);
+        const ParamRow paramRow = firstParams();
+        makePr9(paramRow)->paint(canvas);
         for (const DrawCall& call : canvas.calls(Kind::Ellipse)) {
             QCOMPARE(call.pen, (Pen{Qt::black, 1, PenStyle::Solid}));
             QCOMPARE(call.brush, QColor(Qt::white));
@@ -283,7 +285,8 @@ private Q_SLOTS:
     // the same figure.
     void repaint()
     {
-        const auto problem = makePr9(rowOf({4, 2, 3, 1, 2, 2, 3, 1, 1}));
+        const ParamRow paramRow = rowOf({4, 2, 3, 1, 2, 2, 3, 1, 1});
+        const auto problem = makePr9(paramRow);
         RecordingCanvas canvas(530, 550);
         problem->paint(canvas);
         const qsizetype n = canvas.calls().size();

@@ -138,7 +138,8 @@ private Q_SLOTS:
         RecordingCanvas c;
         c.pen.color = Qt::red;
         c.font.color = windowText;
-        makePr1(firstParams())->paint(c);
+        const ParamRow paramRow = firstParams();
+        makePr1(paramRow)->paint(c);
 
         const QList<DrawCall> lines = c.calls(Kind::Line);
         const Points axes[] = {
@@ -177,7 +178,7 @@ private Q_SLOTS:
 
         // The unit comes from the box's height: 600 px gives u = 3 and O = (300, 360).
         RecordingCanvas taller(550, 600);
-        makePr1(firstParams())->paint(taller);
+        makePr1(paramRow)->paint(taller);
         QCOMPARE(taller.calls(Kind::Line).value(0).points, (Points{{300, 360}, {660, 360}}));
     }
 };

@@ -124,7 +124,8 @@ private Q_SLOTS:
     void figure()
     {
         RecordingCanvas c;
-        makePr2(firstParams())->paint(c);
+        const ParamRow paramRow = firstParams();
+        makePr2(paramRow)->paint(c);
         const QList<DrawCall> lines = c.calls(Kind::Line);
         QCOMPARE(lines[0].points, (Points{{330, 175}, {410, 115}}));
         QCOMPARE(lines[0].pen.color, QColor(Qt::red));
@@ -184,7 +185,8 @@ private Q_SLOTS:
         QFETCH(QPoint, alphaOffset);
         QFETCH(QPoint, oOffset);
         RecordingCanvas c;
-        makePr2(row({2, 1, 2, direction, 3, 2, 1}))->paint(c);
+        const ParamRow paramRow = row({2, 1, 2, direction, 3, 2, 1});
+        makePr2(paramRow)->paint(c);
         const QPoint o = centreOfO(c);
 
         const QList<DrawCall> arcs = c.calls(Kind::Arc);
