@@ -7,7 +7,11 @@
 
 namespace mech {
 
-enum class PenStyle { Solid, Dotted };
+enum class PenStyle
+{
+    Solid,
+    Dotted
+};
 
 // The pen of a paint box. A pen wider than one pixel draws solid lines whatever its style.
 struct Pen

@@ -69,10 +69,14 @@ void QtCanvas::doArc(QPoint topLeft, QPoint bottomRight, QPoint start, QPoint en
 void QtCanvas::doText(QPoint topLeft, const QString& text)
 {
     const QString shown = isSymbolFace(font.face) ? symbolToGreek(text) : text;
-    const QFont qfont = qtFont(font.face, font.size, font.bold, font.italic);
-    m_painter.setFont(qfont);
-    const QFontMetrics metrics(qfont, m_painter.device());
-    const QRect box(topLeft, QSize(metrics.horizontalAdvance(shown), metrics.height()));
+    // Figures write many labels in one font: the font and its metrics are made once per change.
+    if (!m_metrics || !(m_metricsFont == font)) {
+        m_metricsFont = font;
+        m_qfont = qtFont(font.face, font.size, font.bold, font.italic);
+        m_metrics.emplace(m_qfont, m_painter.device());
+    }
+    m_painter.setFont(m_qfont);
+    const QRect box(topLeft, QSize(m_metrics->horizontalAdvance(shown), m_metrics->height()));
     m_painter.fillRect(box, brush);
     m_painter.setPen(font.color);
     m_painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, shown);

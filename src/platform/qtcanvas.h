@@ -2,6 +2,11 @@
 
 #include "canvas.h"
 
+#include <QFont>
+#include <QFontMetrics>
+
+#include <optional>
+
 class QPainter;
 
 namespace mech {
@@ -23,6 +28,9 @@ protected:
 private:
     void applyPen(bool fill);
     QPainter& m_painter;
+    Font m_metricsFont;
+    QFont m_qfont;
+    std::optional<QFontMetrics> m_metrics;
 };
 
 } // namespace mech

@@ -10,7 +10,15 @@ namespace mech {
 // One primitive as a figure drew it, with the pen, brush and font in force at that moment.
 struct DrawCall
 {
-    enum class Kind { Line, Ellipse, Rectangle, Polygon, Arc, Text };
+    enum class Kind
+    {
+        Line,
+        Ellipse,
+        Rectangle,
+        Polygon,
+        Arc,
+        Text
+    };
     Kind kind;
     // Line: from, to. Ellipse and rectangle: top-left, bottom-right. Polygon: the vertices.
     // Arc: top-left, bottom-right, start point, end point. Text: the top-left corner.

@@ -6,7 +6,12 @@ class QWidget;
 
 namespace mech {
 
-enum class Reply { Yes, No, Closed };
+enum class Reply
+{
+    Yes,
+    No,
+    Closed
+};
 
 // What the program asks of the desktop beyond its windows: modal boxes, sounds and the time of
 // day. The program reaches them through the one current instance, so tests put in a scripted

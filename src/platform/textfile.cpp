@@ -54,13 +54,20 @@ bool TextFileWriter::close()
 
 bool writeTextFile(const QString& path, const QStringList& lines, QString* error)
 {
-    TextFileWriter writer;
-    bool ok = writer.create(path);
-    for (qsizetype i = 0; ok && i < lines.size(); ++i)
-        ok = writer.writeLine(lines[i]);
-    ok = writer.close() && ok;
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += TextFileWriter::encode(line) + "\r\n";
+    // The new content is written over the old and the file then cut to its length. Emptying
+    // the file first would make ext4 force the new blocks to disk on close (its guard for
+    // files replaced by truncation), which costs a statement file ten times its writing.
+    QFile file(path);
+    bool ok = file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size() &&
+              file.resize(bytes.size()) && file.flush();
+    const QString reason = file.errorString();
+    file.close();
+    ok = ok && file.error() == QFileDevice::NoError;
     if (!ok && error)
-        *error = writer.errorString();
+        *error = reason;
     return ok;
 }
 

@@ -32,7 +32,8 @@ private:
     QString m_error;
 };
 
-// Writes the lines as one file (create, write, close). Returns false and sets error on failure.
+// Writes the lines as the whole content of the file, replacing what it held. Returns false and
+// sets error on failure.
 bool writeTextFile(const QString& path, const QStringList& lines, QString* error = nullptr);
 
 } // namespace mech

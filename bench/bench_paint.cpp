@@ -1,0 +1,172 @@
+// Paint benchmark: one full paint of each problem window (configuration, figure on an image,
+// statement file written, read back and loaded into the view), against a baseline that draws
+// the same primitives straight with QPainter.
+#include "platform/fonts.h"
+#include "platform/paintbox.h"
+#include "platform/qtcanvas.h"
+#include "platform/recordingcanvas.h"
+#include "problems/frame/problem.h"
+#include "problems/frame/problemwindows.h"
+#include "state/teststate.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using namespace mech;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double medianMicros(int runs, const std::function<void()>& work)
+{
+    for (int i = 0; i < 20; ++i)
+        work();
+    std::vector<double> times;
+    times.reserve(runs);
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = Clock::now();
+        work();
+        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+    return times[runs / 2];
+}
+
+// The recorded primitives drawn straight with QPainter, setting pen, brush and font as a
+// hand-written paint routine would.
+void replay(QPainter& painter, const QList<DrawCall>& calls)
+{
+    for (const DrawCall& call : calls) {
+        QPen pen(call.pen.color, call.pen.width);
+        if (call.pen.style == PenStyle::Dotted && call.pen.width <= 1)
+            pen.setStyle(Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(call.brush);
+        const auto& p = call.points;
+        switch (call.kind) {
+        case DrawCall::Kind::Line:
+            painter.drawLine(p[0], p[1]);
+            break;
+        case DrawCall::Kind::Ellipse:
+            painter.drawEllipse(QRect(p[0], p[1]));
+            break;
+        case DrawCall::Kind::Rectangle:
+            painter.drawRect(QRect(p[0], p[1]));
+            break;
+        case DrawCall::Kind::Polygon:
+            painter.drawPolygon(QPolygon(p));
+            break;
+        case DrawCall::Kind::Arc:
+            painter.drawArc(QRect(p[0], p[1]), 0, 90 * 16);
+            break;
+        case DrawCall::Kind::Text:
+            painter.setFont(
+                qtFont(call.font.face, call.font.size, call.font.bold, call.font.italic));
+            painter.setPen(call.font.color);
+            painter.drawText(p[0] + QPoint(0, 12), call.text);
+            break;
+        }
+    }
+}
+
+std::unique_ptr<ProblemWindow> makeWindow(int p)
+{
+    switch (p) {
+    case 1:
+        return std::make_unique<Tprobl1>();
+    case 2:
+        return std::make_unique<Tprobl2>();
+    case 3:
+        return std::make_unique<Tprobl3>();
+    case 4:
+        return std::make_unique<Tprobl4>();
+    case 5:
+        return std::make_unique<Tprobl5>();
+    case 6:
+        return std::make_unique<Tprobl6>();
+    case 7:
+        return std::make_unique<Tprobl7>();
+    case 8:
+        return std::make_unique<Tpr8>();
+    case 9:
+        return std::make_unique<Tprobl9>();
+    default:
+        return std::make_unique<Tpr10>();
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 300;
+
+    // The windows write their statement files into the working folder.
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    for (int p = 1; p <= 10; ++p)
+        TestState.VariantParams[p] = firstParams();
+
+    std::printf("%-8s %6s %10s %10s %13s %12s %7s\n", "window", "prims", "paint_us", "figure_us",
+                "statement_us", "qpainter_us", "ratio");
+    bool allMet = true;
+    for (int p = 1; p <= 10; ++p) {
+        std::unique_ptr<ProblemWindow> window = makeWindow(p);
+        // Shown, as a student has it: the statement view then lays out every new statement.
+        window->show();
+        QCoreApplication::processEvents();
+        PaintBox& box = *window->findChild<PaintBox*>(QStringLiteral("PaintBox1"));
+        QImage image(box.size(), QImage::Format_RGB32);
+
+        const double paint = medianMicros(runs, [&] {
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            box.paintOn(painter);
+        });
+
+        std::unique_ptr<Problem> problem = makeProblem(p, TestState.VariantParams[p]);
+        const double figure = medianMicros(runs, [&] {
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            QtCanvas canvas(painter, box.width(), box.height());
+            canvas.font = box.baseFont();
+            problem->paint(canvas);
+        });
+
+        const QStringList lines = problem->statementLines();
+        const int slot = window->traits().slot;
+        const double statement = medianMicros(runs, [&] { window->StatementFile(slot, lines); });
+
+        RecordingCanvas recorder(box.width(), box.height());
+        recorder.font = box.baseFont();
+        problem->paint(recorder);
+        const QList<DrawCall> calls = recorder.calls();
+        const double baseline = medianMicros(runs, [&] {
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            replay(painter, calls);
+        });
+
+        const double ratio = paint / baseline;
+        allMet = allMet && paint <= 2000 && ratio <= 3.0;
+        std::printf(
+            "%-8s %6lld %10.1f %10.1f %13.1f %12.1f %7.2f\n",
+            qPrintable(
+                QString(window->metaObject()->className()).section(QStringLiteral("::"), -1)),
+            static_cast<long long>(calls.size()), paint, figure, statement, baseline, ratio);
+    }
+    std::printf("targets (paint <= 2000 us and <= 3x baseline): %s\n", allMet ? "met" : "MISSED");
+    return 0;
+}
