@@ -183,14 +183,14 @@ int main(int argc, char* argv[])
         if (modes != 1)
             return fail(QStringLiteral("say exactly one of --params, --all, --sample"), 1);
         if (parser.isSet(paramsOpt)) {
-            if (problems.size() != 1)
-                return fail(QStringLiteral("--params goes with one problem number"), 1);
             givenRow = parseParams(parser.value(paramsOpt));
             if (!givenRow)
                 return fail(QStringLiteral("--params takes nine whole numbers, a,b,...,i"), 1);
-            const QString wrong = checkParams(problems.front(), *givenRow);
-            if (!wrong.isEmpty())
-                return fail(wrong, 1);
+            for (int p : problems) {
+                const QString wrong = checkParams(p, *givenRow);
+                if (!wrong.isEmpty())
+                    return fail(wrong, 1);
+            }
         }
         if (parser.isSet(sampleOpt)) {
             bool ok = false;
@@ -267,7 +267,10 @@ int main(int argc, char* argv[])
             ok = one(p, TestState.VariantParams[p]);
         }
     } else if (givenRow) {
-        ok = one(problems.front(), *givenRow);
+        for (int p : problems) {
+            if (ok)
+                ok = one(p, *givenRow);
+        }
     } else if (sample > 0) {
         std::mt19937 generator(seed);
         for (int p : problems) {
