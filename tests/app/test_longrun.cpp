@@ -22,8 +22,9 @@
 #endif
 
 #ifdef MECH_ASAN
-#include <sanitizer/allocator_interface.h>
 #include <sanitizer/lsan_interface.h>
+// The sanitizer runtime's count of live heap bytes (not in every compiler's headers).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 using namespace mech;
