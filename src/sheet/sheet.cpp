@@ -5,6 +5,7 @@
 #include "platform/rtfreader.h"
 #include "platform/textfile.h"
 #include "problems/frame/problem.h"
+#include "problems/frame/problemwindow.h"
 
 #include <QPainter>
 #include <QTextDocument>
@@ -13,30 +14,10 @@ namespace mech::sheet {
 
 namespace {
 
-// Panels and paint box origins of the ten windows, by problem number.
-const WindowView kViews[11] = {
-    {},
-    {QStringLiteral("Tprobl1"), {550, 560}, {64, 80}},
-    {QStringLiteral("Tprobl2"), {550, 560}, {24, 16}},
-    {QStringLiteral("Tprobl3"), {550, 560}, {10, 5}},
-    {QStringLiteral("Tprobl4"), {400, 550}, {10, 5}},
-    {QStringLiteral("Tprobl5"), {450, 560}, {10, 5}, true},
-    {QStringLiteral("Tprobl6"), {550, 560}, {10, 5}},
-    {QStringLiteral("Tprobl7"), {585, 550}, {10, 5}},
-    {QStringLiteral("Tpr8"), {550, 560}, {10, 5}},
-    {QStringLiteral("Tprobl9"), {530, 550}, {10, 5}},
-    {QStringLiteral("Tpr10"), {480, 560}, {10, 5}},
-};
-
 // The paint box starts every paint with the window's font in the window-text colour.
 Font baseFontOf(int problem)
 {
-    Font font;
-    font.face = QStringLiteral("MS Sans Serif");
-    font.size = viewOf(problem).boldFont ? 10 : 8;
-    font.bold = viewOf(problem).boldFont;
-    font.color = Qt::black;
-    return font;
+    return PaintBoxFont(windowTraits(problem), Qt::black);
 }
 
 QString joinParams(const ParamRow& row, QChar separator)
@@ -49,9 +30,10 @@ QString joinParams(const ParamRow& row, QChar separator)
 
 } // namespace
 
-const WindowView& viewOf(int problem)
+WindowView viewOf(int problem)
 {
-    return kViews[problem >= 1 && problem <= 10 ? problem : 0];
+    const WindowTraits& traits = windowTraits(problem);
+    return WindowView{traits.className, PanelSize(traits), traits.paintBoxOrigin, traits.fontBold};
 }
 
 QList<int> readColumns(int problem)
@@ -151,7 +133,7 @@ Rendering render(int problem, const ParamRow& row, bool withFigure)
     std::unique_ptr<Problem> content = makeProblem(problem, r.params);
     if (!content)
         return r;
-    const WindowView& view = viewOf(problem);
+    const WindowView view = viewOf(problem);
     if (withFigure) {
         // The same paint box the window uses, painted once onto an image: a window's first paint.
         PaintBox box;
@@ -196,7 +178,7 @@ void AnswerCalculator::compute(const ParamRow& row, qint32& answer, QString& sol
         solution.clear();
         return;
     }
-    const WindowView& view = viewOf(m_impl->problem);
+    const WindowView view = viewOf(m_impl->problem);
     NullCanvas canvas(view.panel.width(), view.panel.height());
     canvas.font = baseFontOf(m_impl->problem);
     m_impl->content->paint(canvas);
@@ -224,7 +206,7 @@ QString baseName(int problem, const ParamRow& row)
 
 void paintPage(QPainter& painter, const Rendering& r)
 {
-    const WindowView& view = viewOf(r.problem);
+    const WindowView view = viewOf(r.problem);
     painter.fillRect(QRect(QPoint(0, 0), kPageSize), Qt::white);
 
     painter.setPen(Qt::black);

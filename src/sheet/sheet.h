@@ -25,7 +25,7 @@ struct WindowView
     // The part of the paint box the panel lets through.
     QSize visible() const { return panel - QSize(paintBoxOrigin.x(), paintBoxOrigin.y()); }
 };
-const WindowView& viewOf(int problem);
+WindowView viewOf(int problem);
 
 // The parameter columns a problem reads; the others never change its content.
 QList<int> readColumns(int problem);

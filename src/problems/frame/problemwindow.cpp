@@ -186,6 +186,17 @@ const WindowTraits& windowTraits(int p)
     return traits[(p >= 1 && p <= 10) ? p : 8];
 }
 
+Font PaintBoxFont(const WindowTraits& traits, const QColor& windowText)
+{
+    // The window's font in points: 13 px is 8 pt and the bold 17 px is 10 pt at 120 dpi.
+    Font font;
+    font.face = kFace;
+    font.size = traits.fontBold ? 10 : 8;
+    font.bold = traits.fontBold;
+    font.color = windowText;
+    return font;
+}
+
 QString StatementFileName(int k)
 {
     return QStringLiteral("text%1.rtf").arg(k);
@@ -337,8 +348,8 @@ void ProblemWindow::LayoutProblemWindow()
     setFont(windowFont);
 
     // 3. The figure panel.
-    const int panelWidth = width - m_traits.dw;
-    const int panelHeight = height - m_traits.dh;
+    const int panelWidth = PanelSize(m_traits).width();
+    const int panelHeight = PanelSize(m_traits).height();
     Panel1->setGeometry(5, 5, panelWidth, panelHeight);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setAutoFillBackground(true);
@@ -350,12 +361,8 @@ void ProblemWindow::LayoutProblemWindow()
     // the panel's right and lower edges; the panel clips it.
     PaintBox1->setGeometry(m_traits.paintBoxOrigin.x(), m_traits.paintBoxOrigin.y(), panelWidth,
                            panelHeight);
-    Font base;
-    base.face = kFace;
-    base.size = m_traits.fontBold ? 10 : 8;
-    base.bold = m_traits.fontBold;
-    base.color = PaintBox1->palette().color(QPalette::WindowText);
-    PaintBox1->setBaseFont(base);
+    PaintBox1->setBaseFont(
+        PaintBoxFont(m_traits, PaintBox1->palette().color(QPalette::WindowText)));
 
     // 5. The column right of the panel; the statement view fills the lower half of it.
     const int x0 = panelWidth + 10;

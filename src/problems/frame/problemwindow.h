@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -73,6 +74,15 @@ struct WindowTraits
 
 // The window of problem p (1..10).
 const WindowTraits& windowTraits(int p);
+
+// The font every paint of the window's figure starts with.
+Font PaintBoxFont(const WindowTraits& traits, const QColor& windowText);
+
+// The figure panel's size; the paint box has the same size.
+inline QSize PanelSize(const WindowTraits& traits)
+{
+    return QSize(800 - traits.dw, traits.height - traits.dh);
+}
 
 // "textK.rtf": the statement file of slot k, shared by the slot's two problems.
 QString StatementFileName(int k);
