@@ -1,0 +1,133 @@
+// The exam from start to close with the real problems: every window opened from the main
+// window, painted, answered right and wrong through its field and "Ok", the review, the close
+// question and the log.
+#include "fakeservices.h"
+
+#include "app/program.h"
+#include "platform/nullcanvas.h"
+#include "problems/frame/problem.h"
+#include "state/testlog.h"
+#include "state/teststate.h"
+#include "state/variant.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace mech;
+
+namespace {
+
+ProblemWindow* windowOf(int p)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<ProblemWindow*>(widget);
+        if (window && window->traits().problem == p)
+            return window;
+    }
+    return nullptr;
+}
+
+// The answer the problem's own code expects for the run's parameters.
+qint32 expectedOf(int p)
+{
+    std::unique_ptr<Problem> problem = makeProblem(p, TestState.VariantParams[p]);
+    NullCanvas canvas(600, 600);
+    problem->paint(canvas);
+    return problem->expectedAnswer();
+}
+
+} // namespace
+
+class TestWholeRun : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void everyProblemAnsweredFromTheMainWindow_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {1u, 2u, 3u, 2026u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
+    void everyProblemAnsweredFromTheMainWindow()
+    {
+        QFETCH(quint32, seed);
+        QTemporaryDir dir;
+        const QString oldDir = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        FakeServices services;
+        services.replies = {Reply::Yes};
+        {
+            SeededRandom random(seed);
+            ExamProgram program(random);
+            TForm1& form = program.mainWindow();
+            form.findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+
+            // All ten windows, whichever the variant chose: each opened, painted and answered
+            // once wrongly and once rightly.
+            for (int p = 1; p <= 10; ++p) {
+                const int k = SlotOfProblem(p);
+                form.ShowProblemWindow(p);
+                ProblemWindow* window = windowOf(p);
+                QVERIFY(window);
+                QVERIFY(window->isVisible());
+                window->findChild<QWidget*>(QStringLiteral("PaintBox1"))->grab();
+                QVERIFY(QFile::exists(StatementFileName(k)));
+                QVERIFY(!window->findChild<QTextEdit*>(QStringLiteral("RichEdit1"))
+                             ->toPlainText()
+                             .isEmpty());
+
+                const qint32 expected = expectedOf(p);
+                auto* edit = window->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+                auto* ok = window->findChild<QPushButton*>(QStringLiteral("Button1"));
+                edit->clear();
+                QTest::keyClicks(edit, QString::number(expected + 1));
+                ok->click();
+                edit->clear();
+                QTest::keyClicks(edit, QString::number(expected));
+                ok->click();
+                QCOMPARE(window->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+                         QStringLiteral("Ответ принят"));
+                QCOMPARE(TestState.SlotScore[k], 5);
+                window->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+                QVERIFY(!window->isVisible());
+            }
+            // Both alternatives of each slot answered, each wrongly then rightly: two wrong
+            // answers in all. The second alternative wrote the attempts label last.
+            for (int k = 1; k <= 5; ++k) {
+                QCOMPARE(TestState.SlotAttempts[k], 4);
+                QCOMPARE(SlotPoints(k), 3);
+                QCOMPARE(form.findChild<QLabel*>(QStringLiteral("Lab%1").arg(k))->text(),
+                         QStringLiteral("4/"));
+            }
+
+            form.ShowResults();
+            QCOMPARE(form.findChild<QLabel*>(QStringLiteral("Lab1"))->text(),
+                     QStringLiteral("4/3"));
+            QVERIFY(form.close());
+        }
+        QCOMPARE(services.questions, QStringList{QStringLiteral("Закончить тестирование?")});
+        QCOMPARE(services.errors, QStringList());
+
+        QFile log(TestLogName());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = log.readAll().split('\n');
+        // Header, start, 20 answers, the end, "Правильные ответы", five solutions, and the
+        // empty piece after the last line feed.
+        QCOMPARE(lines.size(), 2 + 20 + 2 + 5 + 1);
+        QVERIFY(lines[0].startsWith("****** "));
+        QVERIFY(lines[21].startsWith("20) 10:00:00 "));
+        QVERIFY(lines.last().isEmpty());
+        QDir::setCurrent(oldDir);
+    }
+};
+
+QTEST_MAIN(TestWholeRun)
+#include "test_wholerun.moc"
