@@ -239,8 +239,28 @@ private Q_SLOTS:
             QCOMPARE(height.points, (Points{nodes[3], nodes[1]}));
             QCOMPARE(height.pen, (Pen{Qt::black, 1, PenStyle::Dotted}));
             QCOMPARE(canvas.pen, (Pen{Qt::black, 1, PenStyle::Solid}));
-            QCOMPARE(canvas.texts(u"V"_s).first().points, Points{nodes[2] + QPoint(45, -27)});
-            QCOMPARE(canvas.texts(u"C"_s).first().points, Points{nodes[4] + QPoint(-21, -10)});
+            // Small red circles at A, B and C, in the width the outline left.
+            const QList<DrawCall> joints = canvas.calls(Kind::Ellipse);
+            QCOMPARE(joints.size(), 3);
+            const Points jointNodes{nodes[1], nodes[3], nodes[4]};
+            for (int i = 0; i < 3; ++i) {
+                QCOMPARE(joints[i].points,
+                         (Points{jointNodes[i] - QPoint(2, 2), jointNodes[i] + QPoint(2, 2)}));
+                QCOMPARE(joints[i].pen, (Pen{Qt::red, 2, PenStyle::Solid}));
+            }
+            // The letters, in the paint box's face and colour at size 14.
+            const QList<std::pair<QString, QPoint>> letters{
+                {u"V"_s, nodes[2] + QPoint(45, -27)},  {u"A"_s, nodes[1] + QPoint(-18, -27)},
+                {u"C"_s, nodes[4] + QPoint(-21, -10)}, {u"B"_s, nodes[3] + QPoint(0, 7)},
+                {u"D"_s, nodes[2] + QPoint(0, 7)},     {u"O"_s, nodes[0] + QPoint(0, -27)},
+            };
+            QCOMPARE(canvas.calls(Kind::Text).size(), letters.size());
+            for (const auto& [text, at] : letters) {
+                const QList<DrawCall> found = canvas.texts(text);
+                QCOMPARE(found.size(), 1);
+                QCOMPARE(found[0].points, Points{at});
+                QCOMPARE(found[0].font, (Font{u"MS Sans Serif"_s, 14, Qt::black}));
+            }
         }
     }
 
@@ -262,6 +282,10 @@ private Q_SLOTS:
         RecordingCanvas canvas(480, 560);
         problem->paint(canvas);
         QCOMPARE(canvas.texts(u"A"_s).first().points, Points{labelAt});
+        QCOMPARE(canvas.texts(u"B"_s).first().points, Points{QPoint(361, 180)});
+        QCOMPARE(canvas.texts(u"C"_s).first().points, Points{QPoint(250, 310)});
+        for (const DrawCall& text : canvas.calls(Kind::Text))
+            QCOMPARE(text.font, (Font{u"MS Sans Serif"_s, 14, Qt::black}));
         const QList<DrawCall> ellipses = canvas.calls(Kind::Ellipse);
         QCOMPARE(ellipses.size(), 4);
         QCOMPARE(ellipses[0].points, (Points{{150, 100}, {350, 300}}));
