@@ -112,6 +112,63 @@ private Q_SLOTS:
         QCOMPARE(highest, 601);
     }
 
+    // The three arrows of every layout, for all switches 0 and all switches 1, written as
+    // letter, point, axis and drawn length in figure units, in drawing order.
+    void arrows_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("switches");
+        QTest::addColumn<QString>("arrows");
+        const char* table[8][2] = {
+            {},
+            {"F6 y50 Q3 y30 P7 x20", "F6 z50 Q3 x30 P7 y20"},
+            {"F4 z50 Q2 x30 P6 y50", "F4 x50 Q2 z40 P6 z50"},
+            {"F5 z50 Q6 y50 P4 x30", "F5 y50 Q6 z50 P4 z50"},
+            {"F5 z50 Q6 y50 P3 x20", "F5 y50 Q6 z50 P3 y50"},
+            {"F4 x40 Q3 y30 P7 x20", "F4 z50 Q3 x30 P7 y20"},
+            {"F4 z50 Q2 x50 P3 y50", "F4 x50 Q2 z50 P3 x30"},
+            {"F4 z50 P6 y50 Q7 y50", "F4 x30 P6 z30 Q7 x30"},
+        };
+        for (int k = 1; k <= 7; ++k) {
+            for (int v = 0; v <= 1; ++v) {
+                QTest::addRow("case %d, switches %d", k, v) << k << v << QString(table[k][v]);
+            }
+        }
+    }
+    void arrows()
+    {
+        QFETCH(int, layout);
+        QFETCH(int, switches);
+        QFETCH(QString, arrows);
+        const int w = switches + 1;
+        const ParamRow params = row({layout, w, w, w, 1, 1, 1});
+        RecordingCanvas c;
+        makePr1(params)->paint(c);
+
+        // The points of application on the standard box, u = 2.
+        const QList<QPoint> points{{},         {200, 240}, {400, 240}, {200, 160},
+                                   {340, 240}, {104, 336}, {88, 352},  {200, 80}};
+        const QList<DrawCall> lines = c.calls(Kind::Line);
+        QList<DrawCall> letters;
+        for (const DrawCall& t : c.calls(Kind::Text)) {
+            if (t.font.size == 20)
+                letters.append(t);
+        }
+        QCOMPARE(letters.size(), 3);
+        QStringList drawn;
+        for (int i = 0; i < 3; ++i) {
+            const DrawCall& shaft = lines[lines.size() - 9 + 3 * i];
+            const QPoint d = shaft.points[1] - shaft.points[0];
+            const QString axis = d.x() == 0 ? "z" : d.y() == 0 ? "y" : "x";
+            const int length = (d.x() == 0 ? -d.y() : d.y() == 0 ? d.x() : d.y()) / 2;
+            if (axis == "x")
+                QCOMPARE(d.x(), -d.y());
+            drawn << letters[i].text + QString::number(points.indexOf(shaft.points[0])) + " " +
+                         axis + QString::number(length);
+        }
+        QCOMPARE(drawn.join(' '), arrows);
+    }
+
     void statement()
     {
         const QStringList lines = pr1Statement(configurePr1(firstParams()));

@@ -200,6 +200,82 @@ private Q_SLOTS:
                 QCOMPARE(labels[0].points[0], QPoint(83 + 90 * (bar - 5), middleLabelsY));
         }
     }
+
+    // Where the bars, the bar numbers and the dimensions go: the diagonals follow D1 and D2,
+    // the panel height follows b, and the dimensions read a and b in metres.
+    void figureGeometry_data()
+    {
+        QTest::addColumn<ParamRow>("params");
+        QTest::addColumn<QList<QPoint>>("diagonals"); // node pairs of bars 6 and 8
+        QTest::addColumn<int>("bottom");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::newRow("D1 1, D2 1, a 4, b 3")
+            << paramsOf({1, 1, 1, 1, 1, 1}) << QList<QPoint>{{2, 4}, {3, 5}} << 255 << "4"
+            << "3";
+        QTest::newRow("D1 2, D2 2, a 3, b 4")
+            << paramsOf({2, 2, 1, 1, 2, 2}) << QList<QPoint>{{1, 5}, {2, 6}} << 360 << "3"
+            << "4";
+        QTest::newRow("D1 1, D2 2, a 4, b 3")
+            << paramsOf({1, 2, 1, 1, 1, 2}) << QList<QPoint>{{2, 4}, {2, 6}} << 255 << "4"
+            << "3";
+        QTest::newRow("D1 2, D2 1, a 3, b 4")
+            << paramsOf({2, 1, 1, 1, 2, 1}) << QList<QPoint>{{1, 5}, {3, 5}} << 360 << "3"
+            << "4";
+    }
+    void figureGeometry()
+    {
+        QFETCH(ParamRow, params);
+        QFETCH(QList<QPoint>, diagonals);
+        QFETCH(int, bottom);
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        RecordingCanvas c;
+        drawPr6(configurePr6(params), c);
+        const auto node = [&](int i) {
+            return QPoint(80 + 180 * ((i - 1) % 3), i <= 3 ? 120 : bottom);
+        };
+
+        // Chords, verticals, then the two diagonals, in this order.
+        const QList<QPoint> bars{{1, 2}, {2, 3}, {4, 5},       {5, 6},      {1, 4},
+                                 {2, 5}, {3, 6}, diagonals[0], diagonals[1]};
+        const QList<DrawCall> lines = c.calls(Kind::Line);
+        for (int i = 0; i < bars.size(); ++i)
+            QCOMPARE(lines[i].points, (QList<QPoint>{node(bars[i].x()), node(bars[i].y())}));
+
+        // The width dimension, then the height dimension, last and in thin black.
+        const QList<QList<QPoint>> dimensions{{{80, bottom + 105}, {80, bottom + 115}},
+                                              {{80, bottom + 110}, {440, bottom + 110}},
+                                              {{440, bottom + 105}, {440, bottom + 115}},
+                                              {{260, bottom + 105}, {260, bottom + 115}},
+                                              {{485, bottom}, {495, bottom}},
+                                              {{490, 120}, {490, bottom}},
+                                              {{485, 120}, {495, 120}}};
+        const QList<DrawCall> last = lines.mid(lines.size() - dimensions.size());
+        for (int i = 0; i < dimensions.size(); ++i) {
+            QCOMPARE(last[i].points, dimensions[i]);
+            QCOMPARE(last[i].pen, (Pen{Qt::black, 1, PenStyle::Solid}));
+        }
+
+        QList<DrawCall> arial;
+        QList<QPoint> barNumbers;
+        for (const DrawCall& t : c.calls(Kind::Text)) {
+            if (t.font.face == "Arial")
+                arial.append(t);
+            else if (t.font.face == "Times" && t.text.toInt() <= 4)
+                barNumbers.append(t.points[0]);
+        }
+        QCOMPARE(barNumbers,
+                 (QList<QPoint>{{170, 97}, {350, 97}, {170, bottom + 2}, {350, bottom + 2}}));
+        QCOMPARE(arial.size(), 3);
+        const int middle = 120 + (bottom - 120) / 2;
+        const QList<QPoint> dimensionTexts{{161, bottom + 85}, {341, bottom + 85}, {495, middle}};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(arial[i].text, i < 2 ? width : height);
+            QCOMPARE(arial[i].points[0], dimensionTexts[i]);
+            QCOMPARE(arial[i].font, (Font{"Arial", 14, Qt::black}));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPr6)

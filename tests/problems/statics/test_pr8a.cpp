@@ -181,6 +181,52 @@ private Q_SLOTS:
             QCOMPARE(labels[0].font.color, bar == asked ? QColor(255, 0, 0) : QColor(0, 128, 0));
         }
     }
+
+    // The fixed parts of the figure: the bars in drawing order, the bar numbers, the hinges
+    // under nodes 8 and 4, and the dimensions last in thin black.
+    void figureGeometry()
+    {
+        RecordingCanvas c;
+        drawPr8(configurePr8(firstParams()), c);
+        const QPoint node[] = {{},         {80, 300},  {200, 300}, {320, 300}, {440, 300},
+                               {200, 210}, {320, 120}, {440, 30},  {475, 30}};
+
+        const QList<QPoint> bars{{7, 8}, {1, 2}, {2, 3}, {3, 4}, {2, 5}, {3, 6},
+                                 {4, 7}, {2, 6}, {3, 7}, {5, 6}, {6, 7}, {1, 5}};
+        const QList<DrawCall> lines = c.calls(Kind::Line);
+        for (int i = 0; i < bars.size(); ++i)
+            QCOMPARE(lines[i].points, (QList<QPoint>{node[bars[i].x()], node[bars[i].y()]}));
+        // After the two arrows: the legs of the hinge under node 8, then those under node 4.
+        QCOMPARE(lines[18].points, (QList<QPoint>{{475, 30}, {490, 45}}));
+        QCOMPARE(lines[30].points, (QList<QPoint>{{440, 300}, {455, 315}}));
+
+        const QList<QList<QPoint>> dimensions{{{516, 30}, {522, 30}},   {{516, 300}, {522, 300}},
+                                              {{518, 300}, {518, 30}},  {{80, 410}, {440, 410}},
+                                              {{80, 415}, {80, 405}},   {{200, 415}, {200, 405}},
+                                              {{320, 415}, {320, 405}}, {{440, 415}, {440, 405}}};
+        QCOMPARE(lines.size(), 50);
+        const QList<DrawCall> last = lines.mid(lines.size() - dimensions.size());
+        for (int i = 0; i < dimensions.size(); ++i) {
+            QCOMPARE(last[i].points, dimensions[i]);
+            QCOMPARE(last[i].pen, (Pen{Qt::black, 1, PenStyle::Solid}));
+        }
+
+        QList<QPair<QString, QPoint>> times;
+        QList<QPair<QString, QPoint>> arial;
+        for (const DrawCall& t : c.calls(Kind::Text)) {
+            if (t.font.face == "Times")
+                times.append({t.text, t.points[0]});
+            if (t.font == Font{"Arial", 14, Qt::black})
+                arial.append({t.text, t.points[0]});
+        }
+        const QList<QPair<QString, QPoint>> barNumbers{
+            {"1", {240, 276}}, {"2", {240, 213}}, {"3", {240, 150}}, {"5", {360, 276}},
+            {"6", {360, 168}}, {"7", {360, 60}},  {"4", {308, 160}}};
+        QCOMPARE(times, barNumbers);
+        const QList<QPair<QString, QPoint>> dimensionTexts{
+            {"4", {131, 385}}, {"4", {251, 385}}, {"4", {371, 385}}, {"9", {500, 165}}};
+        QCOMPARE(arial, dimensionTexts);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPr8)
