@@ -192,6 +192,9 @@ private Q_SLOTS:
             QCOMPARE(lines[i].pen.width, 3);
             QCOMPARE(lines[i].pen.color, QColor(Qt::black));
         }
+        // The fixed hinges' supports, under O and then under C: the first leg of each.
+        QCOMPARE(lines.value(3).points, (Points{nodes[0], nodes[0] + QPoint(15, 15)}));
+        QCOMPARE(lines.value(3 + 12).points, (Points{nodes[3], nodes[3] + QPoint(15, 15)}));
         // The axes close the figure, blue, from node 5 to 60 px short of the right edge and up
         // to y = 60.
         const QPoint origin = nodes[4];

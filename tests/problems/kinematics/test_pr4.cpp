@@ -220,10 +220,33 @@ private Q_SLOTS:
             QCOMPARE(it->pen, (Pen{Qt::black, 1, PenStyle::Dotted}));
         }
 
+        // The arrowhead at the arc's left end, pointing down.
+        for (const Points& barb :
+             QList<Points>{{{156, 397}, {160, 404}}, {{164, 397}, {160, 404}}}) {
+            const auto it = std::find_if(lines.begin(), lines.end(),
+                                         [&](const DrawCall& call) { return call.points == barb; });
+            QVERIFY(it != lines.end());
+            QCOMPARE(it->pen, (Pen{Qt::red, 2, PenStyle::Solid}));
+        }
+
+        // The ring's two circles, the marks at A, B and C, the axis O and the point M, in order.
+        const Pen blue{Qt::blue, 1, PenStyle::Solid};
+        const Pen red{Qt::red, 1, PenStyle::Solid};
+        const QList<std::pair<Points, Pen>> circles{
+            {{{96, 96}, {304, 304}}, blue},
+            {{{100, 100}, {300, 300}}, blue},
+            {{{299, 197}, {305, 203}}, red},
+            {{{197, 95}, {203, 101}}, red},
+            {{{95, 197}, {101, 203}}, red},
+            {{{197, 401}, {203, 407}}, Pen{Qt::black, 1, PenStyle::Solid}},
+            {{{126, 121}, {134, 129}}, Pen{QColor(0, 128, 0), 1, PenStyle::Dotted}}};
         const QList<DrawCall> ellipses = c.calls(Kind::Ellipse);
-        QCOMPARE(ellipses.size(), 7);
-        QCOMPARE(ellipses.last().points, (Points{{126, 121}, {134, 129}}));
-        QCOMPARE(ellipses.last().pen, (Pen{QColor(0, 128, 0), 1, PenStyle::Dotted}));
+        QCOMPARE(ellipses.size(), circles.size());
+        for (qsizetype i = 0; i < circles.size(); ++i) {
+            QCOMPARE(ellipses[i].points, circles[i].first);
+            QCOMPARE(ellipses[i].pen, circles[i].second);
+            QCOMPARE(ellipses[i].brush, QColor(Qt::white));
+        }
 
         const DrawCall omega = c.texts("w").value(0);
         QCOMPARE(omega.points.value(0), QPoint(135, 384));

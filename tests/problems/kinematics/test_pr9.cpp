@@ -248,6 +248,38 @@ private Q_SLOTS:
         QCOMPARE(canvas.texts(QStringLiteral("B")).value(0).points, (Points{{285, 184}}));
     }
 
+    // Four different radii (rA 60, RA 70, rB 50, RB 80 px) so that a step drawn on the wrong
+    // block or with the other radius shows; layout 1 puts A's centre at (100, 190) and B's
+    // floor at y 280.
+    void blocksAndStand()
+    {
+        const ParamRow paramRow = rowOf({1, 3, 1, 2, 3, 1, 1, 1, 1});
+        RecordingCanvas canvas(530, 550);
+        makePr9(paramRow)->paint(canvas);
+
+        const QList<DrawCall> circles = canvas.calls(Kind::Ellipse);
+        const QList<Points> expected{{{30, 120}, {170, 260}},  {{40, 130}, {160, 250}},
+                                     {{97, 187}, {103, 193}},  {{230, 120}, {390, 280}},
+                                     {{260, 150}, {360, 250}}, {{307, 197}, {313, 203}}};
+        QCOMPARE(circles.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QCOMPARE(circles[i].points, expected[i]);
+
+        // B's floor and A's base (a 3-px line and 26 hatch strokes each), the line joining
+        // them, then the two legs of A's stand from just beside its centre down to the base.
+        const QList<DrawCall> lines = canvas.calls(Kind::Line);
+        QVERIFY(lines.size() > 56);
+        QCOMPARE(lines[0].points, (Points{{250, 280}, {372, 280}}));
+        QCOMPARE(lines[27].points, (Points{{70, 290}, {192, 290}}));
+        QCOMPARE(lines[27].pen.width, 3);
+        QCOMPARE(lines[54].points, (Points{{192, 290}, {249, 280}}));
+        QCOMPARE(lines[54].pen.width, 3);
+        QCOMPARE(lines[55].points, (Points{{99, 191}, {80, 290}}));
+        QCOMPARE(lines[56].points, (Points{{101, 191}, {120, 290}}));
+        for (int i : {55, 56})
+            QCOMPARE(lines[i].pen, (Pen{Qt::black, 1, PenStyle::Solid}));
+    }
+
     void colours()
     {
         RecordingCanvas canvas(530, 550);
