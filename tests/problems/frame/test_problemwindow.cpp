@@ -486,9 +486,10 @@ private Q_SLOTS:
         QVERIFY(edit(w.get())->text().endsWith("3"));
     }
 
+    // Tprobl6, whose "Далее.." writes Label1: the close box hides without that extra step.
     void closeBoxOnlyHides()
     {
-        auto w = makeWindow(4);
+        auto w = makeWindow(6);
         w->show();
         QTest::keyClicks(edit(w.get()), "8");
         QVERIFY(w->close());
