@@ -494,6 +494,10 @@ void ProblemWindow::Button1Click()
 void ProblemWindow::HideProblemWindow()
 {
     hide();
+    // Once the review has ended answering, Label1 shows the given answer: "Далее.." must not
+    // wipe it nor promise a correction that can no longer be made.
+    if (m_answersClosed)
+        return;
     switch (m_traits.hideExtra) {
     case HideExtra::None:
         break;

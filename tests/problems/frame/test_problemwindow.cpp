@@ -603,6 +603,26 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(w.get(), "Label2")->text(), QString("\n I= 5"));
     }
 
+    // After the review "Далее.." leaves the given answer in Label1 in every window, also in
+    // those whose "Далее.." otherwise empties it or invites a correction.
+    void reviewSurvivesHiding_data()
+    {
+        QTest::addColumn<int>("p");
+        for (int p : {5, 6, 8, 10, 1})
+            QTest::addRow("problem %d", p) << p;
+    }
+    void reviewSurvivesHiding()
+    {
+        QFETCH(int, p);
+        auto w = makeWindow(p);
+        w->show();
+        w->endAnswering();
+        w->setReviewTexts("Ваш ответ 4", " S");
+        child<QPushButton>(w.get(), "Button2")->click();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(label1(w.get()), QString("Ваш ответ 4"));
+    }
+
     // The ten window classes carry their own layout and problem number.
     void windowClasses()
     {
