@@ -27,14 +27,6 @@ struct WindowView
 };
 WindowView viewOf(int problem);
 
-// The parameter columns a problem reads; the others never change its content.
-QList<int> readColumns(int problem);
-// How many combinations of the columns it reads a problem has.
-quint64 combinationCount(int problem);
-// Calls f with every combination of the columns the problem reads (the others 1), column 1
-// changing slowest. The row passed is the same object each time.
-void forEachCombination(int problem, const std::function<void(const ParamRow&)>& f);
-
 // An empty text if the row is within the ranges of the problem, else what is wrong.
 QString checkParams(int problem, const ParamRow& row);
 // "1,1,1,1,1,1,1,1,1" -> a row; an empty optional for anything but nine whole numbers.

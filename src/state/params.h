@@ -2,7 +2,10 @@
 
 #include <QtGlobal>
 
+#include <QList>
+
 #include <array>
+#include <functional>
 
 namespace mech {
 
@@ -33,5 +36,13 @@ inline ParamRow firstParams()
         row[c] = 1;
     return row;
 }
+
+// The parameter columns a problem reads; the others never change its content.
+QList<int> readColumns(int problem);
+// How many combinations of the columns it reads a problem has.
+quint64 combinationCount(int problem);
+// Calls f with every combination of the columns the problem reads (the others 1), column 1
+// changing slowest. The row passed is the same object each time.
+void forEachCombination(int problem, const std::function<void(const ParamRow&)>& f);
 
 } // namespace mech
