@@ -36,6 +36,9 @@ QLabel* makeStatusPanel(QStatusBar* bar, int width, const char* name, const QStr
     panel->setAccessibleName(role);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setFixedWidth(width);
+    // The 17 px clock nearly fills the 21 px bar: no margin, and centred in the panel.
+    panel->setMargin(0);
+    panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     bar->addWidget(panel);
     return panel;
 }
