@@ -4,24 +4,14 @@
 
 #include <QTest>
 
+#include "paramrows.h"
+
 using namespace mech;
+using namespace mech::test;
 using Kind = DrawCall::Kind;
 using Points = QList<QPoint>;
 
 Q_DECLARE_METATYPE(mech::ParamRow)
-
-namespace {
-
-ParamRow row(std::initializer_list<int> columns)
-{
-    ParamRow params = firstParams();
-    int c = 1;
-    for (int v : columns)
-        params[c++] = static_cast<quint8>(v);
-    return params;
-}
-
-} // namespace
 
 class TestPr1 : public QObject
 {
@@ -35,33 +25,33 @@ private Q_SLOTS:
         QTest::addColumn<qint32>("answer");
         QTest::addColumn<QString>("solution");
         QTest::newRow("case 1, all first")
-            << row({1, 1, 1, 1, 1, 1, 1}) << 132 << "\r I= -36+(168)+(0)= 132";
+            << rowOf({1, 1, 1, 1, 1, 1, 1}) << 132 << "\r I= -36+(168)+(0)= 132";
         QTest::newRow("case 1, A=B=1")
-            << row({1, 2, 2, 1, 2, 1, 2}) << -232 << "\r I= -128+(-104)+(0)= -232";
+            << rowOf({1, 2, 2, 1, 2, 1, 2}) << -232 << "\r I= -128+(-104)+(0)= -232";
         QTest::newRow("case 2, A=B=0")
-            << row({2, 1, 1, 1, 1, 1, 1}) << 48 << "\r I= 84+(0)+(-36)= 48";
+            << rowOf({2, 1, 1, 1, 1, 1, 1}) << 48 << "\r I= 84+(0)+(-36)= 48";
         QTest::newRow("case 2, A=B=1")
-            << row({2, 2, 2, 1, 2, 2, 2}) << -91 << "\r I= 350+(0)+(-441)= -91";
+            << rowOf({2, 2, 2, 1, 2, 2, 2}) << -91 << "\r I= 350+(0)+(-441)= -91";
         QTest::newRow("case 3, A=0 B=1")
-            << row({3, 1, 2, 1, 2, 1, 2}) << 136 << "\r I= 0+(-144)+(280)= 136";
+            << rowOf({3, 1, 2, 1, 2, 1, 2}) << 136 << "\r I= 0+(-144)+(280)= 136";
         QTest::newRow("case 3, A=1 B=0")
-            << row({3, 2, 1, 1, 1, 2, 1}) << -104 << "\r I= 0+(-140)+(36)= -104";
+            << rowOf({3, 2, 1, 1, 1, 2, 1}) << -104 << "\r I= 0+(-140)+(36)= -104";
         QTest::newRow("case 4, A=B=1")
-            << row({4, 2, 2, 1, 1, 1, 2}) << -78 << "\r I= 0+(-168)+(90)= -78";
+            << rowOf({4, 2, 2, 1, 1, 1, 2}) << -78 << "\r I= 0+(-168)+(90)= -78";
         QTest::newRow("case 4, A=B=0")
-            << row({4, 1, 1, 1, 2, 2, 1}) << 110 << "\r I= 0+(-100)+(210)= 110";
+            << rowOf({4, 1, 1, 1, 2, 2, 1}) << 110 << "\r I= 0+(-100)+(210)= 110";
         QTest::newRow("case 5, A=0 B=1")
-            << row({5, 1, 2, 2, 2, 1, 1}) << 204 << "\r I= 76+(128)+(0)= 204";
+            << rowOf({5, 1, 2, 2, 2, 1, 1}) << 204 << "\r I= 76+(128)+(0)= 204";
         QTest::newRow("case 5, A=1 B=0")
-            << row({5, 2, 1, 1, 1, 1, 2}) << -156 << "\r I= -192+(36)+(0)= -156";
+            << rowOf({5, 2, 1, 1, 1, 1, 2}) << -156 << "\r I= -192+(36)+(0)= -156";
         QTest::newRow("case 6, A=0 B=1")
-            << row({6, 1, 2, 1, 2, 2, 2}) << 91 << "\r I= 441+(0)+(-350)= 91";
+            << rowOf({6, 1, 2, 1, 2, 2, 2}) << 91 << "\r I= 441+(0)+(-350)= 91";
         QTest::newRow("case 6, zero")
-            << row({6, 2, 1, 1, 1, 2, 1}) << 0 << "\r I= 140+(0)+(-140)= 0";
+            << rowOf({6, 2, 1, 1, 1, 2, 1}) << 0 << "\r I= 140+(0)+(-140)= 0";
         QTest::newRow("case 7, smallest")
-            << row({7, 2, 2, 1, 2, 2, 2}) << -616 << "\r I= -280+(-140)+(-196)= -616";
+            << rowOf({7, 2, 2, 1, 2, 2, 2}) << -616 << "\r I= -280+(-140)+(-196)= -616";
         QTest::newRow("case 7, largest")
-            << row({7, 1, 1, 2, 2, 2, 2}) << 601 << "\r I= 245+(160)+(196)= 601";
+            << rowOf({7, 1, 1, 2, 2, 2, 2}) << 601 << "\r I= 245+(160)+(196)= 601";
     }
     void answers()
     {
@@ -85,29 +75,22 @@ private Q_SLOTS:
     {
         qint32 lowest = 0;
         qint32 highest = 0;
-        int count = 0;
-        ParamRow params = firstParams();
-        for (int k = 1; k <= 7; ++k) {
-            for (int bits = 0; bits < 64; ++bits) {
-                params[1] = static_cast<quint8>(k);
-                for (int c = 2; c <= 7; ++c)
-                    params[c] = static_cast<quint8>(1 + ((bits >> (c - 2)) & 1));
-                const qint32 answer = pr1Products(configurePr1(params)).invariant;
-                lowest = std::min(lowest, answer);
-                highest = std::max(highest, answer);
-                ++count;
+        const quint64 count = checkEachCombination(1, [&](const ParamRow& params) {
+            const int k = params[1];
+            const qint32 answer = pr1Products(configurePr1(params)).invariant;
+            lowest = std::min(lowest, answer);
+            highest = std::max(highest, answer);
 
-                const bool zeroCase =
-                    k == 6 && params[2] == 2 && params[3] == 1 && params[5] == 1 && params[6] == 2;
-                QVERIFY2((answer == 0) == zeroCase, qPrintable(QString::number(bits)));
+            const bool zeroCase =
+                k == 6 && params[2] == 2 && params[3] == 1 && params[5] == 1 && params[6] == 2;
+            QVERIFY2((answer == 0) == zeroCase, describe(params));
 
-                ParamRow otherC = params;
-                otherC[4] = static_cast<quint8>(3 - params[4]);
-                if (k != 7)
-                    QCOMPARE(pr1Products(configurePr1(otherC)).invariant, answer);
-            }
-        }
-        QCOMPARE(count, 448);
+            ParamRow otherC = params;
+            otherC[4] = static_cast<quint8>(3 - params[4]);
+            if (k != 7)
+                QCOMPARE(pr1Products(configurePr1(otherC)).invariant, answer);
+        });
+        QCOMPARE(count, quint64{448});
         QCOMPARE(lowest, -616);
         QCOMPARE(highest, 601);
     }
@@ -141,7 +124,7 @@ private Q_SLOTS:
         QFETCH(int, switches);
         QFETCH(QString, arrows);
         const int w = switches + 1;
-        const ParamRow params = row({layout, w, w, w, 1, 1, 1});
+        const ParamRow params = rowOf({layout, w, w, w, 1, 1, 1});
         RecordingCanvas c;
         makePr1(params)->paint(c);
 

@@ -5,22 +5,16 @@
 
 #include <QTest>
 
+#include "paramrows.h"
+
 using namespace mech;
+using namespace mech::test;
 using Kind = DrawCall::Kind;
 using Points = QList<QPoint>;
 
 Q_DECLARE_METATYPE(mech::ParamRow)
 
 namespace {
-
-ParamRow row(std::initializer_list<int> columns)
-{
-    ParamRow params = firstParams();
-    int c = 1;
-    for (int v : columns)
-        params[c++] = static_cast<quint8>(v);
-    return params;
-}
 
 int sign(int v)
 {
@@ -45,14 +39,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<ParamRow>("params");
         QTest::addColumn<qint32>("answer");
-        QTest::newRow("all first") << row({1, 1, 1, 1, 1, 1, 1}) << -4;
-        QTest::newRow("up and left") << row({1, 1, 1, 2, 1, 1, 1}) << 76;
-        QTest::newRow("layout 2") << row({1, 1, 2, 1, 1, 1, 1}) << 18;
-        QTest::newRow("layout 2, smallest") << row({2, 2, 2, 4, 5, 2, 2}) << -500;
-        QTest::newRow("layout 1, down and left") << row({2, 1, 1, 3, 3, 2, 1}) << -270;
-        QTest::newRow("layout 2, up and left") << row({1, 2, 2, 2, 4, 1, 2}) << 104;
-        QTest::newRow("layout 2, down and left") << row({2, 1, 2, 3, 2, 2, 1}) << -184;
-        QTest::newRow("layout 1, down and right") << row({2, 2, 1, 4, 2, 1, 2}) << 164;
+        QTest::newRow("all first") << rowOf({1, 1, 1, 1, 1, 1, 1}) << -4;
+        QTest::newRow("up and left") << rowOf({1, 1, 1, 2, 1, 1, 1}) << 76;
+        QTest::newRow("layout 2") << rowOf({1, 1, 2, 1, 1, 1, 1}) << 18;
+        QTest::newRow("layout 2, smallest") << rowOf({2, 2, 2, 4, 5, 2, 2}) << -500;
+        QTest::newRow("layout 1, down and left") << rowOf({2, 1, 1, 3, 3, 2, 1}) << -270;
+        QTest::newRow("layout 2, up and left") << rowOf({1, 2, 2, 2, 4, 1, 2}) << 104;
+        QTest::newRow("layout 2, down and left") << rowOf({2, 1, 2, 3, 2, 2, 1}) << -184;
+        QTest::newRow("layout 1, down and right") << rowOf({2, 2, 1, 4, 2, 1, 2}) << 164;
     }
     void answers()
     {
@@ -72,29 +66,18 @@ private Q_SLOTS:
     {
         qint32 lowest = 0;
         qint32 highest = 0;
-        int count = 0;
         int zeros = 0;
-        ParamRow params = firstParams();
-        for (int c1 = 1; c1 <= 2; ++c1)
-            for (int c2 = 1; c2 <= 2; ++c2)
-                for (int c3 = 1; c3 <= 2; ++c3)
-                    for (int c4 = 1; c4 <= 4; ++c4)
-                        for (int c5 = 1; c5 <= 5; ++c5)
-                            for (int c6 = 1; c6 <= 2; ++c6)
-                                for (int c7 = 1; c7 <= 2; ++c7) {
-                                    params = row({c1, c2, c3, c4, c5, c6, c7});
-                                    const Pr2Config config = configurePr2(params);
-                                    const qint32 m = pr2Answer(config);
-                                    lowest = std::min(lowest, m);
-                                    highest = std::max(highest, m);
-                                    ++count;
-                                    const bool zeroCase =
-                                        c3 == 1 && c6 == 2 && c7 == 2 &&
-                                        config.sx * sign(config.fx) == config.sy * sign(config.fy);
-                                    QCOMPARE(m == 0, zeroCase);
-                                    zeros += zeroCase;
-                                }
-        QCOMPARE(count, 640);
+        const quint64 count = checkEachCombination(2, [&](const ParamRow& params) {
+            const Pr2Config config = configurePr2(params);
+            const qint32 m = pr2Answer(config);
+            lowest = std::min(lowest, m);
+            highest = std::max(highest, m);
+            const bool zeroCase = params[3] == 1 && params[6] == 2 && params[7] == 2 &&
+                                  config.sx * sign(config.fx) == config.sy * sign(config.fy);
+            QVERIFY2((m == 0) == zeroCase, describe(params));
+            zeros += zeroCase;
+        });
+        QCOMPARE(count, quint64{640});
         QCOMPARE(zeros, 40);
         QCOMPARE(lowest, -500);
         QCOMPARE(highest, 500);
@@ -185,7 +168,7 @@ private Q_SLOTS:
         QFETCH(QPoint, alphaOffset);
         QFETCH(QPoint, oOffset);
         RecordingCanvas c;
-        const ParamRow paramRow = row({2, 1, 2, direction, 3, 2, 1});
+        const ParamRow paramRow = rowOf({2, 1, 2, direction, 3, 2, 1});
         makePr2(paramRow)->paint(c);
         const QPoint o = centreOfO(c);
 

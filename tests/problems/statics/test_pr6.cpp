@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QTest>
 
+#include "paramrows.h"
 #include "truss.h"
 
 #include <cmath>
@@ -16,15 +17,6 @@ using namespace mech::test;
 using Kind = DrawCall::Kind;
 
 namespace {
-
-ParamRow paramsOf(std::initializer_list<int> columns)
-{
-    ParamRow row = firstParams();
-    int c = 1;
-    for (int value : columns)
-        row[c++] = static_cast<quint8>(value);
-    return row;
-}
 
 // The truss the configuration describes, bars in the figure's numbering.
 Truss trussOf(const Pr6Config& cfg)
@@ -54,13 +46,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<ParamRow>("params");
         QTest::addColumn<qint32>("answer");
-        QTest::newRow("all columns 1: bar 3, roller under 5") << paramsOf({1, 1, 1, 1, 1, 1}) << -8;
-        QTest::newRow("bar 3, roller under 6") << paramsOf({1, 1, 1, 1, 1, 2}) << 4;
-        QTest::newRow("smallest: bar 7, a 3, b 4, n 20") << paramsOf({1, 2, 4, 20, 2, 1}) << -320;
-        QTest::newRow("largest: bar 6, a 4, b 3, n 20") << paramsOf({1, 1, 3, 20, 1, 1}) << 200;
-        QTest::newRow("largest: bar 6, a 3, b 4, n 20") << paramsOf({1, 2, 3, 20, 2, 1}) << 200;
-        QTest::newRow("bar 8 in tension: F 24, b 4") << paramsOf({1, 1, 5, 3, 2, 2}) << 15;
-        QTest::newRow("bar 7 between two diagonals") << paramsOf({2, 1, 4, 7, 1, 2}) << 0;
+        QTest::newRow("all columns 1: bar 3, roller under 5") << rowOf({1, 1, 1, 1, 1, 1}) << -8;
+        QTest::newRow("bar 3, roller under 6") << rowOf({1, 1, 1, 1, 1, 2}) << 4;
+        QTest::newRow("smallest: bar 7, a 3, b 4, n 20") << rowOf({1, 2, 4, 20, 2, 1}) << -320;
+        QTest::newRow("largest: bar 6, a 4, b 3, n 20") << rowOf({1, 1, 3, 20, 1, 1}) << 200;
+        QTest::newRow("largest: bar 6, a 3, b 4, n 20") << rowOf({1, 2, 3, 20, 2, 1}) << 200;
+        QTest::newRow("bar 8 in tension: F 24, b 4") << rowOf({1, 1, 5, 3, 2, 2}) << 15;
+        QTest::newRow("bar 7 between two diagonals") << rowOf({2, 1, 4, 7, 1, 2}) << 0;
     }
     void workedExamples()
     {
@@ -85,34 +77,22 @@ private Q_SLOTS:
         int zeros = 0;
         qint32 lowest = 0;
         qint32 highest = 0;
-        for (int d1 = 1; d1 <= 2; ++d1)
-            for (int d2 = 1; d2 <= 2; ++d2)
-                for (int asked = 1; asked <= 5; ++asked)
-                    for (int n = 1; n <= 20; ++n)
-                        for (int shape = 1; shape <= 2; ++shape)
-                            for (int layout = 1; layout <= 2; ++layout) {
-                                const Pr6Config cfg =
-                                    configurePr6(paramsOf({d1, d2, asked, n, shape, layout}));
-                                const qint32 answer = pr6Answer(cfg);
-                                const double exact = barForces(trussOf(cfg))[cfg.bar - 1];
-                                const QByteArray where =
-                                    QStringLiteral("D1 %1 D2 %2 bar %3 n %4 shape %5 layout %6")
-                                        .arg(d1)
-                                        .arg(d2)
-                                        .arg(cfg.bar)
-                                        .arg(n)
-                                        .arg(shape)
-                                        .arg(layout)
-                                        .toLatin1();
-                                QVERIFY2(std::abs(exact - answer) < 1e-6, where.constData());
-                                const bool unloaded = (cfg.bar == 3 && d1 == 2) ||
-                                                      (cfg.bar == 4 && d2 == 1) ||
-                                                      (cfg.bar == 7 && d1 == 2 && d2 == 1);
-                                QVERIFY2((answer == 0) == unloaded, where.constData());
-                                zeros += answer == 0;
-                                lowest = std::min(lowest, answer);
-                                highest = std::max(highest, answer);
-                            }
+        const quint64 rows = checkEachCombination(6, [&](const ParamRow& row) {
+            const Pr6Config cfg = configurePr6(row);
+            const qint32 answer = pr6Answer(cfg);
+            const double exact = barForces(trussOf(cfg))[cfg.bar - 1];
+            const QByteArray where = describe(row) + " bar " + QByteArray::number(cfg.bar);
+            QVERIFY2(std::abs(exact - answer) < 1e-6, where.constData());
+            const int d1 = row[1];
+            const int d2 = row[2];
+            const bool unloaded = (cfg.bar == 3 && d1 == 2) || (cfg.bar == 4 && d2 == 1) ||
+                                  (cfg.bar == 7 && d1 == 2 && d2 == 1);
+            QVERIFY2((answer == 0) == unloaded, where.constData());
+            zeros += answer == 0;
+            lowest = std::min(lowest, answer);
+            highest = std::max(highest, answer);
+        });
+        QCOMPARE(rows, combinationCount(6));
         QCOMPARE(zeros, 400);
         QCOMPARE(lowest, -320);
         QCOMPARE(highest, 200);
@@ -133,7 +113,7 @@ private Q_SLOTS:
                  QByteArray("\\fs20 \xcd\xe0\xe9\xf2\xe8 \xf3\xf1\xe8\xeb\xe8\xe5 (\xe2 \xea\xcd)"
                             "\\par \xe2 \xf1\xf2\xe5\xf0\xe6\xed\xe5 {\\cf1 3}."));
         // The largest load still prints whole.
-        QCOMPARE(pr6Statement(configurePr6(paramsOf({1, 1, 5, 20, 2, 2})))[2],
+        QCOMPARE(pr6Statement(configurePr6(rowOf({1, 1, 5, 20, 2, 2})))[2],
                  QStringLiteral("\\par {\\cf2 F} =160 {\\fs14 кН}."));
     }
 
@@ -144,13 +124,13 @@ private Q_SLOTS:
         QTest::addColumn<QPoint>("rollerNode");
         QTest::addColumn<int>("middleLabelsY");
         QTest::newRow("roller under 5, bar 3, b 3")
-            << paramsOf({1, 1, 1, 1, 1, 1}) << QPoint(440, 255) << QPoint(260, 255) << 187;
+            << rowOf({1, 1, 1, 1, 1, 1}) << QPoint(440, 255) << QPoint(260, 255) << 187;
         QTest::newRow("roller under 6, bar 6, b 3, D1 2")
-            << paramsOf({2, 1, 3, 1, 1, 2}) << QPoint(260, 255) << QPoint(440, 255) << 169;
+            << rowOf({2, 1, 3, 1, 1, 2}) << QPoint(260, 255) << QPoint(440, 255) << 169;
         QTest::newRow("roller under 6, bar 8, b 4")
-            << paramsOf({1, 2, 5, 1, 2, 2}) << QPoint(260, 360) << QPoint(440, 360) << 240;
+            << rowOf({1, 2, 5, 1, 2, 2}) << QPoint(260, 360) << QPoint(440, 360) << 240;
         QTest::newRow("roller under 5, bar 4, b 4, D1 2")
-            << paramsOf({2, 2, 2, 1, 2, 1}) << QPoint(440, 360) << QPoint(260, 360) << 222;
+            << rowOf({2, 2, 2, 1, 2, 1}) << QPoint(440, 360) << QPoint(260, 360) << 222;
     }
     void figure()
     {
@@ -211,16 +191,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("width");
         QTest::addColumn<QString>("height");
         QTest::newRow("D1 1, D2 1, a 4, b 3")
-            << paramsOf({1, 1, 1, 1, 1, 1}) << QList<QPoint>{{2, 4}, {3, 5}} << 255 << "4"
+            << rowOf({1, 1, 1, 1, 1, 1}) << QList<QPoint>{{2, 4}, {3, 5}} << 255 << "4"
             << "3";
         QTest::newRow("D1 2, D2 2, a 3, b 4")
-            << paramsOf({2, 2, 1, 1, 2, 2}) << QList<QPoint>{{1, 5}, {2, 6}} << 360 << "3"
+            << rowOf({2, 2, 1, 1, 2, 2}) << QList<QPoint>{{1, 5}, {2, 6}} << 360 << "3"
             << "4";
         QTest::newRow("D1 1, D2 2, a 4, b 3")
-            << paramsOf({1, 2, 1, 1, 1, 2}) << QList<QPoint>{{2, 4}, {2, 6}} << 255 << "4"
+            << rowOf({1, 2, 1, 1, 1, 2}) << QList<QPoint>{{2, 4}, {2, 6}} << 255 << "4"
             << "3";
         QTest::newRow("D1 2, D2 1, a 3, b 4")
-            << paramsOf({2, 1, 1, 1, 2, 1}) << QList<QPoint>{{1, 5}, {3, 5}} << 360 << "3"
+            << rowOf({2, 1, 1, 1, 2, 1}) << QList<QPoint>{{1, 5}, {3, 5}} << 360 << "3"
             << "4";
     }
     void figureGeometry()

@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QTest>
 
+#include "paramrows.h"
 #include "truss.h"
 
 #include <cmath>
@@ -17,15 +18,10 @@ using Kind = DrawCall::Kind;
 
 namespace {
 
-// Columns 1, 2, 4 and 5; column 3 is not read.
+// Columns 1, 2, 4 and 5; column 3 is not read and stays 1.
 ParamRow paramsOf(int force, int n, int asked, int place)
 {
-    ParamRow row = firstParams();
-    row[1] = static_cast<quint8>(force);
-    row[2] = static_cast<quint8>(n);
-    row[4] = static_cast<quint8>(asked);
-    row[5] = static_cast<quint8>(place);
-    return row;
+    return rowOf({force, n, 1, asked, place});
 }
 
 // The cantilever truss: bars 1 to 7 in the figure's numbering, then the unnumbered ones.
@@ -82,28 +78,27 @@ private Q_SLOTS:
     {
         qint32 lowest = 0;
         qint32 highest = 0;
-        for (int force = 1; force <= 4; ++force)
-            for (int n = 1; n <= 4; ++n)
-                for (int asked = 1; asked <= 5; ++asked)
-                    for (int place = 1; place <= 3; ++place) {
-                        const Pr8Config cfg = configurePr8(paramsOf(force, n, asked, place));
-                        const qint32 answer = pr8Answer(cfg);
-                        const double exact = barForces(trussOf(cfg))[cfg.bar - 1];
-                        const QByteArray where = QStringLiteral("F %1 P %2 bar %3 place %4")
-                                                     .arg(cfg.load)
-                                                     .arg(cfg.extra)
-                                                     .arg(cfg.bar)
-                                                     .arg(place)
-                                                     .toLatin1();
-                        QVERIFY2(std::abs(exact - answer) < 1e-6, where.constData());
-                        const bool unloaded =
-                            (cfg.bar == 4 && place == 2) ||
-                            (cfg.bar == 1 && place == 3 && cfg.load == 9 && cfg.extra == 24) ||
-                            (cfg.bar == 5 && place == 3 && cfg.load == 9 && cfg.extra == 18);
-                        QVERIFY2((answer == 0) == unloaded, where.constData());
-                        lowest = std::min(lowest, answer);
-                        highest = std::max(highest, answer);
-                    }
+        const quint64 rows = checkEachCombination(8, [&](const ParamRow& row) {
+            const Pr8Config cfg = configurePr8(row);
+            const qint32 answer = pr8Answer(cfg);
+            const double exact = barForces(trussOf(cfg))[cfg.bar - 1];
+            const int place = row[5];
+            const QByteArray where = QStringLiteral("F %1 P %2 bar %3 place %4")
+                                         .arg(cfg.load)
+                                         .arg(cfg.extra)
+                                         .arg(cfg.bar)
+                                         .arg(place)
+                                         .toLatin1();
+            QVERIFY2(std::abs(exact - answer) < 1e-6, where.constData());
+            const bool unloaded =
+                (cfg.bar == 4 && place == 2) ||
+                (cfg.bar == 1 && place == 3 && cfg.load == 9 && cfg.extra == 24) ||
+                (cfg.bar == 5 && place == 3 && cfg.load == 9 && cfg.extra == 18);
+            QVERIFY2((answer == 0) == unloaded, where.constData());
+            lowest = std::min(lowest, answer);
+            highest = std::max(highest, answer);
+        });
+        QCOMPARE(rows, combinationCount(8));
         QCOMPARE(lowest, -48);
         QCOMPARE(highest, 100);
     }
