@@ -5,9 +5,12 @@
 
 #include <QTest>
 
+#include "paramrows.h"
+
 #include <cmath>
 
 using namespace mech;
+using namespace mech::test;
 using namespace Qt::StringLiterals;
 using Kind = DrawCall::Kind;
 using Points = QList<QPoint>;
@@ -16,22 +19,14 @@ Q_DECLARE_METATYPE(Points)
 
 namespace {
 
-ParamRow row(std::array<int, 9> columns)
-{
-    ParamRow r{};
-    for (int c = 1; c <= 9; ++c)
-        r[c] = static_cast<quint8>(columns[c - 1]);
-    return r;
-}
-
 // A trapezoid from columns 2 to 6 (h, k, j, V, m); a disk from a, the place of A and m.
 ParamRow trapezoid(int h, int k, int j, int v, int m)
 {
-    return row({1, h, k, j, v, m, 1, 1, 1});
+    return rowOf({1, h, k, j, v, m, 1, 1, 1});
 }
 ParamRow disk(int a, int placeOfA, int m)
 {
-    return row({a, 1, 1, 1, 1, placeOfA, m, 1, 2});
+    return rowOf({a, 1, 1, 1, 1, placeOfA, m, 1, 2});
 }
 
 // The kinetic energy worked out again from the values the statement gives, in reals: the
@@ -97,6 +92,8 @@ private Q_SLOTS:
         QCOMPARE(problem->solutionText(), solution);
     }
 
+    // Every combination of all nine columns, column 8 among them though no kind reads it, so
+    // that setting each unread column back to 1 can be shown to change nothing.
     void allCombinations()
     {
         qint32 low[2] = {1 << 30, 1 << 30};

@@ -5,9 +5,12 @@
 
 #include <QTest>
 
+#include "paramrows.h"
+
 #include <functional>
 
 using namespace mech;
+using namespace mech::test;
 using namespace Qt::StringLiterals;
 using Kind = DrawCall::Kind;
 using Points = QList<QPoint>;
@@ -16,15 +19,6 @@ Q_DECLARE_METATYPE(Points)
 Q_DECLARE_METATYPE(QList<Points>)
 
 namespace {
-
-// A parameter row from columns 1 to 8; column 9 is not read and stays 1.
-ParamRow row(std::array<int, 8> columns)
-{
-    ParamRow r = firstParams();
-    for (int c = 1; c <= 8; ++c)
-        r[c] = static_cast<quint8>(columns[c - 1]);
-    return r;
-}
 
 QList<Points> lines(const RecordingCanvas& c, const std::function<bool(const DrawCall&)>& keep)
 {
@@ -55,17 +49,17 @@ private Q_SLOTS:
         QTest::addColumn<qint32>("answer");
         QTest::addColumn<QString>("solution");
         QTest::newRow("all ones: Q of s, load 1 on the plane")
-            << row({1, 1, 1, 1, 1, 1, 1, 1}) << 20 << u" Q = 20"_s;
+            << rowOf({1, 1, 1, 1, 1, 1, 1, 1}) << 20 << u" Q = 20"_s;
         QTest::newRow("Q of s, load 1 hanging, m1 = 5")
-            << row({4, 1, 1, 1, 1, 1, 2, 1}) << -30 << u" Q = -30"_s;
+            << rowOf({4, 1, 1, 1, 1, 1, 2, 1}) << -30 << u" Q = -30"_s;
         QTest::newRow("Q of u, load 3 hanging, m3 = 9")
-            << row({8, 8, 8, 1, 8, 1, 1, 2}) << 70 << u" Q = 70"_s;
+            << rowOf({8, 8, 8, 1, 8, 1, 1, 2}) << 70 << u" Q = 70"_s;
         QTest::newRow("Q of s zero: mB + m2 = 2 m1")
-            << row({2, 2, 1, 1, 1, 1, 2, 1}) << 0 << u" Q = 0"_s;
+            << rowOf({2, 2, 1, 1, 1, 1, 2, 1}) << 0 << u" Q = 0"_s;
         QTest::newRow("Q of u lowest: mB = m2 = 2, m3 = 9")
-            << row({5, 1, 8, 1, 1, 1, 1, 3}) << -70 << u" Q = -70"_s;
+            << rowOf({5, 1, 8, 1, 1, 1, 1, 3}) << -70 << u" Q = -70"_s;
         QTest::newRow("Q of u, load 3 on the plane ignores m3")
-            << row({6, 3, 8, 1, 2, 1, 2, 1}) << 50 << u" Q = 50"_s;
+            << rowOf({6, 3, 8, 1, 2, 1, 2, 1}) << 50 << u" Q = 50"_s;
     }
     void workedExamples()
     {
@@ -92,7 +86,7 @@ private Q_SLOTS:
                         for (int c7 = 1; c7 <= 2; ++c7)
                             for (int c8 = 1; c8 <= 3; ++c8) {
                                 const Pr7Config config =
-                                    configurePr7(row({c1, c2, c3, 1, c5, 1, c7, c8}));
+                                    configurePr7(rowOf({c1, c2, c3, 1, c5, 1, c7, c8}));
                                 const qint32 q = pr7Answer(config);
                                 QVERIFY(q >= -70 && q <= 160);
                                 QCOMPARE(q % 10, 0);
@@ -108,7 +102,7 @@ private Q_SLOTS:
 
                                 // Only the statement's lines of mA and mC follow columns 4, 6.
                                 const Pr7Config heavy =
-                                    configurePr7(row({c1, c2, c3, 8, c5, 7, c7, c8}));
+                                    configurePr7(rowOf({c1, c2, c3, 8, c5, 7, c7, c8}));
                                 QCOMPARE(pr7Answer(heavy), q);
                                 QStringList shown = pr7Statement(heavy);
                                 QCOMPARE(shown[2], u"\\par m{\\sub\\cf1 A} =9 {\\fs16 кг},"_s);
@@ -120,14 +114,14 @@ private Q_SLOTS:
                                 // A load on a plane does no work: its mass cannot matter.
                                 if (c1 <= 4 && c7 == 1)
                                     QCOMPARE(q, pr7Answer(configurePr7(
-                                                    row({1, c2, c3, 1, c5, 1, c7, c8}))));
+                                                    rowOf({1, c2, c3, 1, c5, 1, c7, c8}))));
                                 if (c1 >= 5 && c8 == 1)
                                     QCOMPARE(q, pr7Answer(configurePr7(
-                                                    row({c1, c2, 1, 1, c5, 1, c7, c8}))));
+                                                    rowOf({c1, c2, 1, 1, c5, 1, c7, c8}))));
                                 // Cases 2 and 3 of load 3 are the same problem.
                                 if (c8 == 3) {
                                     const Pr7Config two =
-                                        configurePr7(row({c1, c2, c3, 1, c5, 1, c7, 2}));
+                                        configurePr7(rowOf({c1, c2, c3, 1, c5, 1, c7, 2}));
                                     QCOMPARE(pr7Answer(two), q);
                                     QCOMPARE(pr7Statement(two), statement);
                                 }
@@ -164,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(TextFileWriter::encode(lines[11]),
                  QByteArray::fromHex("5c70617220cff0e8edfff2fc20673d3130207b5c6673313620ec2f637d"
                                      "7b5c737570657220327d2e"));
-        QCOMPARE(pr7Statement(configurePr7(row({5, 1, 1, 1, 1, 1, 1, 1})))[10],
+        QCOMPARE(pr7Statement(configurePr7(rowOf({5, 1, 1, 1, 1, 1, 1, 1})))[10],
                  u"\\par Найти обобщенную силу Q{\\sub\\cf2 u}."_s);
     }
 
@@ -196,7 +190,7 @@ private Q_SLOTS:
         QFETCH(Points, loads);
         QFETCH(QList<Points>, grounds);
         RecordingCanvas canvas(585, 550);
-        painted(canvas, row({1, 1, 1, 1, 1, 1, load1, load3}));
+        painted(canvas, rowOf({1, 1, 1, 1, 1, 1, load1, load3}));
         const QList<DrawCall> rects = canvas.calls(Kind::Rectangle);
         QCOMPARE(rects.size(), loads.size());
         for (int i = 0; i < rects.size(); ++i) {
@@ -217,15 +211,15 @@ private Q_SLOTS:
         QTest::addColumn<Points>("arrow");
         QTest::addColumn<QPoint>("labelAt");
         QTest::newRow("s on the plane")
-            << row({1, 1, 1, 1, 1, 1, 1, 2}) << u"s"_s
+            << rowOf({1, 1, 1, 1, 1, 1, 1, 2}) << u"s"_s
             << Points{{20, 130}, {20, 148}, {20, 130}, {20, 112}}
             << Points{{20, 130}, {100, 130}, {86, 124}, {86, 136}} << QPoint(62, 132);
         QTest::newRow("u hanging")
-            << row({1, 1, 1, 1, 1, 1, 1, 2}) << u"u"_s
+            << rowOf({1, 1, 1, 1, 1, 1, 1, 2}) << u"u"_s
             << Points{{370, 340}, {352, 340}, {370, 340}, {388, 340}}
             << Points{{370, 340}, {370, 260}, {364, 274}, {376, 274}} << QPoint(372, 302);
         QTest::newRow("u on the plane")
-            << row({1, 1, 1, 1, 1, 1, 2, 1}) << u"u"_s
+            << rowOf({1, 1, 1, 1, 1, 1, 2, 1}) << u"u"_s
             << Points{{540, 90}, {540, 72}, {540, 90}, {540, 108}}
             << Points{{540, 90}, {460, 90}, {474, 96}, {474, 84}} << QPoint(502, 92);
     }
@@ -269,7 +263,7 @@ private Q_SLOTS:
     void lettersAndDigits()
     {
         RecordingCanvas canvas(585, 550);
-        painted(canvas, row({1, 1, 1, 1, 1, 1, 2, 2}));
+        painted(canvas, rowOf({1, 1, 1, 1, 1, 1, 2, 2}));
         const QList<std::pair<QString, QPoint>> expected{
             {u"1"_s, {156, 272}}, {u"3"_s, {396, 232}}, {u"2"_s, {276, 392}},
             {u"A"_s, {182, 174}}, {u"B"_s, {262, 294}}, {u"C"_s, {342, 134}},

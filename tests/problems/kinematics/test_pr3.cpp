@@ -5,28 +5,19 @@
 
 #include <QTest>
 
+#include "paramrows.h"
+
 #include <algorithm>
 #include <cstdlib>
 
 using namespace mech;
+using namespace mech::test;
 using Kind = DrawCall::Kind;
 using Points = QList<QPoint>;
 
 Q_DECLARE_METATYPE(Points)
 
-namespace {
-
-// Columns 1 to 7 as a string of digits: a, c, e, b, d, asked link, sense.
-ParamRow rowOf(const QString& digits)
-{
-    ParamRow row = firstParams();
-    for (int i = 0; i < digits.size(); ++i)
-        row[i + 1] = static_cast<quint8>(digits[i].digitValue());
-    return row;
-}
-
-} // namespace
-
+// The tables give columns 1 to 7 as a string of digits: a, c, e, b, d, asked link, sense.
 class TestPr3 : public QObject
 {
     Q_OBJECT
@@ -51,7 +42,7 @@ private Q_SLOTS:
         QFETCH(QString, columns);
         QFETCH(int, crank);
         QFETCH(int, answer);
-        const ParamRow row = rowOf(columns);
+        const ParamRow row = rowOfDigits(columns);
         QCOMPARE(pr3CrankOmega(configurePr3(row)), crank);
         auto problem = makePr3(row);
         RecordingCanvas canvas;
@@ -165,7 +156,7 @@ private Q_SLOTS:
         QFETCH(QString, columns);
         QFETCH(int, line);
         QFETCH(QString, text);
-        QCOMPARE(pr3Statement(configurePr3(rowOf(columns))).value(line - 1), text);
+        QCOMPARE(pr3Statement(configurePr3(rowOfDigits(columns))).value(line - 1), text);
     }
 
     // The fitted hinges: O, A, B, C and the axes' origin, read back from the bars and the axes.
@@ -183,7 +174,7 @@ private Q_SLOTS:
         QFETCH(QString, columns);
         QFETCH(Points, nodes);
         RecordingCanvas c(550, 560);
-        drawPr3(configurePr3(rowOf(columns)), c);
+        drawPr3(configurePr3(rowOfDigits(columns)), c);
         const QList<DrawCall> lines = c.calls(Kind::Line);
         QCOMPARE(lines.value(0).points, (Points{nodes[0], nodes[1]}));
         QCOMPARE(lines.value(1).points, (Points{nodes[1], nodes[2]}));

@@ -4,25 +4,19 @@
 
 #include <QTest>
 
+#include "paramrows.h"
+
 #include <algorithm>
 #include <cmath>
 
 using namespace mech;
+using namespace mech::test;
 using Kind = DrawCall::Kind;
 using Points = QList<QPoint>;
 
 Q_DECLARE_METATYPE(Points)
 
 namespace {
-
-// Columns 1 to 4 as a string of digits: R - 5, h - 5, omega, position.
-ParamRow rowOf(const QString& digits)
-{
-    ParamRow row = firstParams();
-    for (int i = 0; i < digits.size(); ++i)
-        row[i + 1] = static_cast<quint8>(digits[i].digitValue());
-    return row;
-}
 
 // |a_transport + a_relative + a_Coriolis| from the geometry alone, with O at the origin, y up
 // and the ring's centre at (0, R + h): the point at the position, its relative velocity of size
@@ -45,6 +39,7 @@ double accelerationFromGeometry(int R, int h, int omega, int position)
 
 } // namespace
 
+// The tables give columns 1 to 4 as a string of digits: R - 5, h - 5, omega, position.
 class TestPr4 : public QObject
 {
     Q_OBJECT
@@ -63,7 +58,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, columns);
         QFETCH(int, answer);
-        const ParamRow paramRow = rowOf(columns);
+        const ParamRow paramRow = rowOfDigits(columns);
         auto problem = makePr4(paramRow);
         RecordingCanvas canvas(400, 550);
         problem->paint(canvas);
@@ -79,14 +74,8 @@ private Q_SLOTS:
         const int high[5] = {0, 180, 540, 180, 216};
         int seenLow[5] = {0, 1000, 1000, 1000, 1000};
         int seenHigh[5] = {};
-        for (int n = 0; n < 5 * 5 * 3 * 4; ++n) {
-            const int R = n % 5 + 6, h = n / 5 % 5 + 6, omega = n / 25 % 3 + 1,
-                      position = n / 75 + 1;
-            ParamRow row = firstParams();
-            row[1] = static_cast<quint8>(R - 5);
-            row[2] = static_cast<quint8>(h - 5);
-            row[3] = static_cast<quint8>(omega);
-            row[4] = static_cast<quint8>(position);
+        const quint64 rows = checkEachCombination(4, [&](const ParamRow& row) {
+            const int R = row[1] + 5, h = row[2] + 5, omega = row[3], position = row[4];
             const Pr4Config k = configurePr4(row);
             const qint32 answer = pr4Answer(k);
 
@@ -101,7 +90,8 @@ private Q_SLOTS:
                 others[col] = ParamRanges[4][col];
             QCOMPARE(pr4Answer(configurePr4(others)), answer);
             QCOMPARE(pr4Statement(configurePr4(others)), pr4Statement(k));
-        }
+        });
+        QCOMPARE(rows, combinationCount(4));
         for (int position = 1; position <= 4; ++position) {
             QCOMPARE(seenLow[position], low[position]);
             QCOMPARE(seenHigh[position], high[position]);

@@ -6,50 +6,14 @@
 #include <QSet>
 #include <QTest>
 
+#include "paramrows.h"
+
 using namespace mech;
+using namespace mech::test;
 using Kind = DrawCall::Kind;
 using Points = QList<QPoint>;
 
 namespace {
-
-// Columns 1 to 9 of row 5.
-ParamRow rowOf(const QList<int>& columns)
-{
-    ParamRow row{};
-    for (int c = 1; c <= 9; ++c)
-        row[c] = static_cast<quint8>(columns[c - 1]);
-    return row;
-}
-
-// Every combination of the columns the problem reads; the others stay 1.
-QList<ParamRow> everyRow()
-{
-    const int read[] = {1, 2, 4, 5, 6, 7, 8};
-    QList<ParamRow> rows;
-    ParamRow row = firstParams();
-    for (;;) {
-        rows.append(row);
-        bool carried = true;
-        for (int c : read) {
-            if (row[c] < ParamRanges[5][c]) {
-                ++row[c];
-                carried = false;
-                break;
-            }
-            row[c] = 1;
-        }
-        if (carried)
-            return rows;
-    }
-}
-
-QByteArray describe(const ParamRow& row)
-{
-    QByteArray out("columns");
-    for (int c = 1; c <= 9; ++c)
-        out += ' ' + QByteArray::number(row[c]);
-    return out;
-}
 
 QList<Points> linesIn(const RecordingCanvas& c, const QColor& color)
 {
@@ -111,12 +75,10 @@ private Q_SLOTS:
 
     void everyCombination()
     {
-        const QList<ParamRow> rows = everyRow();
-        QCOMPARE(rows.size(), 2 * 2 * 10 * 3 * 7 * 2 * 2);
         QSet<int> case1Answers;
         int minV = 1000;
         int maxV = 0;
-        for (const ParamRow& row : rows) {
+        const quint64 rows = checkEachCombination(5, [&](const ParamRow& row) {
             const Pr5Config c = configurePr5(row);
             const qint32 answer = pr5Answer(c);
             const QByteArray where = describe(row);
@@ -151,7 +113,8 @@ private Q_SLOTS:
             sides[1] = 1;
             sides[2] = 1;
             QVERIFY2(pr5Answer(configurePr5(sides)) == answer, where);
-        }
+        });
+        QCOMPARE(rows, quint64{2 * 2 * 10 * 3 * 7 * 2 * 2});
         QCOMPARE(case1Answers, (QSet<int>{1, 2, 3, 4, 6}));
         QCOMPARE(minV, 12);
         QCOMPARE(maxV, 252);

@@ -5,53 +5,14 @@
 
 #include <QTest>
 
+#include "paramrows.h"
+
 #include <limits>
 
 using namespace mech;
+using namespace mech::test;
 using Kind = DrawCall::Kind;
 using Points = QList<QPoint>;
-
-namespace {
-
-// Columns 1 to 9 of row 9.
-ParamRow rowOf(const QList<int>& columns)
-{
-    ParamRow row{};
-    for (int c = 1; c <= 9; ++c)
-        row[c] = static_cast<quint8>(columns[c - 1]);
-    return row;
-}
-
-// Every combination of columns 1 to 7; columns 8 and 9 stay 1.
-QList<ParamRow> everyRow()
-{
-    QList<ParamRow> rows;
-    ParamRow row = firstParams();
-    for (;;) {
-        rows.append(row);
-        bool carried = true;
-        for (int c = 1; c <= 7; ++c) {
-            if (row[c] < ParamRanges[9][c]) {
-                ++row[c];
-                carried = false;
-                break;
-            }
-            row[c] = 1;
-        }
-        if (carried)
-            return rows;
-    }
-}
-
-QByteArray describe(const ParamRow& row)
-{
-    QByteArray out("columns");
-    for (int c = 1; c <= 7; ++c)
-        out += ' ' + QByteArray::number(row[c]);
-    return out;
-}
-
-} // namespace
 
 class TestPr9 : public QObject
 {
@@ -95,13 +56,11 @@ private Q_SLOTS:
 
     void everyCombination()
     {
-        const QList<ParamRow> rows = everyRow();
-        QCOMPARE(rows.size(), 5 * 3 * 3 * 3 * 3 * 2 * 5);
         int minAnswer = std::numeric_limits<int>::max();
         int maxAnswer = 0;
         int minV = std::numeric_limits<int>::max();
         int maxV = 0;
-        for (const ParamRow& row : rows) {
+        const quint64 rows = checkEachCombination(9, [&](const ParamRow& row) {
             const Pr9Config c = configurePr9(row);
             const QByteArray where = describe(row);
             const qint32 V = pr9GivenSpeed(c);
@@ -120,7 +79,8 @@ private Q_SLOTS:
             maxAnswer = std::max(maxAnswer, answer);
             minV = std::min(minV, V);
             maxV = std::max(maxV, V);
-        }
+        });
+        QCOMPARE(rows, quint64{5 * 3 * 3 * 3 * 3 * 2 * 5});
         QCOMPARE(minAnswer, 4);
         QCOMPARE(maxAnswer, 810);
         QCOMPARE(minV, 20);
