@@ -108,6 +108,8 @@ struct AnswerCalculator::Impl
 AnswerCalculator::AnswerCalculator(int problem) : m_impl(std::make_unique<Impl>())
 {
     m_impl->problem = problem;
+    // A valid row from the start: some problems configure themselves when they are made.
+    m_impl->row = firstParams();
     m_impl->content = makeProblem(problem, m_impl->row);
 }
 

@@ -118,6 +118,28 @@ private Q_SLOTS:
         QVERIFY2(err.contains(QLatin1String("mechanics-sheet: ")), qPrintable(err));
     }
 
+    // The key alone takes the fast path (no figure, no statement): its answers and solutions
+    // must be those of a full rendering of the same row, for every problem.
+    void keyAloneMatchesRendering()
+    {
+        QTemporaryDir dir;
+        const QString key = dir.filePath("key.csv");
+        QCOMPARE(runSheet({"--problem", "all", "--sample", "4", "--seed", "7", "--key", key},
+                          dir.path()),
+                 0);
+        QFile file(key);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+        QCOMPARE(lines.size(), 40);
+        for (const QByteArray& line : lines) {
+            const QStringList fields = QString::fromUtf8(line).split(QLatin1Char(','));
+            const int problem = fields[0].toInt();
+            const auto row = parseParams(fields.mid(1, 9).join(QLatin1Char(',')));
+            QVERIFY(row.has_value());
+            QCOMPARE(QString::fromUtf8(line), keyLine(render(problem, *row, false)));
+        }
+    }
+
     // Writes the key and the statement files where asked and nothing into the working folder.
     void writesOnlyWhereAsked()
     {
