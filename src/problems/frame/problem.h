@@ -31,6 +31,37 @@ public:
     virtual bool clearsViewFirst() const { return false; }
 };
 
+// A problem whose paint rebuilds its configuration from the row, computes the answer and draws
+// the figure; the statement follows from the configuration and the solution from the answer.
+// Answer is the type the window keeps the answer in.
+template <typename Config, Config (*Configure)(const ParamRow&), qint32 (*AnswerOf)(const Config&),
+          void (*Draw)(const Config&, Canvas&), QStringList (*Statement)(const Config&),
+          QString (*Solution)(qint32), typename Answer = qint32>
+class ConfiguredProblem : public Problem
+{
+public:
+    explicit ConfiguredProblem(const ParamRow& params)
+        : m_params(params), m_config(Configure(params)),
+          m_answer(static_cast<Answer>(AnswerOf(m_config)))
+    {
+    }
+
+    void paint(Canvas& canvas) override
+    {
+        m_config = Configure(m_params);
+        m_answer = static_cast<Answer>(AnswerOf(m_config));
+        Draw(m_config, canvas);
+    }
+    qint32 expectedAnswer() const override { return m_answer; }
+    QStringList statementLines() const override { return Statement(m_config); }
+    QString solutionText() const override { return Solution(m_answer); }
+
+private:
+    const ParamRow& m_params;
+    Config m_config;
+    Answer m_answer;
+};
+
 // The problem numbered p (1..10) over a parameter row that the caller keeps alive; nullptr for
 // a problem that has no content yet.
 std::unique_ptr<Problem> makeProblem(int p, const ParamRow& params);

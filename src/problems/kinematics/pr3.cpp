@@ -127,34 +127,11 @@ void drawPr3(const Pr3Config& k, Canvas& c)
     DrawSegment(NodeX[5], NodeY[5], NodeX[5], 60, c);
 }
 
-namespace {
-
-class Pr3 : public Problem
-{
-public:
-    explicit Pr3(const ParamRow& params) : m_params(params), m_config(configurePr3(params)) {}
-
-    void paint(Canvas& canvas) override
-    {
-        m_config = configurePr3(m_params);
-        m_answer = pr3Answer(m_config);
-        drawPr3(m_config, canvas);
-    }
-    qint32 expectedAnswer() const override { return m_answer; }
-    QStringList statementLines() const override { return pr3Statement(m_config); }
-    QString solutionText() const override { return pr3Solution(m_answer); }
-
-private:
-    const ParamRow& m_params;
-    Pr3Config m_config;
-    qint32 m_answer = pr3Answer(m_config);
-};
-
-} // namespace
-
 std::unique_ptr<Problem> makePr3(const ParamRow& params)
 {
-    return std::make_unique<Pr3>(params);
+    return std::make_unique<
+        ConfiguredProblem<Pr3Config, configurePr3, pr3Answer, drawPr3, pr3Statement, pr3Solution>>(
+        params);
 }
 
 } // namespace mech

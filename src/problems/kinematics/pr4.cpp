@@ -173,34 +173,11 @@ void drawPr4(const Pr4Config& k, Canvas& c)
     c.textOut(X(6) - 28, Y(6) - 14, QStringLiteral("O"));
 }
 
-namespace {
-
-class Pr4 : public Problem
-{
-public:
-    explicit Pr4(const ParamRow& params) : m_params(params), m_config(configurePr4(params)) {}
-
-    void paint(Canvas& canvas) override
-    {
-        m_config = configurePr4(m_params);
-        m_answer = pr4Answer(m_config);
-        drawPr4(m_config, canvas);
-    }
-    qint32 expectedAnswer() const override { return m_answer; }
-    QStringList statementLines() const override { return pr4Statement(m_config); }
-    QString solutionText() const override { return pr4Solution(m_answer); }
-
-private:
-    const ParamRow& m_params;
-    Pr4Config m_config;
-    qint32 m_answer = pr4Answer(m_config);
-};
-
-} // namespace
-
 std::unique_ptr<Problem> makePr4(const ParamRow& params)
 {
-    return std::make_unique<Pr4>(params);
+    return std::make_unique<
+        ConfiguredProblem<Pr4Config, configurePr4, pr4Answer, drawPr4, pr4Statement, pr4Solution>>(
+        params);
 }
 
 } // namespace mech

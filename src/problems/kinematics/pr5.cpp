@@ -142,35 +142,11 @@ void drawPr5(const Pr5Config& c, Canvas& canvas)
     canvas.textOut(x6 + 62, y6 + 4, QStringLiteral("1"));
 }
 
-namespace {
-
-class Pr5 : public Problem
-{
-public:
-    explicit Pr5(const ParamRow& params) : m_params(params), m_config(configurePr5(params)) {}
-
-    void paint(Canvas& canvas) override
-    {
-        m_config = configurePr5(m_params);
-        m_answer = pr5Answer(m_config);
-        drawPr5(m_config, canvas);
-    }
-    qint32 expectedAnswer() const override { return m_answer; }
-    QStringList statementLines() const override { return pr5Statement(m_config); }
-    QString solutionText() const override { return pr5Solution(m_answer); }
-
-private:
-    const ParamRow& m_params;
-    Pr5Config m_config;
-    // Kept as a byte, as the window keeps it; always 1..21.
-    quint8 m_answer = 0;
-};
-
-} // namespace
-
 std::unique_ptr<Problem> makePr5(const ParamRow& params)
 {
-    return std::make_unique<Pr5>(params);
+    // The answer is kept as a byte, as the window keeps it; it is always 1 to 21.
+    return std::make_unique<ConfiguredProblem<Pr5Config, configurePr5, pr5Answer, drawPr5,
+                                              pr5Statement, pr5Solution, quint8>>(params);
 }
 
 } // namespace mech

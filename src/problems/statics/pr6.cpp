@@ -13,27 +13,6 @@ namespace {
 // Column 3 picks the asked bar among those that the sections answer directly.
 constexpr std::array<int, 6> AskedBars{0, 3, 4, 6, 7, 8};
 
-class Pr6 : public Problem
-{
-public:
-    explicit Pr6(const ParamRow& params) : m_params(params), m_config(configurePr6(params)) {}
-
-    void paint(Canvas& canvas) override
-    {
-        m_config = configurePr6(m_params);
-        m_answer = pr6Answer(m_config);
-        drawPr6(m_config, canvas);
-    }
-    qint32 expectedAnswer() const override { return m_answer; }
-    QStringList statementLines() const override { return pr6Statement(m_config); }
-    QString solutionText() const override { return pr6Solution(m_answer); }
-
-private:
-    const ParamRow& m_params;
-    Pr6Config m_config;
-    qint32 m_answer = 0;
-};
-
 } // namespace
 
 Pr6Config configurePr6(const ParamRow& params)
@@ -209,7 +188,9 @@ void drawPr6(const Pr6Config& config, Canvas& c)
 
 std::unique_ptr<Problem> makePr6(const ParamRow& params)
 {
-    return std::make_unique<Pr6>(params);
+    return std::make_unique<
+        ConfiguredProblem<Pr6Config, configurePr6, pr6Answer, drawPr6, pr6Statement, pr6Solution>>(
+        params);
 }
 
 } // namespace mech

@@ -14,27 +14,6 @@ namespace {
 constexpr std::array<int, 6> AskedBars{0, 1, 3, 4, 5, 7};
 constexpr std::array<int, 6> LoadMultipliers{0, 6, 4, 8, 9, 24};
 
-class Pr8 : public Problem
-{
-public:
-    explicit Pr8(const ParamRow& params) : m_params(params), m_config(configurePr8(params)) {}
-
-    void paint(Canvas& canvas) override
-    {
-        m_config = configurePr8(m_params);
-        m_answer = pr8Answer(m_config);
-        drawPr8(m_config, canvas);
-    }
-    qint32 expectedAnswer() const override { return m_answer; }
-    QStringList statementLines() const override { return pr8Statement(m_config); }
-    QString solutionText() const override { return pr8Solution(m_answer); }
-
-private:
-    const ParamRow& m_params;
-    Pr8Config m_config;
-    qint32 m_answer = 0;
-};
-
 } // namespace
 
 Pr8Config configurePr8(const ParamRow& params)
@@ -182,7 +161,9 @@ void drawPr8(const Pr8Config& config, Canvas& c)
 
 std::unique_ptr<Problem> makePr8(const ParamRow& params)
 {
-    return std::make_unique<Pr8>(params);
+    return std::make_unique<
+        ConfiguredProblem<Pr8Config, configurePr8, pr8Answer, drawPr8, pr8Statement, pr8Solution>>(
+        params);
 }
 
 } // namespace mech
