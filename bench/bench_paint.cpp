@@ -5,7 +5,7 @@
 #include "platform/paintbox.h"
 #include "platform/qtcanvas.h"
 #include "platform/recordingcanvas.h"
-#include "problems/frame/problem.h"
+#include "problems/problem.h"
 #include "problems/frame/problemwindows.h"
 #include "state/teststate.h"
 

@@ -1,4 +1,4 @@
-#include "problems/frame/problem.h"
+#include "problems/problem.h"
 
 #include "problems/dynamics/pr10a.h"
 #include "problems/dynamics/pr7.h"

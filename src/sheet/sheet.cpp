@@ -4,7 +4,7 @@
 #include "platform/paintbox.h"
 #include "platform/rtfreader.h"
 #include "platform/textfile.h"
-#include "problems/frame/problem.h"
+#include "problems/problem.h"
 #include "problems/frame/problemwindow.h"
 
 #include <QPainter>

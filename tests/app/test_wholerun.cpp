@@ -5,7 +5,7 @@
 
 #include "app/program.h"
 #include "platform/nullcanvas.h"
-#include "problems/frame/problem.h"
+#include "problems/problem.h"
 #include "state/testlog.h"
 #include "state/teststate.h"
 #include "state/variant.h"

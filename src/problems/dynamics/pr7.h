@@ -1,6 +1,6 @@
 #pragma once
 
-#include "problems/frame/problem.h"
+#include "problems/problem.h"
 
 #include <QString>
 #include <QStringList>

@@ -6,7 +6,7 @@
 #include "platform/services.h"
 #include "platform/strtoint.h"
 #include "platform/textfile.h"
-#include "problems/frame/problem.h"
+#include "problems/problem.h"
 #include "state/testlog.h"
 #include "state/teststate.h"
 

@@ -1,6 +1,6 @@
 #include "problemwindows.h"
 
-#include "problems/frame/problem.h"
+#include "problems/problem.h"
 #include "state/teststate.h"
 
 namespace mech {

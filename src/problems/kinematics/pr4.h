@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/canvas.h"
-#include "problems/frame/problem.h"
+#include "problems/problem.h"
 
 #include <QString>
 #include <QStringList>

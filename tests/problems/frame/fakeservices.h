@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/services.h"
-#include "problems/frame/problem.h"
+#include "problems/problem.h"
 
 #include <QList>
 #include <QStringList>
