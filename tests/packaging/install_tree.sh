@@ -16,7 +16,12 @@ need() { [ -f "$usr/$1" ] || problem "missing /usr/$1"; }
 
 for p in "${programs[@]}"; do
   [ -x "$usr/bin/$p" ] || problem "missing program /usr/bin/$p"
-  need "share/man/man1/$p.1.gz"
+  page=share/man/man1/$p.1.gz
+  need "$page"
+  if [ -f "$usr/$page" ]; then
+    zcat "$usr/$page" | grep -q "^\.TH .* \"mechanics-test $version\"" ||
+      problem "the manual page of $p does not name version $version in its title line"
+  fi
 done
 desktop=share/applications/$app_id.desktop
 metainfo=share/metainfo/$app_id.metainfo.xml
@@ -49,7 +54,8 @@ if [ -f "$usr/$desktop" ]; then
     problem "the desktop entry's icon $icon is not installed"
 fi
 
-# The metadata's newest release and the change log's newest entry carry the project's version.
+# The metadata's newest release and the change log's newest entry carry the project's version
+# (so do the manual pages' title lines, above).
 if [ -f "$usr/$metainfo" ]; then
   released=$(grep -o -m1 '<release version="[^"]*"' "$usr/$metainfo" | cut -d'"' -f2)
   [ "$released" = "$version" ] || problem "metainfo's newest release is $released, not $version"
