@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ qt6-base-dev fonts-liberation2 xvfb xauth x11-apps imagemagick
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev
+          librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file lintian
+          qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
