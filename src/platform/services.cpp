@@ -57,6 +57,15 @@ QList<QTime> sampleTimes()
     return times;
 }
 
+// A box with the one button "ОК", in Cyrillic as Russian desktops write it; Qt's Russian
+// texts keep the Latin "OK".
+void showMessage(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
+    box.exec();
+}
+
 } // namespace
 
 Services& Services::current()
@@ -118,12 +127,12 @@ Reply DesktopServices::askYesNo(QWidget* parent, const QString& text)
 
 void DesktopServices::information(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::information(parent, title, text);
+    showMessage(QMessageBox::Information, parent, title, text);
 }
 
 void DesktopServices::error(QWidget* parent, const QString& text)
 {
-    QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
+    showMessage(QMessageBox::Critical, parent, QApplication::applicationDisplayName(), text);
 }
 
 void DesktopServices::beep()
