@@ -188,10 +188,11 @@ ClockFormat clockFormat(const QLocale& locale)
     const ClockFormat own{locale, longTimeFormat(locale)};
     if (!own.format.contains(QLatin1Char('s')))
         return fallback;
-    for (const QTime& time : sampleTimes()) {
-        if (!writableInCp1251(own.text(time)))
-            return fallback;
-    }
+    QStringList texts;
+    for (const QTime& time : sampleTimes())
+        texts << own.text(time);
+    if (!writableInCp1251(texts.join(QLatin1Char('\n'))))
+        return fallback;
     if (clockPanelWidth(own.widest()) > ClockPanelMaxWidth)
         return fallback;
     return own;
