@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -115,6 +116,10 @@ Reply DesktopServices::askYesNo(QWidget* parent, const QString& text)
     box.setObjectName(QStringLiteral("QuestionBox"));
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    // Wide enough that the desktop's title bar shows the whole application title beside its
+    // buttons, not a shortened one.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setMinimumWidth(box.fontMetrics().horizontalAdvance(box.windowTitle()) + 120);
     box.exec();
     if (box.closedByWindow)
         return Reply::Closed;
