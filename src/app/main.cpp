@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "platform/services.h"
 #include "state/variant.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@ int main(int argc, char* argv[])
     // The application title, shown in the task bar and as the caption of the question boxes.
     // Set as the application name: a display name would be appended to every window caption.
     QApplication::setApplicationName(QStringLiteral("Тест по механике"));
+    // Qt's own texts (standard buttons, the statement view's menu) in Russian, like the rest.
+    installRussianQtTexts(app);
 
     SeededRandom random(ClockSeed());
     ExamProgram program(random);

@@ -154,12 +154,16 @@ void TForm1::FormCreate(RandomSource& random)
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setAccessibleName(QStringLiteral("Строка состояния"));
     StatusBar1->setSizeGripEnabled(false);
-    QFont statusFont = qtPixelFont(kFace, 17);
-    statusFont.setItalic(true);
-    StatusBar1->setFont(statusFont);
+    StatusBar1->setFont(clockFont());
     StatusBar1->setGeometry(0, kHeight - 21, kWidth, 21);
-    m_panel0 = makeStatusPanel(StatusBar1, 90, "StatusBar1Panel0", QStringLiteral("Время"));
+    // The clock's panel is 90 wide, or as wide as the longest time of the system's format.
+    m_panel0 = makeStatusPanel(StatusBar1, clockPanelWidth(Services::current().widestTimeOfDay()),
+                               "StatusBar1Panel0", QStringLiteral("Время"));
     m_panel1 = makeStatusPanel(StatusBar1, 50, "StatusBar1Panel1", QStringLiteral("Сообщение"));
+
+    // Return and Enter press the focused button, as Space does.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(true);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -1,7 +1,14 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
+#include <QTime>
 
+#include <functional>
+#include <optional>
+
+class QCoreApplication;
+class QFont;
 class QWidget;
 
 namespace mech {
@@ -10,7 +17,7 @@ enum class Reply
 {
     Yes,
     No,
-    Closed
+    Closed // the box was closed by its window (title-bar button, the desktop's close key)
 };
 
 // What the program asks of the desktop beyond its windows: modal boxes, sounds and the time of
@@ -21,7 +28,8 @@ class Services
 public:
     virtual ~Services() = default;
 
-    // A question with Yes and No and no icon, captioned with the application title.
+    // A question with Yes and No and no icon, captioned with the application title. Escape
+    // answers No; closing the box by its window is no answer (Closed).
     virtual Reply askYesNo(QWidget* parent, const QString& text) = 0;
     virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void error(QWidget* parent, const QString& text) = 0;
@@ -31,25 +39,70 @@ public:
     virtual void alert() = 0;
     // The time of day in the system's long time format: hours, minutes and seconds.
     virtual QString timeOfDay() = 0;
+    // The widest text timeOfDay can give, for sizing the clock's panel.
+    virtual QString widestTimeOfDay() { return timeOfDay(); }
+    // The text of the desktop's selection, which a middle click pastes; empty where the
+    // desktop keeps none.
+    virtual QString selectionText();
 
     static Services& current();
     // Installs a replacement (nullptr restores the desktop one); the caller keeps ownership.
     static void install(Services* services);
 };
 
+// How the clock and the log write the time of day.
+struct ClockFormat
+{
+    QLocale locale; // gives the digits and the AM/PM words
+    QString format;
+
+    QString text(QTime time) const { return locale.toString(time, format); }
+    // Of all the times of day the one whose text is widest in clockFont().
+    QString widest() const;
+};
+
 // The desktop implementation on Qt.
 class DesktopServices : public Services
 {
 public:
+    // The system's clock and locale.
+    DesktopServices();
+    // Another clock and locale, for tests.
+    DesktopServices(std::function<QTime()> clock, const QLocale& locale);
+
     Reply askYesNo(QWidget* parent, const QString& text) override;
     void information(QWidget* parent, const QString& title, const QString& text) override;
     void error(QWidget* parent, const QString& text) override;
     void beep() override;
     void alert() override;
     QString timeOfDay() override;
+    QString widestTimeOfDay() override;
+
+private:
+    const ClockFormat& clockFormat();
+
+    std::function<QTime()> m_clock;
+    QLocale m_locale;
+    std::optional<ClockFormat> m_format; // chosen at the first use, when fonts can be measured
 };
 
-// Long time format of a locale without its time-zone part: "H:mm:ss" for Russian.
-QString longTimeFormat();
+// The locale's long time format without its time zone; the brackets, comma or blanks around
+// the zone go with it ("H:mm:ss (t)" and "t HH:mm:ss" give "H:mm:ss" and "HH:mm:ss").
+QString longTimeFormat(const QLocale& locale);
+
+// The locale's long time format where it has seconds, Windows-1251 can write every time of day
+// in it and the clock panel can show the widest of them; otherwise "H:mm:ss" in Latin digits.
+ClockFormat clockFormat(const QLocale& locale);
+
+// The italic 17 px font of the main window's status bar, where the clock shows.
+QFont clockFont();
+// The clock panel's width for a time text: 90 pixels, or more where the text needs it.
+int clockPanelWidth(const QString& widestTime);
+// The panel grows no wider than this; a format that needs more falls back to "H:mm:ss".
+inline constexpr int ClockPanelMaxWidth = 200;
+
+// Loads Qt's own Russian texts (standard buttons, the menus of text views) whatever the
+// system's language is. False when the translation is not installed.
+bool installRussianQtTexts(QCoreApplication& app);
 
 } // namespace mech

@@ -6,10 +6,12 @@
 #include "state/teststate.h"
 #include "state/variant.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -17,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 using namespace mech;
 
@@ -99,6 +103,34 @@ struct Run
         edit->setText(text);
         static_cast<QPushButton*>(windowControl(p, "Button1"))->click();
     }
+};
+
+// Questions go to the real box, which the test answers as a student would: each question
+// takes the next action in turn.
+class RealQuestions : public FakeServices
+{
+public:
+    using Action = std::function<void(QMessageBox*)>;
+    QList<Action> actions;
+
+    Reply askYesNo(QWidget* parent, const QString& text) override
+    {
+        questions << text;
+        const Action action = actions.isEmpty() ? Action(closeByWindow) : actions.takeFirst();
+        QTimer::singleShot(0, [action] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                action(box);
+        });
+        return m_desktop.askYesNo(parent, text);
+    }
+
+    static void closeByWindow(QMessageBox* box) { box->close(); }
+    static void escape(QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }
+    static void no(QMessageBox* box) { box->button(QMessageBox::No)->click(); }
+    static void yes(QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }
+
+private:
+    DesktopServices m_desktop;
 };
 
 } // namespace
@@ -377,17 +409,21 @@ private Q_SLOTS:
         QCOMPARE(run.form->windowTitle(), QString(" Всего -5"));
     }
 
+    // The real box: No, a close by its window and Escape leave the run going; Yes finishes.
     void earlyFinish()
     {
+        RealQuestions questions;
         ScriptedRandom random(0, {0, 0, 0, 0, 0});
         Run run(random);
-        m_services->replies = {Reply::No, Reply::Closed, Reply::Yes};
-        for (int i = 0; i < 2; ++i) {
+        run.form->show();
+        questions.actions = {RealQuestions::no, RealQuestions::closeByWindow, RealQuestions::escape,
+                             RealQuestions::yes};
+        for (int i = 0; i < 3; ++i) {
             run.form->Button6Click();
             QVERIFY(!run.windowControl(1, "Edit1")->isHidden());
         }
         run.form->Button6Click();
-        QCOMPARE(m_services->questions, QStringList(3, "Закончить тестирование досрочно?"));
+        QCOMPARE(questions.questions, QStringList(4, "Закончить тестирование досрочно?"));
         QVERIFY(run.windowControl(1, "Edit1")->isHidden());
         QCOMPARE(run.text("Lab1"), QString("0/0"));
     }
@@ -436,14 +472,66 @@ private Q_SLOTS:
         QCOMPARE(m_services->errors, QStringList());
     }
 
+    // The real close question: Escape keeps the run going; closing the box by its window is
+    // no answer, and anything but No ends the test.
     void closeBoxDismissedEndsToo()
     {
+        RealQuestions questions;
         ScriptedRandom random(0, {0, 0, 0, 0, 0});
         Run run(random);
         run.form->show();
-        m_services->replies = {Reply::Closed};
+        questions.actions = {RealQuestions::escape, RealQuestions::closeByWindow};
+        QVERIFY(!run.form->close());
+        QVERIFY(TestState.TestLog.isOpen());
         QVERIFY(run.form->close());
+        QCOMPARE(questions.questions, QStringList(2, "Закончить тестирование?"));
         QVERIFY(readLog().contains(cp1251("Правильные ответы")));
+    }
+
+    // Return and Enter press the focused button of the main window.
+    void returnPressesFocusedButton()
+    {
+        ScriptedRandom random(0, {0.75, 0.75, 0.75, 0.75, 0.75});
+        Run run(random);
+        run.form->show();
+        auto* slot2 = run.control<QPushButton>("Button2");
+        slot2->setFocus();
+        QTest::keyClick(slot2, Qt::Key_Return);
+        QVERIFY(run.windows[4]->isVisible());
+        auto* about = run.control<QPushButton>("Button7");
+        about->setFocus();
+        QTest::keyClick(about, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(m_services->infos.size(), 1);
+    }
+
+    // The clock panel shows the whole time of a long format such as en_US's.
+    void clockShowsWholeTime_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("en_US") << "en_US"
+                               << "10:58:58 PM";
+        QTest::newRow("fr_CA") << "fr_CA"
+                               << "22 h 58 min 58 s";
+        QTest::newRow("ru_RU") << "ru_RU"
+                               << "22:58:58";
+    }
+    void clockShowsWholeTime()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, time);
+        DesktopServices desktop([] { return QTime(22, 58, 58); }, QLocale(locale));
+        Services::install(&desktop);
+        ScriptedRandom random(0, {0, 0, 0, 0, 0});
+        Run run(random);
+        run.ticks(1);
+        Services::install(m_services);
+        auto* panel = run.control<QLabel>("StatusBar1Panel0");
+        QCOMPARE(panel->text(), time);
+        QVERIFY(panel->width() >= 90);
+        QVERIFY2(panel->contentsRect().width() >=
+                     panel->fontMetrics().boundingRect(time).right() + 1,
+                 qPrintable(QString::number(panel->width())));
     }
 
     // A log that cannot be created is reported once at the start; the run goes on and the

@@ -65,18 +65,31 @@ private Q_SLOTS:
         QCOMPARE(c.pen.width, 1);
     }
 
+    // Angles whose exact tip gives another label position than the rounded one, whether the
+    // exact shaft middle is truncated or rounded, or the tip is truncated before halving.
+    void labeledArrowUsesRoundedTip_data()
+    {
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<QPoint>("tip");
+        QTest::addColumn<QPoint>("label");
+        // Tip (171.33, 63.77): exact middle (135.66, 81.88), label (137, 84) only when rounded.
+        QTest::newRow("0.47") << 0.47 << QPoint(171, 64) << QPoint(137, 84);
+        // Tip (149.73, 37.33): exact middle (124.86, 68.67), label (127, 70) only when rounded.
+        QTest::newRow("0.9") << 0.9 << QPoint(150, 37) << QPoint(127, 70);
+    }
     void labeledArrowUsesRoundedTip()
     {
+        QFETCH(double, angle);
+        QFETCH(QPoint, tip);
+        QFETCH(QPoint, label);
         RecordingCanvas c;
         c.font.face = "Times";
-        // Tip (180.0..., 100 - 80 sin 0.3 = 76.36...) rounds to (176, 76).
-        DrawLabeledArrow(100, 100, 80, 0.3, "P", c);
-        const QPoint tip = ArrowTip(100, 100, 80, 0.3);
-        QCOMPARE(tip, QPoint(176, 76));
-        const DrawCall label = c.texts("P").value(0);
-        QCOMPARE(label.points.value(0), QPoint((100 + 176) / 2 + 2, (100 + 76) / 2 + 2));
-        QCOMPARE(label.font.color, QColor(Qt::blue));
-        QCOMPARE(label.font.size, 14);
+        DrawLabeledArrow(100, 100, 80, angle, "P", c);
+        QCOMPARE(ArrowTip(100, 100, 80, angle), tip);
+        const DrawCall text = c.texts("P").value(0);
+        QCOMPARE(text.points.value(0), label);
+        QCOMPARE(text.font.color, QColor(Qt::blue));
+        QCOMPARE(text.font.size, 14);
         QCOMPARE(c.font.face, QString("Times"));
         QCOMPARE(c.font.color, QColor(Qt::blue));
     }
@@ -150,24 +163,41 @@ private Q_SLOTS:
         QCOMPARE(MaxOfNodes(NodeY, 1), -3.0);
     }
 
+    // Five nodes fitted into 300 x 400: the narrower ratio sets the scale, the other
+    // direction is centred.
     void fitNodes_data()
     {
-        QTest::addColumn<int>("thirdX");
+        QTest::addColumn<Points>("nodes");
+        QTest::addColumn<double>("scale");
         QTest::addColumn<Points>("expected");
-        QTest::newRow("195") << 195 << Points{{30, 189}, {192, 189}, {330, 351}, {192, 351}, {192, 270}};
-        QTest::newRow("280") << 280 << Points{{30, 214}, {141, 214}, {330, 326}, {141, 326}, {141, 270}};
-        QTest::newRow("365") << 365 << Points{{30, 228}, {115, 228}, {330, 312}, {115, 312}, {115, 270}};
+        const auto wide = [](int x) {
+            return Points{{10, 100}, {110, 100}, {x, 200}, {110, 200}, {110, 150}};
+        };
+        QTest::newRow("width-limited 195")
+            << wide(195) << 300.0 / 185
+            << Points{{30, 189}, {192, 189}, {330, 351}, {192, 351}, {192, 270}};
+        QTest::newRow("width-limited 280")
+            << wide(280) << 300.0 / 270
+            << Points{{30, 214}, {141, 214}, {330, 326}, {141, 326}, {141, 270}};
+        QTest::newRow("width-limited 365")
+            << wide(365) << 300.0 / 355
+            << Points{{30, 228}, {115, 228}, {330, 312}, {115, 312}, {115, 270}};
+        // 100 wide and 300 high: 400 / 300 beats 300 / 100, and x is centred.
+        QTest::newRow("height-limited")
+            << Points{{10, 100}, {110, 100}, {60, 400}, {110, 200}, {110, 150}} << 400.0 / 300
+            << Points{{113, 70}, {247, 70}, {180, 470}, {247, 203}, {247, 137}};
     }
     void fitNodes()
     {
-        QFETCH(int, thirdX);
+        QFETCH(Points, nodes);
+        QFETCH(double, scale);
         QFETCH(Points, expected);
-        setNodes({{10, 100}, {110, 100}, {thirdX, 200}, {110, 200}, {110, 150}});
+        setNodes(nodes);
         NodeX[6] = 777;
         NodeY[6] = -777;
-        double scale = 0;
-        FitNodes(5, 300, 400, scale);
-        QCOMPARE(scale, 300.0 / (thirdX - 10));
+        double fitted = 0;
+        FitNodes(5, 300, 400, fitted);
+        QCOMPARE(fitted, scale);
         for (int i = 0; i < 5; ++i)
             QCOMPARE(QPoint(NodeX[i + 1], NodeY[i + 1]), expected[i]);
         QCOMPARE(QPoint(NodeX[6], NodeY[6]), QPoint(777, -777));

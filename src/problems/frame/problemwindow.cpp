@@ -1,5 +1,6 @@
 #include "problemwindow.h"
 
+#include "answerfield.h"
 #include "platform/fonts.h"
 #include "platform/paintbox.h"
 #include "platform/rtfreader.h"
@@ -10,15 +11,9 @@
 #include "state/testlog.h"
 #include "state/teststate.h"
 
-#include <QAction>
-#include <QClipboard>
-#include <QContextMenuEvent>
 #include <QFile>
 #include <QFrame>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -173,11 +168,6 @@ std::array<WindowTraits, 11> makeTraits()
     return s;
 }
 
-bool isAnswerChar(QChar c)
-{
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
-}
-
 } // namespace
 
 const WindowTraits& windowTraits(int p)
@@ -222,74 +212,6 @@ void setLabelText(QLabel* label, const QString& text)
     label->adjustSize();
 }
 
-// --- AnswerField ---------------------------------------------------------------------------
-
-AnswerField::AnswerField(QWidget* parent) : QLineEdit(parent)
-{
-    // Composed input would bypass the key filter; text arrives as plain key presses instead.
-    setAttribute(Qt::WA_InputMethodEnabled, false);
-    setAcceptDrops(false);
-}
-
-void AnswerField::insertFiltered(const QString& text)
-{
-    QString kept;
-    for (const QChar c : text) {
-        if (isAnswerChar(c))
-            kept += c;
-    }
-    if (kept.size() != text.size())
-        Services::current().beep();
-    if (!kept.isEmpty())
-        insert(kept);
-}
-
-void AnswerField::keyPressEvent(QKeyEvent* event)
-{
-    if (event->matches(QKeySequence::Paste)) {
-        insertFiltered(QGuiApplication::clipboard()->text());
-        return;
-    }
-    const QString text = event->text();
-    // Keys that type nothing (arrows, Home, End, Delete) edit the field as usual; every
-    // character, control characters such as Enter included, goes through the filter.
-    if (text.isEmpty() || event->key() == Qt::Key_Delete || !m_filter) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    for (const QChar c : text) {
-        if (!m_filter(c)) {
-            event->accept();
-            return;
-        }
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void AnswerField::contextMenuEvent(QContextMenuEvent* event)
-{
-    QMenu* menu = createStandardContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-        paste->disconnect();
-        connect(paste, &QAction::triggered, this,
-                [this] { insertFiltered(QGuiApplication::clipboard()->text()); });
-    }
-    menu->popup(event->globalPos());
-}
-
-void AnswerField::mouseReleaseEvent(QMouseEvent* event)
-{
-    // The middle button pastes the X11 selection; it goes through the same filter.
-    if (event->button() == Qt::MiddleButton && !isReadOnly() &&
-        QGuiApplication::clipboard()->supportsSelection()) {
-        insertFiltered(QGuiApplication::clipboard()->text(QClipboard::Selection));
-        event->accept();
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(event);
-}
-
 // --- ProblemWindow -------------------------------------------------------------------------
 
 ProblemWindow::ProblemWindow(const WindowTraits& traits, std::unique_ptr<Problem> problem,
@@ -320,7 +242,9 @@ ProblemWindow::ProblemWindow(const WindowTraits& traits, std::unique_ptr<Problem
 
     LayoutProblemWindow();
 
-    Edit1->setKeyFilter([this](QChar c) { return FilterAnswerKey(c); });
+    // Return and Enter press the focused button, as Space does.
+    for (QPushButton* button : {Button1, Button2})
+        button->setAutoDefault(true);
     connect(Edit1, &QLineEdit::textChanged, this, [this] { AnswerEdited(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -439,14 +363,6 @@ void ProblemWindow::setSecondsText(const QString& text)
     L3->setText(text);
     L3->adjustSize();
     L3->setGeometry(width() - L3->width(), 0, L3->width(), height());
-}
-
-bool ProblemWindow::FilterAnswerKey(QChar key)
-{
-    if (isAnswerChar(key) || key == QChar(8))
-        return true;
-    Services::current().beep();
-    return false;
 }
 
 void ProblemWindow::AnswerEdited()

@@ -2,7 +2,6 @@
 
 #include "platform/canvas.h"
 
-#include <QLineEdit>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -19,6 +18,7 @@ class QTextEdit;
 
 namespace mech {
 
+class AnswerField;
 class PaintBox;
 class Problem;
 
@@ -90,30 +90,9 @@ QString StatementFileName(int k);
 // " задача K. Дан ответ ": what the log writes between the time and the answer.
 QString LogLabel(int k);
 
-// The answer field. Every typed character goes through the window's key filter; pasted or
-// dropped text keeps only the characters the filter lets through.
-class AnswerField : public QLineEdit
-{
-    Q_OBJECT
-public:
-    using KeyFilter = std::function<bool(QChar)>;
-    explicit AnswerField(QWidget* parent = nullptr);
-    void setKeyFilter(KeyFilter filter) { m_filter = std::move(filter); }
-    // Inserts the text at the cursor without the characters an answer cannot hold.
-    void insertFiltered(const QString& text);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    KeyFilter m_filter;
-};
-
-// The frame every problem window shares: figure panel, answer entry and acceptance, "Далее..",
-// the statement file and the seconds label. The problem supplies the figure, the expected
-// answer, the statement lines and the solution text.
+// The frame every problem window shares: figure panel, answer acceptance, "Далее..", the
+// statement file and the seconds label; the answer field is a unit of its own (AnswerField). The
+// problem supplies the figure, the expected answer, the statement lines and the solution text.
 class ProblemWindow : public QWidget
 {
     Q_OBJECT
@@ -125,8 +104,6 @@ public:
 
     const WindowTraits& traits() const { return m_traits; }
 
-    // Digits, "-" and backspace pass; anything else beeps and is dropped.
-    bool FilterAnswerKey(QChar key);
     // Every change of the answer text enables "Ok" and empties Label1.
     void AnswerEdited();
     // Converts, scores, counts and logs the answer in the field (see the definition).

@@ -177,7 +177,11 @@ namespace {
 class Pr9 : public Problem
 {
 public:
-    explicit Pr9(const ParamRow& params) : m_params(params), m_config(configurePr9(params)) {}
+    // The answer is known from the making on, as every paint gives the same one.
+    explicit Pr9(const ParamRow& params)
+        : m_params(params), m_config(configurePr9(params)), m_rawAnswer(pr9RawAnswer(m_config))
+    {
+    }
 
     void paint(Canvas& canvas) override
     {
@@ -193,7 +197,7 @@ public:
 private:
     const ParamRow& m_params;
     Pr9Config m_config;
-    qint32 m_rawAnswer = 0;
+    qint32 m_rawAnswer;
 };
 
 } // namespace

@@ -58,20 +58,26 @@ constexpr std::array<std::array<ForceLayout, 3>, 8> Layouts{{
 class Problem1 : public Problem
 {
 public:
-    explicit Problem1(const ParamRow& params) : m_params(params) {}
+    // The answer is known from the making on, as every paint gives the same one.
+    explicit Problem1(const ParamRow& params) : m_params(params) { solve(configurePr1(params)); }
 
     void paint(Canvas& canvas) override
     {
         const Pr1Config config = configurePr1(m_params);
         drawPr1(config, canvas);
-        m_products = pr1Products(config);
-        m_statement = pr1Statement(config);
+        solve(config);
     }
     qint32 expectedAnswer() const override { return m_products.invariant; }
     QStringList statementLines() const override { return m_statement; }
     QString solutionText() const override { return pr1Solution(m_products); }
 
 private:
+    void solve(const Pr1Config& config)
+    {
+        m_products = pr1Products(config);
+        m_statement = pr1Statement(config);
+    }
+
     const ParamRow& m_params;
     Pr1Products m_products;
     QStringList m_statement;

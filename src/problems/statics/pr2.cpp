@@ -49,7 +49,8 @@ double forceAngle(int direction)
 class Problem2 : public Problem
 {
 public:
-    explicit Problem2(const ParamRow& params) : m_params(params) {}
+    // The answer is known from the making on, as every paint gives the same one.
+    explicit Problem2(const ParamRow& params) : m_params(params) { solve(configurePr2(params)); }
 
     void paint(Canvas& canvas) override
     {
@@ -65,6 +66,12 @@ public:
     bool clearsViewFirst() const override { return true; }
 
 private:
+    void solve(const Pr2Config& config)
+    {
+        m_moment = pr2Answer(config);
+        m_statement = pr2Statement(config);
+    }
+
     const ParamRow& m_params;
     qint32 m_moment = 0;
     QStringList m_statement;

@@ -19,6 +19,7 @@ public:
     int beeps = 0;
     int alerts = 0;
     QString time = QStringLiteral("10:00:00");
+    QString selection; // what a middle click pastes
 
     FakeServices() { Services::install(this); }
     ~FakeServices() override { Services::install(nullptr); }
@@ -36,6 +37,7 @@ public:
     void beep() override { ++beeps; }
     void alert() override { ++alerts; }
     QString timeOfDay() override { return time; }
+    QString selectionText() override { return selection; }
 };
 
 // What a fake problem did, kept outside it because the window owns the problem.

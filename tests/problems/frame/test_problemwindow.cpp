@@ -7,11 +7,14 @@
 #include "state/teststate.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStringEncoder>
@@ -313,20 +316,125 @@ private Q_SLOTS:
         QCOMPARE(label1(w.get()), QString());
     }
 
-    void pasteIsFiltered()
+    // Every way into the answer field keeps what typing the same characters would keep, with
+    // one beep when anything was left out; a text that is all answer keeps all, silently.
+    void everyWayInIsFiltered_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("beeps");
+        for (const char* route : {"paste key", "menu paste", "middle click", "drop"}) {
+            QTest::addRow("%s, mixed", route) << route << "1a2-b 3"
+                                              << "12-3" << 1;
+            QTest::addRow("%s, plus", route) << route << "+5"
+                                             << "5" << 1;
+            QTest::addRow("%s, blanks", route) << route << "   5\n"
+                                               << "5" << 1;
+            QTest::addRow("%s, letters only", route) << route << "abc"
+                                                     << "" << 1;
+            QTest::addRow("%s, clean", route) << route << "-45"
+                                              << "-45" << 0;
+        }
+    }
+    void everyWayInIsFiltered()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QFETCH(int, beeps);
+        auto w = makeWindow(3);
+        w->show();
+        QLineEdit* field = edit(w.get());
+        if (route == "paste key") {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        } else if (route == "menu paste") {
+            QGuiApplication::clipboard()->setText(text);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    field->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(field, &event);
+            QMenu* menu = field->findChild<QMenu*>("Edit1Menu");
+            QVERIFY(menu && menu->isVisible());
+            QAction* paste = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->text().startsWith("Вставить"))
+                    paste = action;
+            }
+            QVERIFY(paste && paste->isEnabled());
+            paste->trigger();
+            menu->close();
+        } else if (route == "middle click") {
+            m_services->selection = text;
+            QTest::mouseClick(field, Qt::MiddleButton, {}, QPoint(5, 5));
+        } else {
+            QMimeData data;
+            data.setText(text);
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &drop);
+        }
+        QCOMPARE(field->text(), kept);
+        QCOMPARE(m_services->beeps, beeps);
+        QCOMPARE(ok(w.get())->isEnabled(), !kept.isEmpty());
+    }
+
+    // The field's menu speaks Russian and offers only what the field carries out; its keys
+    // are the ones the field takes.
+    void answerMenu()
     {
         auto w = makeWindow(3);
-        QGuiApplication::clipboard()->setText("1a2-b 3");
-        QTest::keyClick(edit(w.get()), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(edit(w.get())->text(), QString("12-3"));
-        QCOMPARE(m_services->beeps, 1);
-        QVERIFY(ok(w.get())->isEnabled());
+        QLineEdit* field = edit(w.get());
+        QTest::keyClicks(field, "-12");
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(field->selectedText(), QString("-12"));
+        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("-12"));
+        QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(field->text(), QString());
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field->text(), QString("-12"));
+        QCOMPARE(m_services->beeps, 0);
 
-        auto clean = makeWindow(3);
-        QGuiApplication::clipboard()->setText("-45");
-        QTest::keyClick(edit(clean.get()), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(edit(clean.get())->text(), QString("-45"));
+        field->selectAll();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                field->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(field, &event);
+        QMenu* menu = field->findChild<QMenu*>("Edit1Menu");
+        QVERIFY(menu);
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                texts << action->text().section('\t', 0, 0);
+        }
+        QCOMPARE(texts, (QStringList{"Отменить", "Вырезать", "Копировать", "Вставить", "Удалить",
+                                     "Выделить всё"}));
+        menu->close();
+    }
+
+    // Return and Enter press the focused button; in the answer field Enter stays a refused key.
+    void returnPressesFocusedButton()
+    {
+        auto w = makeWindow(2, 12);
+        w->show();
+        QTest::keyClicks(edit(w.get()), "12");
+        QTest::keyClick(edit(w.get()), Qt::Key_Return);
         QCOMPARE(m_services->beeps, 1);
+        QCOMPARE(TestState.SlotAttempts[1], 0);
+
+        ok(w.get())->setFocus();
+        QTest::keyClick(ok(w.get()), Qt::Key_Return);
+        QCOMPARE(TestState.SlotAttempts[1], 1);
+        QCOMPARE(TestState.SlotScore[1], 5);
+        QCOMPARE(label1(w.get()), QString("Ответ принят"));
+
+        QPushButton* next = child<QPushButton>(w.get(), "Button2");
+        next->setFocus();
+        QTest::keyClick(next, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!w->isVisible());
     }
 
     // Typed text (through the key filter) -> accepted value and the logged text.
