@@ -91,7 +91,15 @@ bool TextFileWriter::writeLine(const QString& line)
         m_error = fileErrorReason(EBADF);
         return false;
     }
-    m_pending.append(encode(line, &m_unwritable) + "\r\n");
+    QString unwritable;
+    m_pending.append(encode(line, &unwritable) + "\r\n");
+    for (qsizetype i = 0; i < unwritable.size(); ++i) {
+        const qsizetype length = unwritable[i].isHighSurrogate() ? 2 : 1;
+        const QString character = unwritable.mid(i, length);
+        if (!m_named.contains(character) && !m_unwritable.contains(character))
+            m_unwritable += character;
+        i += length - 1;
+    }
     return writePending();
 }
 
@@ -128,10 +136,11 @@ bool TextFileWriter::takeFailureToReport()
 
 QString TextFileWriter::takeUnwritableCharacters()
 {
+    m_named += m_unwritable;
     return std::exchange(m_unwritable, QString());
 }
 
-bool writeTextFile(const QString& path, const QByteArray& bytes, QString* error)
+bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error)
 {
     RegularFile file;
     const bool ok = file.openForRewrite(path) && file.rewrite(bytes);

@@ -41,7 +41,8 @@ public:
     // True once for each spell of failed writes (a spell ends when every kept line is
     // written): the caller then reports the failure, and not again on every line.
     bool takeFailureToReport();
-    // The characters the code page could not write, each written as "?", since the last call.
+    // The characters the code page could not write (each written as "?") that no earlier
+    // call returned: each is named once in the file's life.
     QString takeUnwritableCharacters();
 
     // Where the bytes go; a test puts in a sink whose writes fail.
@@ -55,7 +56,8 @@ private:
     std::unique_ptr<FileSink> m_sink;
     QByteArrayList m_pending;
     QString m_error;
-    QString m_unwritable;
+    QString m_unwritable; // not yet named
+    QString m_named;
     bool m_failureReported = false;
 };
 
@@ -64,10 +66,11 @@ QByteArray encodeLines(const QStringList& lines);
 
 // Writes the bytes as the whole content of a regular file, replacing what it held. Returns
 // false and sets error (the reason, in Russian) on failure.
-bool writeTextFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// The same with the lines of a text file.
 inline bool writeTextFile(const QString& path, const QStringList& lines, QString* error = nullptr)
 {
-    return writeTextFile(path, encodeLines(lines), error);
+    return writeFileBytes(path, encodeLines(lines), error);
 }
 
 } // namespace mech

@@ -540,7 +540,7 @@ bool ProblemWindow::StatementFile(int k, const QStringList& lines)
     const QByteArray built = encodeLines(lines);
     QString error;
     QByteArray bytes;
-    const bool ok = writeTextFile(name, built, &error) && readRegularFile(name, &bytes, &error);
+    const bool ok = writeFileBytes(name, built, &error) && readRegularFile(name, &bytes, &error);
     if (ok) {
         m_statementFailureShown = false;
     } else {
