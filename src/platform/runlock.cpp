@@ -3,7 +3,13 @@
 #include "platform/regularfile.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
 
 namespace mech {
 
@@ -34,14 +40,22 @@ RunLock::State RunLock::acquire()
         return State::Held;
     if (m_lock.error() != QLockFile::LockFailedError)
         return State::Unavailable;
+    // QLockFile takes over a lock whose process is gone only when it can write a second lock
+    // file for the takeover, which a full disk refuses; the lock of a killed run must not
+    // keep the exam from starting then either. The same holds for a lock without a process
+    // number, left by a run killed between creating and writing it.
     qint64 pid = 0;
     QString host;
     QString application;
+    const bool named = m_lock.getLockInfo(&pid, &host, &application);
     const qint64 age = QFileInfo(m_path).lastModified().msecsTo(QDateTime::currentDateTime());
-    if (!m_lock.getLockInfo(&pid, &host, &application) && age > kUnreadableLockAge &&
-        m_lock.removeStaleLockFile() && m_lock.tryLock(0))
-        return State::Held;
-    return State::Busy;
+    const bool gone = named ? (host.isEmpty() || host == QSysInfo::machineHostName()) &&
+                                  ::kill(pid_t(pid), 0) != 0 && errno == ESRCH
+                            : age > kUnreadableLockAge;
+    if (!gone)
+        return State::Busy;
+    ::unlink(QFile::encodeName(m_path).constData());
+    return m_lock.tryLock(0) ? State::Held : State::Unavailable;
 }
 
 } // namespace mech

@@ -49,25 +49,96 @@ bool prepareDir(const QString& path, QString& error)
     return true;
 }
 
-// Writes the bytes under a temporary name and gives the file its name when they are all in:
-// an existing file is replaced whole or left as it was.
+// A file written under a temporary name (QSaveFile) and given its name only when every byte
+// is in, so an existing file is replaced whole or left as it was. QSaveFile alone lets two
+// faults of a full disk through: a write the disk takes only in part is no error to it, and a
+// buffer that cannot be flushed at the commit goes unnoticed; it would name a cut file. Here
+// every write must be taken whole, and the file's size is checked before it is named.
+class WholeFile : public QIODevice
+{
+public:
+    explicit WholeFile(const QString& path) : m_file(path) {}
+
+    bool begin()
+    {
+        if (!m_file.open(QIODevice::WriteOnly)) {
+            setErrorString(m_file.errorString());
+            return false;
+        }
+        return open(QIODevice::WriteOnly);
+    }
+    bool commit()
+    {
+        close();
+        if (!m_failed && (!m_file.flush() || m_file.size() != m_written))
+            fail();
+        if (m_failed) {
+            m_file.cancelWriting();
+            m_file.commit(); // removes the temporary file
+            return false;
+        }
+        if (!m_file.commit()) {
+            setErrorString(m_file.errorString());
+            return false;
+        }
+        return true;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (m_failed)
+            return -1;
+        if (m_file.write(data, length) != length) {
+            fail();
+            return -1;
+        }
+        m_written += length;
+        return length;
+    }
+
+private:
+    void fail()
+    {
+        m_failed = true;
+        // A flush that fails names no reason of its own; Qt files a full disk as a resource
+        // error.
+        switch (m_file.error()) {
+        case QFileDevice::NoError:
+            setErrorString(QStringLiteral("the disk took only part of it (no space left?)"));
+            break;
+        case QFileDevice::ResourceError:
+            setErrorString(QStringLiteral("no space left on the device"));
+            break;
+        default:
+            setErrorString(m_file.errorString());
+            break;
+        }
+    }
+
+    QSaveFile m_file;
+    qint64 m_written = 0;
+    bool m_failed = false;
+};
+
 bool saveWhole(const QString& path, const QByteArray& bytes, QString& error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    WholeFile file(path);
+    if (file.begin() && file.write(bytes) == bytes.size() && file.commit())
         return true;
     error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
     return false;
 }
 
-// Files are written under temporary names (QSaveFile) and named only when complete: the key
-// and the PDF at the end of the run, each page and statement file when it is done.
+// Files are written under temporary names and named only when complete: the key and the PDF
+// at the end of the run, each page and statement file when it is done.
 struct Outputs
 {
     QString pngDir;
     QString statementDir;
-    std::unique_ptr<QSaveFile> key;
-    std::unique_ptr<QSaveFile> pdfFile;
+    std::unique_ptr<WholeFile> key;
+    std::unique_ptr<WholeFile> pdfFile;
     std::unique_ptr<QPdfWriter> pdf;
     std::unique_ptr<QPainter> pdfPainter;
     bool wantsFigure() const { return !pngDir.isEmpty() || pdf; }
@@ -96,8 +167,8 @@ bool writeRendering(Outputs& out, const Rendering& r, QString& error)
             paintPage(painter, r);
         }
         const QString path = QDir(out.pngDir).filePath(name + QStringLiteral(".png"));
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !page.save(&file, "PNG") || !file.commit()) {
+        WholeFile file(path);
+        if (!file.begin() || !page.save(&file, "PNG") || !file.commit()) {
             error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
             return false;
         }
@@ -250,15 +321,15 @@ int main(int argc, char* argv[])
             return fail(error);
     }
     if (parser.isSet(keyOpt)) {
-        out.key = std::make_unique<QSaveFile>(parser.value(keyOpt));
-        if (!out.key->open(QIODevice::WriteOnly))
+        out.key = std::make_unique<WholeFile>(parser.value(keyOpt));
+        if (!out.key->begin())
             return fail(QStringLiteral("cannot write %1: %2")
                             .arg(parser.value(keyOpt), out.key->errorString()));
     }
     if (parser.isSet(pdfOpt)) {
         const QString path = parser.value(pdfOpt);
-        out.pdfFile = std::make_unique<QSaveFile>(path);
-        if (!out.pdfFile->open(QIODevice::WriteOnly))
+        out.pdfFile = std::make_unique<WholeFile>(path);
+        if (!out.pdfFile->begin())
             return fail(
                 QStringLiteral("cannot write %1: %2").arg(path, out.pdfFile->errorString()));
         out.pdf = std::make_unique<QPdfWriter>(out.pdfFile.get());

@@ -457,7 +457,7 @@ private Q_SLOTS:
             Reply askYesNo(QWidget* parent, const QString& text) override
             {
                 const Reply reply = FakeServices::askYesNo(parent, text);
-                if (reply == Reply::Yes && text.startsWith("Конец протокола"))
+                if (reply == Reply::Yes && text.startsWith("Протокол тестирования не удалось"))
                     disk->failing = false;
                 return reply;
             }

@@ -209,8 +209,15 @@ QString LogLabel(int k)
 
 QString FileErrorMessage(const QString& fileName, const QString& reason)
 {
+    // The reason is written as a sentence of its own.
+    QString sentence = reason;
+    if (!sentence.isEmpty()) {
+        sentence[0] = sentence[0].toUpper();
+        if (!sentence.endsWith(QLatin1Char('.')))
+            sentence += QLatin1Char('.');
+    }
     return QStringLiteral("Ошибка ввода-вывода: файл \"%1\" не удалось записать.\n%2")
-        .arg(fileName, reason);
+        .arg(fileName, sentence);
 }
 
 QString TestLogTrouble()
