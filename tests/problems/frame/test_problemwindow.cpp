@@ -587,7 +587,7 @@ private Q_SLOTS:
         QVERIFY(view->toPlainText().contains("Найти силу."));
         QTest::qWait(1);
         QCOMPARE(m_services->errors.size(), 1);
-        QVERIFY(m_services->errors[0].contains("на месте файла находится папка"));
+        QVERIFY(m_services->errors[0].contains("На месте файла находится папка."));
         QVERIFY(QDir().rmdir("text1.rtf"));
     }
 
