@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace mech;
@@ -149,6 +151,46 @@ private Q_SLOTS:
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("target\r\n"));
+    }
+
+    // A line the file takes only in part (here a file-size limit, which cuts a write as a full
+    // disk does) is taken back: the file ends in a whole line, and the kept lines follow in
+    // order once the file grows again.
+    void lineCutByTheDiskTakenBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("log.txt");
+        TextFileWriter log;
+        QVERIFY(log.create(path));
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit small = old;
+        small.rlim_cur = 50;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        QByteArray expected;
+        int written = 0;
+        for (int i = 1; i <= 5; ++i) {
+            const QString line = QString("%1) 10:00:00 answer %1").arg(i);
+            expected += line.toLatin1() + "\r\n";
+            if (log.writeLine(line))
+                ++written;
+        }
+        const bool reasonGiven = log.errorString() == fileErrorReason(EFBIG);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray cut = file.readAll();
+        file.close();
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &old), 0);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QCOMPARE(written, 2); // 2 x 22 bytes fit under 50; 6 of the third go in and are taken back
+        QVERIFY(reasonGiven);
+        QCOMPARE(cut, expected.left(44));
+        QCOMPARE(log.pendingLines(), 3);
+        QVERIFY(log.writePending());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), expected);
     }
 
     // The reasons a student reads: never the system's English, never "Unknown error".
