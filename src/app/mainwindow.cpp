@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStringList>
 #include <QTimer>
 
 namespace mech {
@@ -60,6 +61,24 @@ QString aboutText()
 
 } // namespace
 
+QString CloseLogRetryQuestion()
+{
+    return QStringLiteral("Протокол тестирования не удалось дописать в файл \"%1\": %2.\n"
+                          "Не записано строк: %3.\n\n"
+                          "Повторить запись? Если освободить место на диске, \"Да\" "
+                          "сохранит их; \"Нет\" закончит тест без них.")
+        .arg(TestLogName(), TestState.TestLog.errorString())
+        .arg(TestState.TestLog.pendingLines());
+}
+
+QString IncompleteLogMessage(int lostLines)
+{
+    return QStringLiteral("Протокол тестирования в файле \"%1\" остался неполным: "
+                          "в нём нет последних строк (%2).")
+        .arg(TestLogName())
+        .arg(lostLines);
+}
+
 QString TotalText()
 {
     return QStringLiteral(" Всего ") + QString::number(TotalPoints());
@@ -79,12 +98,22 @@ void TForm1::FormCreate(RandomSource& random)
     // variant number.
     InitTestState();
     DrawVariant(random);
-    if (!OpenTestLog(Services::current().timeOfDay())) {
-        // Reported once; the run goes on without a log and the answers still count.
-        Services::current().error(nullptr,
-                                  FileErrorMessage(TestLogName(), TestState.TestLog.errorString()));
-        TestState.TestLog.close();
-    }
+    // The earlier run's log is kept under a numbered name before the new one replaces it.
+    // Whatever fails is told in one box; the run goes on, without a log if it cannot be made,
+    // and the answers still count.
+    QStringList trouble;
+    QString keepError;
+    if (!KeepEarlierLogs(&keepError))
+        trouble << QStringLiteral("Протокол прошлого запуска (\"%1\") не удалось сохранить "
+                                  "под именем \"%2\": %3.")
+                       .arg(TestLogName(), EarlierLogName(1), keepError);
+    OpenTestLog(Services::current().timeOfDay());
+    if (!TestState.TestLog.isOpen())
+        trouble << FileErrorMessage(TestLogName(), TestState.TestLog.errorString());
+    if (const QString logTrouble = TestLogTrouble(); !logTrouble.isEmpty())
+        trouble << logTrouble;
+    if (!trouble.isEmpty())
+        Services::current().error(nullptr, trouble.join(QStringLiteral("\n\n")));
 
     // 4. Caption and size; the dialog border cannot be dragged to another size.
     setWindowTitle(QStringLiteral(" Теоретическая механика"));
@@ -290,9 +319,20 @@ void TForm1::closeEvent(QCloseEvent* event)
     }
     m_closing = true;
     Timer1->stop();
-    if (!CloseTestLog(Services::current().timeOfDay()))
-        Services::current().error(this,
-                                  FileErrorMessage(TestLogName(), TestState.TestLog.errorString()));
+    // The closing lines, with any answer lines still kept, go to the file; while they cannot,
+    // the student may free space and try again, or end with the log incomplete.
+    bool written = CloseTestLog(Services::current().timeOfDay());
+    while (!written) {
+        if (Services::current().askYesNo(this, CloseLogRetryQuestion()) != Reply::Yes) {
+            const int lost = TestState.TestLog.pendingLines();
+            AbandonTestLog();
+            Services::current().error(this, IncompleteLogMessage(lost));
+            break;
+        }
+        written = RetryTestLog();
+    }
+    if (const QString trouble = TestLogTrouble(); !trouble.isEmpty())
+        Services::current().error(this, trouble);
     event->accept();
     // The program ends with all its windows.
     for (ProblemWindow* window : m_windows) {

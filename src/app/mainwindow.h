@@ -77,4 +77,9 @@ private:
 // " Всего N": the total points as the review shows them.
 QString TotalText();
 
+// Closing with log lines the file could not take: asks whether to try again.
+QString CloseLogRetryQuestion();
+// Closing without them: says how many lines the log misses.
+QString IncompleteLogMessage(int lostLines);
+
 } // namespace mech

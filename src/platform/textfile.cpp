@@ -1,73 +1,151 @@
 #include "textfile.h"
 
-#include <QStringList>
+#include <QHash>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <utility>
 
 namespace mech {
 
-QByteArray TextFileWriter::encode(const QString& text)
+namespace {
+
+// The code page's table read backwards: each character it has, with its byte. The ASCII half
+// is the identity and is not in the table.
+const QHash<char16_t, char>& cp1251Bytes()
 {
-    QStringEncoder encoder("windows-1251");
-    return encoder.encode(text);
+    static const QHash<char16_t, char> table = [] {
+        QHash<char16_t, char> bytes;
+        QStringDecoder decoder("windows-1251");
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const char byte = char(b);
+            const QString text = decoder.decode(QByteArrayView(&byte, 1));
+            if (text.size() == 1 && text[0] != QChar::ReplacementCharacter)
+                bytes.insert(text[0].unicode(), byte);
+        }
+        return bytes;
+    }();
+    return table;
 }
 
-bool TextFileWriter::fail()
+} // namespace
+
+QByteArray TextFileWriter::encode(const QString& text, QString* unwritable)
 {
-    m_error = m_file.errorString();
-    return false;
+    const QHash<char16_t, char>& table = cp1251Bytes();
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            bytes += char(c);
+            continue;
+        }
+        const auto found = table.constFind(c);
+        if (found != table.constEnd()) {
+            bytes += *found;
+            continue;
+        }
+        // One "?" for the whole character, also when it takes two UTF-16 units.
+        qsizetype length = 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            length = 2;
+        if (unwritable && !unwritable->contains(text.mid(i, length)))
+            *unwritable += text.mid(i, length);
+        bytes += '?';
+        i += length - 1;
+    }
+    return bytes;
+}
+
+QByteArray encodeLines(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += TextFileWriter::encode(line) + "\r\n";
+    return bytes;
+}
+
+TextFileWriter::TextFileWriter() : m_sink(std::make_unique<RegularFile>()) {}
+
+void TextFileWriter::setSink(std::unique_ptr<FileSink> sink)
+{
+    m_sink->close();
+    m_sink = std::move(sink);
 }
 
 bool TextFileWriter::create(const QString& path)
 {
+    m_pending.clear();
     m_error.clear();
-    if (m_file.isOpen())
-        m_file.close();
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail();
-    return true;
+    m_failureReported = false;
+    if (m_sink->create(path))
+        return true;
+    m_error = m_sink->errorString();
+    return false;
 }
 
-bool TextFileWriter::writeLine(const QString& line, bool flush)
+bool TextFileWriter::writeLine(const QString& line)
 {
-    if (!m_file.isOpen()) {
-        m_error = QStringLiteral("File not open");
+    if (!m_sink->isOpen()) {
+        m_error = fileErrorReason(EBADF);
         return false;
     }
-    const QByteArray bytes = encode(line) + "\r\n";
-    if (m_file.write(bytes) != bytes.size())
-        return fail();
-    if (flush && !m_file.flush())
-        return fail();
+    QString unwritable;
+    m_pending.append(encode(line, &unwritable) + "\r\n");
+    for (qsizetype i = 0; i < unwritable.size(); ++i) {
+        const qsizetype length = unwritable[i].isHighSurrogate() ? 2 : 1;
+        const QString character = unwritable.mid(i, length);
+        if (!m_named.contains(character) && !m_unwritable.contains(character))
+            m_unwritable += character;
+        i += length - 1;
+    }
+    return writePending();
+}
+
+bool TextFileWriter::writePending()
+{
+    while (!m_pending.isEmpty()) {
+        if (!m_sink->append(m_pending.constFirst())) {
+            m_error = m_sink->errorString();
+            return false;
+        }
+        m_pending.removeFirst();
+    }
+    m_failureReported = false;
     return true;
 }
 
 bool TextFileWriter::close()
 {
-    if (!m_file.isOpen())
+    if (!m_sink->isOpen())
         return true;
-    const bool flushed = m_file.flush();
-    m_file.close();
-    if (!flushed || m_file.error() != QFileDevice::NoError)
-        return fail();
+    const bool written = writePending();
+    m_sink->close();
+    m_pending.clear();
+    return written;
+}
+
+bool TextFileWriter::takeFailureToReport()
+{
+    if (m_pending.isEmpty() || m_failureReported)
+        return false;
+    m_failureReported = true;
     return true;
 }
 
-bool writeTextFile(const QString& path, const QStringList& lines, QString* error)
+QString TextFileWriter::takeUnwritableCharacters()
 {
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += TextFileWriter::encode(line) + "\r\n";
-    // The new content is written over the old and the file then cut to its length. Emptying
-    // the file first would make ext4 force the new blocks to disk on close (its guard for
-    // files replaced by truncation), which costs a statement file ten times its writing.
-    QFile file(path);
-    bool ok = file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size() &&
-              file.resize(bytes.size()) && file.flush();
-    const QString reason = file.errorString();
-    file.close();
-    ok = ok && file.error() == QFileDevice::NoError;
+    m_named += m_unwritable;
+    return std::exchange(m_unwritable, QString());
+}
+
+bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error)
+{
+    RegularFile file;
+    const bool ok = file.openForRewrite(path) && file.rewrite(bytes);
     if (!ok && error)
-        *error = reason;
+        *error = file.errorString();
     return ok;
 }
 

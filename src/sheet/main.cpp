@@ -16,7 +16,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextStream>
+#include <QSaveFile>
 
 #include <cstdio>
 #include <random>
@@ -49,11 +49,96 @@ bool prepareDir(const QString& path, QString& error)
     return true;
 }
 
+// A file written under a temporary name (QSaveFile) and given its name only when every byte
+// is in, so an existing file is replaced whole or left as it was. QSaveFile alone lets two
+// faults of a full disk through: a write the disk takes only in part is no error to it, and a
+// buffer that cannot be flushed at the commit goes unnoticed; it would name a cut file. Here
+// every write must be taken whole, and the file's size is checked before it is named.
+class WholeFile : public QIODevice
+{
+public:
+    explicit WholeFile(const QString& path) : m_file(path) {}
+
+    bool begin()
+    {
+        if (!m_file.open(QIODevice::WriteOnly)) {
+            setErrorString(m_file.errorString());
+            return false;
+        }
+        return open(QIODevice::WriteOnly);
+    }
+    bool commit()
+    {
+        close();
+        if (!m_failed && (!m_file.flush() || m_file.size() != m_written))
+            fail();
+        if (m_failed) {
+            m_file.cancelWriting();
+            m_file.commit(); // removes the temporary file
+            return false;
+        }
+        if (!m_file.commit()) {
+            setErrorString(m_file.errorString());
+            return false;
+        }
+        return true;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (m_failed)
+            return -1;
+        if (m_file.write(data, length) != length) {
+            fail();
+            return -1;
+        }
+        m_written += length;
+        return length;
+    }
+
+private:
+    void fail()
+    {
+        m_failed = true;
+        // A flush that fails names no reason of its own; Qt files a full disk as a resource
+        // error.
+        switch (m_file.error()) {
+        case QFileDevice::NoError:
+            setErrorString(QStringLiteral("the disk took only part of it (no space left?)"));
+            break;
+        case QFileDevice::ResourceError:
+            setErrorString(QStringLiteral("no space left on the device"));
+            break;
+        default:
+            setErrorString(m_file.errorString());
+            break;
+        }
+    }
+
+    QSaveFile m_file;
+    qint64 m_written = 0;
+    bool m_failed = false;
+};
+
+bool saveWhole(const QString& path, const QByteArray& bytes, QString& error)
+{
+    WholeFile file(path);
+    if (file.begin() && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    return false;
+}
+
+// Files are written under temporary names and named only when complete: the key and the PDF
+// at the end of the run, each page and statement file when it is done.
 struct Outputs
 {
     QString pngDir;
     QString statementDir;
-    std::unique_ptr<QFile> key;
+    std::unique_ptr<WholeFile> key;
+    std::unique_ptr<WholeFile> pdfFile;
     std::unique_ptr<QPdfWriter> pdf;
     std::unique_ptr<QPainter> pdfPainter;
     bool wantsFigure() const { return !pngDir.isEmpty() || pdf; }
@@ -71,14 +156,10 @@ bool writeRendering(Outputs& out, const Rendering& r, QString& error)
         }
     }
     const QString name = baseName(r.problem, r.params);
-    if (!out.statementDir.isEmpty()) {
-        QString why;
-        if (!writeTextFile(QDir(out.statementDir).filePath(name + QStringLiteral(".rtf")),
-                           r.statement, &why)) {
-            error = QStringLiteral("cannot write the statement file: %1").arg(why);
-            return false;
-        }
-    }
+    if (!out.statementDir.isEmpty() &&
+        !saveWhole(QDir(out.statementDir).filePath(name + QStringLiteral(".rtf")),
+                   encodeLines(r.statement), error))
+        return false;
     if (!out.pngDir.isEmpty()) {
         QImage page(kPageSize, QImage::Format_RGB32);
         {
@@ -86,8 +167,9 @@ bool writeRendering(Outputs& out, const Rendering& r, QString& error)
             paintPage(painter, r);
         }
         const QString path = QDir(out.pngDir).filePath(name + QStringLiteral(".png"));
-        if (!page.save(path)) {
-            error = QStringLiteral("cannot write %1").arg(path);
+        WholeFile file(path);
+        if (!file.begin() || !page.save(&file, "PNG") || !file.commit()) {
+            error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
             return false;
         }
     }
@@ -152,6 +234,10 @@ int main(int argc, char* argv[])
     parser.addOptions({problemOpt, paramsOpt, allOpt, sampleOpt, seedOpt, variantOpt, pngOpt,
                        pdfOpt, keyOpt, statementsOpt});
     parser.process(app);
+    if (!parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("unexpected argument \"%1\"; options only, see --help")
+                        .arg(parser.positionalArguments().constFirst()),
+                    1);
 
     // What to render.
     QList<int> problems;
@@ -162,7 +248,10 @@ int main(int argc, char* argv[])
         bool ok = false;
         seed = parser.value(variantOpt).toUInt(&ok);
         if (!ok)
-            return fail(QStringLiteral("--variant takes a whole number"), 1);
+            return fail(QStringLiteral("--variant takes a whole number from 0 to 4294967295, "
+                                       "not \"%1\"")
+                            .arg(parser.value(variantOpt)),
+                        1);
     } else {
         if (!parser.isSet(problemOpt))
             return fail(QStringLiteral("say --problem P (or --variant SEED); see --help"), 1);
@@ -173,7 +262,8 @@ int main(int argc, char* argv[])
             bool ok = false;
             const int p = parser.value(problemOpt).toInt(&ok);
             if (!ok || p < 1 || p > 10)
-                return fail(QStringLiteral("problem number \"%1\" is outside 1 to 10")
+                return fail(QStringLiteral("--problem takes a problem number from 1 to 10 or "
+                                           "\"all\", not \"%1\"")
                                 .arg(parser.value(problemOpt)),
                             1);
             problems.append(p);
@@ -185,28 +275,39 @@ int main(int argc, char* argv[])
         if (parser.isSet(paramsOpt)) {
             givenRow = parseParams(parser.value(paramsOpt));
             if (!givenRow)
-                return fail(QStringLiteral("--params takes nine whole numbers, a,b,...,i"), 1);
+                return fail(QStringLiteral("--params takes nine whole numbers a,b,...,i, each "
+                                           "from 1 to its column's range (at most 255), not "
+                                           "\"%1\"")
+                                .arg(parser.value(paramsOpt)),
+                            1);
             for (int p : problems) {
                 const QString wrong = checkParams(p, *givenRow);
                 if (!wrong.isEmpty())
-                    return fail(wrong, 1);
+                    return fail(QStringLiteral("--params: ") + wrong, 1);
             }
         }
         if (parser.isSet(sampleOpt)) {
             bool ok = false;
             sample = parser.value(sampleOpt).toInt(&ok);
             if (!ok || sample < 1)
-                return fail(QStringLiteral("--sample takes a positive whole number"), 1);
+                return fail(QStringLiteral("--sample takes a whole number from 1 to 2147483647, "
+                                           "not \"%1\"")
+                                .arg(parser.value(sampleOpt)),
+                            1);
         }
         if (parser.isSet(seedOpt)) {
             bool ok = false;
             seed = parser.value(seedOpt).toUInt(&ok);
             if (!ok)
-                return fail(QStringLiteral("--seed takes a whole number"), 1);
+                return fail(QStringLiteral("--seed takes a whole number from 0 to 4294967295, "
+                                           "not \"%1\"")
+                                .arg(parser.value(seedOpt)),
+                            1);
         }
     }
 
-    // Where to.
+    // Where to. Every output is checked (folders made, files opened under temporary names)
+    // before anything is written, so a wrong path leaves every existing file as it was.
     Outputs out;
     QString error;
     if (parser.isSet(pngOpt)) {
@@ -220,18 +321,18 @@ int main(int argc, char* argv[])
             return fail(error);
     }
     if (parser.isSet(keyOpt)) {
-        out.key = std::make_unique<QFile>(parser.value(keyOpt));
-        if (!out.key->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        out.key = std::make_unique<WholeFile>(parser.value(keyOpt));
+        if (!out.key->begin())
             return fail(QStringLiteral("cannot write %1: %2")
                             .arg(parser.value(keyOpt), out.key->errorString()));
     }
     if (parser.isSet(pdfOpt)) {
         const QString path = parser.value(pdfOpt);
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return fail(QStringLiteral("cannot write %1: %2").arg(path, probe.errorString()));
-        probe.close();
-        out.pdf = std::make_unique<QPdfWriter>(path);
+        out.pdfFile = std::make_unique<WholeFile>(path);
+        if (!out.pdfFile->begin())
+            return fail(
+                QStringLiteral("cannot write %1: %2").arg(path, out.pdfFile->errorString()));
+        out.pdf = std::make_unique<QPdfWriter>(out.pdfFile.get());
         out.pdf->setPageSize(QPageSize(QPageSize::A4));
         out.pdf->setPageOrientation(QPageLayout::Landscape);
         out.pdf->setPageMargins(QMarginsF(8, 8, 8, 8), QPageLayout::Millimeter);
@@ -292,12 +393,20 @@ int main(int argc, char* argv[])
             });
         }
     }
-    if (out.pdfPainter)
-        out.pdfPainter->end();
-    if (out.key && !out.key->flush())
-        return fail(QStringLiteral("cannot write the answer key: %1").arg(out.key->errorString()));
+    if (out.pdfPainter && !out.pdfPainter->end() && ok) {
+        ok = false;
+        error = QStringLiteral("cannot finish the PDF %1").arg(parser.value(pdfOpt));
+    }
     if (!ok)
         return fail(error);
+    // Named only now, each whole: a key or PDF the disk could not take leaves the file that
+    // was there before.
+    if (out.key && !out.key->commit())
+        return fail(QStringLiteral("cannot write %1: %2")
+                        .arg(parser.value(keyOpt), out.key->errorString()));
+    if (out.pdfFile && !out.pdfFile->commit())
+        return fail(QStringLiteral("cannot write %1: %2")
+                        .arg(parser.value(pdfOpt), out.pdfFile->errorString()));
     std::fprintf(stderr, "mechanics-sheet: %d problem(s) rendered\n", out.pages);
     return 0;
 }

@@ -9,9 +9,30 @@ namespace mech {
 // written, so a run that is killed keeps every answer logged so far. The caller passes the
 // time of day in the system's long time format.
 //
-// Each operation returns false when the file could not be created or written;
-// TestState.TestLog.errorString() says why. Without an open log (creation failed) LogAnswer and
-// CloseTestLog write nothing and succeed: the run goes on without a log.
+// Each operation returns false when the file could not be created or a line could not be
+// written; TestState.TestLog.errorString() says why. A line the file could not take is kept
+// in memory and written, in order, before the next one (see TextFileWriter). Without an open
+// log (creation failed) LogAnswer and CloseTestLog write nothing and succeed: the run goes on
+// without a log.
+
+// The name of the log file.
+inline QString TestLogName()
+{
+    return QStringLiteral("log.txt");
+}
+
+// "log.N.txt": the log of the N-th run before the last one.
+QString EarlierLogName(int n);
+
+// How many earlier logs are kept beside log.txt.
+inline constexpr int kEarlierLogsKept = 20;
+
+// Keeps the log of the earlier run before a new one is created: log.txt becomes log.1.txt,
+// log.1.txt becomes log.2.txt and so on, the oldest beyond kEarlierLogsKept dropped. Files are
+// renamed, never copied, so none can be left half-written. Only a regular log.txt is kept (a
+// link or anything else under the name is left to the log's creation). False, with the reason
+// in *error, when a rename failed.
+bool KeepEarlierLogs(QString* error);
 
 // Creates "log.txt" anew, sets AnswerSerial to 0 and writes the header:
 // "****** <VariantNumber> *********" and "Начало тестирования <time>".
@@ -21,13 +42,12 @@ bool OpenTestLog(const QString& time);
 bool LogAnswer(const QString& label, const QString& text, const QString& time);
 
 // Writes "Конец тестирования <time>", "Правильные ответы" and one line per slot, "  k)" and
-// its solution, then closes the file.
+// its solution, then closes the file. When some lines could not be written the file stays
+// open with them kept: RetryTestLog tries again, AbandonTestLog gives them up.
 bool CloseTestLog(const QString& time);
-
-// The name of the log file.
-inline QString TestLogName()
-{
-    return QStringLiteral("log.txt");
-}
+// Writes the kept lines and, when all are written, closes the file.
+bool RetryTestLog();
+// Closes the file, giving up the lines it could not take.
+void AbandonTestLog();
 
 } // namespace mech

@@ -1,4 +1,5 @@
 #include "fakeservices.h"
+#include "flakysink.h"
 
 #include "app/mainwindow.h"
 #include "problems/frame/problemwindow.h"
@@ -158,6 +159,7 @@ private Q_SLOTS:
     void cleanup()
     {
         TestState.TestLog.close();
+        TestState.TestLog.setSink(std::make_unique<RegularFile>());
         delete m_services;
         m_services = nullptr;
     }
@@ -470,6 +472,62 @@ private Q_SLOTS:
             "  1)-\r\n  2) S3\r\n  3)-\r\n  4)-\r\n  5)-\r\n";
         QCOMPARE(readLog(), expected);
         QCOMPARE(m_services->errors, QStringList());
+    }
+
+    // Closing lines that a full disk refuses are not lost silently: the student is asked to
+    // try again, with the reason. Yes (after space was freed) writes every line once; No ends
+    // the test with a box saying the log is incomplete, and the file keeps whole lines only.
+    void closeOnFullDisk_data()
+    {
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("try again") << true;
+        QTest::newRow("give up") << false;
+    }
+    void closeOnFullDisk()
+    {
+        QFETCH(bool, retry);
+        // Space is freed while the question is open.
+        struct FreeingServices : FakeServices
+        {
+            FlakySink* disk = nullptr;
+            Reply askYesNo(QWidget* parent, const QString& text) override
+            {
+                const Reply reply = FakeServices::askYesNo(parent, text);
+                if (reply == Reply::Yes && text.startsWith("Протокол тестирования не удалось"))
+                    disk->failing = false;
+                return reply;
+            }
+        };
+        delete m_services;
+        auto* services = new FreeingServices;
+        m_services = services;
+        QByteArray file;
+        auto sink = std::make_unique<FlakySink>(&file);
+        services->disk = sink.get();
+        TestState.TestLog.setSink(std::move(sink));
+
+        ScriptedRandom random(25, {0, 0, 0, 0, 0});
+        Run run(random);
+        run.form->show();
+        run.answer(3, "7");
+        const QByteArray before = file;
+        services->disk->failing = true;
+        services->replies = {Reply::Yes, retry ? Reply::Yes : Reply::No};
+        QVERIFY(run.form->close());
+        QCOMPARE(services->questions.size(), 2);
+        QVERIFY(services->questions[1].contains("на диске нет свободного места"));
+        QVERIFY(services->questions[1].contains("Не записано строк: 7"));
+        QVERIFY(!TestState.TestLog.isOpen());
+        if (retry) {
+            QCOMPARE(services->errors, QStringList());
+            QVERIFY(file.startsWith(before));
+            QCOMPARE(file.count("\r\n"), 3 + 7);
+            QVERIFY(file.endsWith("  5)-\r\n"));
+        } else {
+            QCOMPARE(services->errors.size(), 1);
+            QVERIFY(services->errors[0].contains("остался неполным"));
+            QCOMPARE(file, before);
+        }
     }
 
     // The real close question: Escape keeps the run going; closing the box by its window is

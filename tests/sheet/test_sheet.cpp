@@ -93,29 +93,71 @@ private Q_SLOTS:
                  QStringLiteral("1,1,1,1,1,1,1,1,1,1,132,\"\\r I= -36+(168)+(0)= 132\""));
     }
 
+    // Usage errors end with code 1 and name the option and its range; an output that cannot
+    // be written ends with code 2.
     void commandLineErrors_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("problem 11") << QStringList{"--problem", "11", "--all", "--key", "k.csv"};
-        QTest::newRow("problem 0") << QStringList{"--problem", "0", "--all", "--key", "k.csv"};
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("problem 11") << QStringList{"--problem", "11", "--all", "--key", "k.csv"}
+                                    << 1 << "--problem takes a problem number from 1 to 10";
+        QTest::newRow("problem 0")
+            << QStringList{"--problem", "0", "--all", "--key", "k.csv"} << 1 << "--problem";
         QTest::newRow("index outside")
-            << QStringList{"--problem", "1", "--params", "8,1,1,1,1,1,1,1,1", "--key", "k.csv"};
+            << QStringList{"--problem", "1", "--params", "8,1,1,1,1,1,1,1,1", "--key", "k.csv"} << 1
+            << "--params: index 8 of column 1 is outside 1 to";
+        QTest::newRow("sample not a number")
+            << QStringList{"--problem", "1", "--sample", "x", "--key", "k.csv"} << 1
+            << "--sample takes a whole number from 1 to";
+        QTest::newRow("seed negative")
+            << QStringList{"--problem", "1", "--sample", "2", "--seed", "-1", "--key", "k.csv"} << 1
+            << "--seed takes a whole number from 0 to 4294967295";
+        QTest::newRow("stray argument")
+            << QStringList{"--problem", "1", "--all", "--key", "k.csv", "extra"} << 1
+            << "unexpected argument \"extra\"";
         QTest::newRow("unwritable key")
-            << QStringList{"--problem", "1", "--all", "--key", "/nonexistent/dir/k.csv"};
+            << QStringList{"--problem", "1", "--all", "--key", "/nonexistent/dir/k.csv"} << 2
+            << "/nonexistent/dir/k.csv";
         QTest::newRow("unwritable pdf")
-            << QStringList{"--problem", "1", "--all", "--pdf", "/nonexistent/dir/s.pdf"};
+            << QStringList{"--problem", "1", "--all", "--pdf", "/nonexistent/dir/s.pdf"} << 2
+            << "/nonexistent/dir/s.pdf";
         QTest::newRow("unwritable png dir")
-            << QStringList{"--problem", "1", "--all", "--png", "/proc/no-such-dir"};
-        QTest::newRow("no output") << QStringList{"--problem", "1", "--all"};
+            << QStringList{"--problem", "1", "--all", "--png", "/proc/no-such-dir"} << 2
+            << "/proc/no-such-dir";
+        QTest::newRow("no output") << QStringList{"--problem", "1", "--all"} << 1 << "say where to";
     }
     void commandLineErrors()
     {
         QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, says);
         QTemporaryDir dir;
         QString err;
-        const int code = runSheet(args, dir.path(), &err);
-        QVERIFY2(code > 0, qPrintable(err));
-        QVERIFY2(err.contains(QLatin1String("mechanics-sheet: ")), qPrintable(err));
+        QCOMPARE(runSheet(args, dir.path(), &err), code);
+        QVERIFY2(err.contains(QLatin1String("mechanics-sheet: ")) && err.contains(says),
+                 qPrintable(err));
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // Every output is checked before any is written: a PDF that cannot be written leaves an
+    // earlier key as it was.
+    void unwritablePdfLeavesEarlierKey()
+    {
+        QTemporaryDir dir;
+        const QString key = dir.filePath("key.csv");
+        QFile earlier(key);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier key\n");
+        earlier.close();
+        QString err;
+        QCOMPARE(runSheet({"--problem", "1", "--params", "1,1,1,1,1,1,1,1,1", "--key", key, "--pdf",
+                           dir.filePath("missing/s.pdf")},
+                          dir.path(), &err),
+                 2);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier key\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"key.csv"});
     }
 
     // The key alone takes the fast path (no figure, no statement): its answers and solutions

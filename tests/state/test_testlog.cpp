@@ -1,3 +1,5 @@
+#include "flakysink.h"
+
 #include "state/testlog.h"
 #include "state/teststate.h"
 
@@ -17,12 +19,17 @@ QByteArray cp1251(const QString& text)
     return encoder.encode(text);
 }
 
-QByteArray readLog()
+QByteArray readFile(const QString& name)
 {
-    QFile file(TestLogName());
+    QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         return "<missing>";
     return file.readAll();
+}
+
+QByteArray readLog()
+{
+    return readFile(TestLogName());
 }
 
 } // namespace
@@ -47,7 +54,11 @@ private Q_SLOTS:
         InitTestState();
         TestState.VariantNumber = 57;
     }
-    void cleanup() { TestState.TestLog.close(); }
+    void cleanup()
+    {
+        TestState.TestLog.close();
+        TestState.TestLog.setSink(std::make_unique<RegularFile>());
+    }
 
     void shortRunBytes()
     {
@@ -129,6 +140,103 @@ private Q_SLOTS:
         QCOMPARE(int(TestState.AnswerSerial), 1);
         QVERIFY(CloseTestLog("t"));
         QVERIFY(QDir().rmdir(TestLogName()));
+    }
+
+    // While the disk is full every line is kept whole in memory and the failure is told once;
+    // the next write that succeeds puts them all in, in order, and the close writes the rest
+    // once it can.
+    void linesKeptWhileWritesFail()
+    {
+        QByteArray file;
+        auto sink = std::make_unique<FlakySink>(&file);
+        FlakySink* disk = sink.get();
+        TestState.TestLog.setSink(std::move(sink));
+        TextFileWriter& log = TestState.TestLog;
+
+        QVERIFY(OpenTestLog("t"));
+        disk->failing = true;
+        QVERIFY(!LogAnswer("|", "1", "t"));
+        QVERIFY(log.takeFailureToReport());
+        QCOMPARE(log.errorString(), QString("на диске нет свободного места"));
+        QVERIFY(!LogAnswer("|", "2", "t"));
+        QVERIFY(!log.takeFailureToReport()); // the same spell: told once
+        QCOMPARE(log.pendingLines(), 2);
+        disk->failing = false;
+        QVERIFY(LogAnswer("|", "3", "t"));
+        disk->failing = true;
+        QVERIFY(!LogAnswer("|", "4", "t"));
+        QVERIFY(log.takeFailureToReport()); // a new spell is told again
+        TestState.SlotSolution[2] = " w= 4";
+        QVERIFY(!CloseTestLog("t"));
+        QVERIFY(log.isOpen());
+        QVERIFY(!RetryTestLog());
+        disk->failing = false;
+        QVERIFY(RetryTestLog());
+        QVERIFY(!log.isOpen());
+
+        const QByteArray expected =
+            "****** 57 *********\r\n" + cp1251("Начало тестирования t") + "\r\n" +
+            "1) t|1\r\n2) t|2\r\n3) t|3\r\n4) t|4\r\n" + cp1251("Конец тестирования t") + "\r\n" +
+            cp1251("Правильные ответы") + "\r\n  1)-\r\n  2) w= 4\r\n  3)-\r\n  4)-\r\n  5)-\r\n";
+        QCOMPARE(file, expected);
+    }
+
+    // Giving up at the close drops only what the file could not take.
+    void abandonedCloseKeepsWholeLines()
+    {
+        QByteArray file;
+        auto sink = std::make_unique<FlakySink>(&file);
+        FlakySink* disk = sink.get();
+        TestState.TestLog.setSink(std::move(sink));
+        QVERIFY(OpenTestLog("t"));
+        QVERIFY(LogAnswer("|", "1", "t"));
+        disk->failing = true;
+        QVERIFY(!CloseTestLog("t"));
+        QCOMPARE(TestState.TestLog.pendingLines(), 7);
+        AbandonTestLog();
+        QVERIFY(!TestState.TestLog.isOpen());
+        QVERIFY(file.endsWith("1) t|1\r\n"));
+    }
+
+    // A link in place of log.txt is replaced by the new log; the file it pointed to keeps
+    // its bytes.
+    void linkInPlaceOfLogNotFollowed()
+    {
+        QVERIFY(writeTextFile("target.txt", {"not a log"}));
+        QVERIFY(QFile::link("target.txt", TestLogName()));
+        QVERIFY(OpenTestLog("t"));
+        QVERIFY(CloseTestLog("t"));
+        QCOMPARE(entryKind(TestLogName()), EntryKind::Regular);
+        QVERIFY(readLog().startsWith("****** 57 *********\r\n"));
+        QCOMPARE(readFile("target.txt"), QByteArray("not a log\r\n"));
+        QVERIFY(QFile::remove("target.txt"));
+    }
+
+    // log.txt becomes log.1.txt, log.1.txt log.2.txt and so on up to log.20.txt; what was
+    // log.20.txt is dropped, and the names after a gap stay where they are.
+    void earlierLogsShifted()
+    {
+        QVERIFY(writeTextFile(TestLogName(), {"run 0"}));
+        for (int n = 1; n <= kEarlierLogsKept; ++n)
+            QVERIFY(writeTextFile(EarlierLogName(n), {QString("run %1").arg(n)}));
+        QString error;
+        QVERIFY(KeepEarlierLogs(&error));
+        QVERIFY(!QFile::exists(TestLogName()));
+        for (int n = 1; n <= kEarlierLogsKept; ++n)
+            QCOMPARE(readFile(EarlierLogName(n)), "run " + QByteArray::number(n - 1) + "\r\n");
+        QVERIFY(!QFile::exists(EarlierLogName(kEarlierLogsKept + 1)));
+
+        for (int n = 1; n <= kEarlierLogsKept; ++n)
+            QVERIFY(QFile::remove(EarlierLogName(n)));
+        QVERIFY(writeTextFile(TestLogName(), {"new"}));
+        QVERIFY(writeTextFile(EarlierLogName(1), {"one"}));
+        QVERIFY(writeTextFile(EarlierLogName(3), {"three"}));
+        QVERIFY(KeepEarlierLogs(&error));
+        QCOMPARE(readFile(EarlierLogName(1)), QByteArray("new\r\n"));
+        QCOMPARE(readFile(EarlierLogName(2)), QByteArray("one\r\n"));
+        QCOMPARE(readFile(EarlierLogName(3)), QByteArray("three\r\n"));
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(QFile::remove(EarlierLogName(n)));
     }
 };
 

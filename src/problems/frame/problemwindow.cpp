@@ -3,6 +3,7 @@
 #include "answerfield.h"
 #include "platform/fonts.h"
 #include "platform/paintbox.h"
+#include "platform/regularfile.h"
 #include "platform/rtfreader.h"
 #include "platform/services.h"
 #include "platform/strtoint.h"
@@ -11,7 +12,6 @@
 #include "state/testlog.h"
 #include "state/teststate.h"
 
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -199,8 +199,31 @@ QString LogLabel(int k)
 
 QString FileErrorMessage(const QString& fileName, const QString& reason)
 {
+    // The reason is written as a sentence of its own.
+    QString sentence = reason;
+    if (!sentence.isEmpty()) {
+        sentence[0] = sentence[0].toUpper();
+        if (!sentence.endsWith(QLatin1Char('.')))
+            sentence += QLatin1Char('.');
+    }
     return QStringLiteral("Ошибка ввода-вывода: файл \"%1\" не удалось записать.\n%2")
-        .arg(fileName, reason);
+        .arg(fileName, sentence);
+}
+
+QString TestLogTrouble()
+{
+    TextFileWriter& log = TestState.TestLog;
+    QStringList told;
+    if (log.takeFailureToReport())
+        told << FileErrorMessage(TestLogName(), log.errorString()) +
+                    QStringLiteral("\nЗаписи протокола сохранены в памяти программы и будут "
+                                   "дописаны в файл, как только запись снова станет возможной.");
+    const QString unwritable = log.takeUnwritableCharacters();
+    if (!unwritable.isEmpty())
+        told << QStringLiteral("В файле \"%1\" знаком \"?\" записаны символы, которых нет в "
+                               "кодировке Windows-1251: %2")
+                    .arg(TestLogName(), unwritable);
+    return told.join(QStringLiteral("\n\n"));
 }
 
 void setLabelText(QLabel* label, const QString& text)
@@ -395,9 +418,9 @@ void ProblemWindow::AcceptAnswer(int k, int p, qint32 e, const QString& s)
     Button1->setEnabled(false);
     setLabelText(Label1, QStringLiteral("Ответ принят"));
     // 8. Last, so that the answer counts even if its log line is lost.
-    if (!LogAnswer(LogLabel(k), Edit1->text(), Services::current().timeOfDay()))
-        Services::current().error(this,
-                                  FileErrorMessage(TestLogName(), TestState.TestLog.errorString()));
+    LogAnswer(LogLabel(k), Edit1->text(), Services::current().timeOfDay());
+    if (const QString trouble = TestLogTrouble(); !trouble.isEmpty())
+        Services::current().error(this, trouble);
 }
 
 void ProblemWindow::Button1Click()
@@ -431,34 +454,24 @@ void ProblemWindow::PaintBox1Paint(Canvas& canvas)
     if (!m_problem)
         return;
     m_problem->paint(canvas);
-    // A problem that empties its view before each statement shows an empty view when the new
-    // one could not be written; a successful load replaces the whole content anyway.
-    if (!StatementFile(m_traits.slot, m_problem->statementLines()) &&
-        m_problem->clearsViewFirst()) {
-        RichEdit1->clear();
-        m_loadedStatement.clear();
-    }
+    StatementFile(m_traits.slot, m_problem->statementLines());
 }
 
 bool ProblemWindow::StatementFile(int k, const QStringList& lines)
 {
     const QString name = StatementFileName(k);
+    const QByteArray built = encodeLines(lines);
     QString error;
     QByteArray bytes;
-    bool ok = writeTextFile(name, lines, &error);
+    const bool ok = writeFileBytes(name, built, &error) && readRegularFile(name, &bytes, &error);
     if (ok) {
-        QFile file(name);
-        ok = file.open(QIODevice::ReadOnly);
-        if (ok)
-            bytes = file.readAll();
-        else
-            error = file.errorString();
-    }
-    if (!ok) {
+        m_statementFailureShown = false;
+    } else {
+        // The student still reads the statement: the bytes the file would hold, through the
+        // same reader.
         reportStatementFailure(FileErrorMessage(name, error));
-        return false;
+        bytes = built;
     }
-    m_statementFailureShown = false;
     // The file is written and read back on every paint, but the view is rebuilt only when the
     // bytes differ from what it shows: laying out the same statement again would cost a paint
     // more than its whole figure and show nothing new.
@@ -466,7 +479,7 @@ bool ProblemWindow::StatementFile(int k, const QStringList& lines)
         loadRtf(bytes, *RichEdit1->document());
         m_loadedStatement = bytes;
     }
-    return true;
+    return ok;
 }
 
 void ProblemWindow::reportStatementFailure(const QString& message)

@@ -110,7 +110,8 @@ public:
     void AcceptAnswer(int k, int p, qint32 e, const QString& s);
     void HideProblemWindow();
     // Writes the statement file of slot k and loads it into the statement view. False when
-    // the file could not be written or read back; the view then keeps its content.
+    // the file could not be written or read back (reported once until a later write works);
+    // the view then shows the statement as built, the bytes the file would have held.
     bool StatementFile(int k, const QStringList& lines);
     void PaintBox1Paint(Canvas& canvas);
     void Button1Click();
@@ -156,5 +157,10 @@ void setLabelText(QLabel* label, const QString& text);
 
 // The box text for a file that could not be written.
 QString FileErrorMessage(const QString& fileName, const QString& reason);
+
+// What the student is told about the log after writing to it: the first failure of a spell of
+// failed writes (the lines are kept and written later), and characters the code page could
+// not write. Empty when there is nothing new to tell.
+QString TestLogTrouble();
 
 } // namespace mech

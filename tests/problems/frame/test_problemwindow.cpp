@@ -1,6 +1,7 @@
 #include "fakeservices.h"
 
 #include "platform/recordingcanvas.h"
+#include "platform/regularfile.h"
 #include "problems/frame/problemwindow.h"
 #include "problems/frame/problemwindows.h"
 #include "state/testlog.h"
@@ -671,25 +672,50 @@ private Q_SLOTS:
         QVERIFY(QDir().rmdir("text4.rtf"));
     }
 
-    void viewEmptiedBeforeLoadWhereTheProblemAsks()
+    // Whatever keeps the statement file from being written (here a folder in its place), the
+    // view shows the statement, also in a window that empties its view before each load; the
+    // failure is told once.
+    void statementShownWhenItsFileFails_data()
     {
-        auto w = makeWindow(2, 1, "S", nullptr, true);
+        QTest::addColumn<bool>("clears");
+        QTest::newRow("view kept before load") << false;
+        QTest::newRow("view emptied before load") << true;
+    }
+    void statementShownWhenItsFileFails()
+    {
+        QFETCH(bool, clears);
+        auto w = makeWindow(2, 1, "S", nullptr, clears);
         QTextEdit* view = child<QTextEdit>(w.get(), "RichEdit1");
-        view->setPlainText("old");
         QFile::remove("text1.rtf");
         QVERIFY(QDir().mkdir("text1.rtf"));
         RecordingCanvas canvas(550, 560);
+        QVERIFY(!w->StatementFile(1, FakeProblem(nullptr, 1, "S").statementLines()));
+        QVERIFY(view->toPlainText().contains("Найти силу."));
         w->PaintBox1Paint(canvas);
-        QCOMPARE(view->toPlainText(), QString()); // emptied, and the failed load left it so
+        QVERIFY(view->toPlainText().contains("Найти силу."));
+        QTest::qWait(1);
+        QCOMPARE(m_services->errors.size(), 1);
+        QVERIFY(m_services->errors[0].contains("На месте файла находится папка."));
         QVERIFY(QDir().rmdir("text1.rtf"));
+    }
 
-        auto keeps = makeWindow(1);
-        QTextEdit* kept = child<QTextEdit>(keeps.get(), "RichEdit1");
-        kept->setPlainText("old");
-        QVERIFY(QDir().mkdir("text1.rtf"));
-        keeps->PaintBox1Paint(canvas);
-        QCOMPARE(kept->toPlainText(), QString("old"));
-        QVERIFY(QDir().rmdir("text1.rtf"));
+    // A link in place of the statement file is replaced by the file itself; the file it
+    // pointed to keeps its bytes.
+    void linkInPlaceOfStatementNotFollowed()
+    {
+        auto w = makeWindow(1);
+        QFile::remove("text1.rtf");
+        QVERIFY(writeTextFile("target.txt", {"keep"}));
+        QVERIFY(QFile::link("target.txt", "text1.rtf"));
+        RecordingCanvas canvas(550, 560);
+        w->PaintBox1Paint(canvas);
+        QCOMPARE(entryKind("text1.rtf"), EntryKind::Regular);
+        QFile target("target.txt");
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), QByteArray("keep\r\n"));
+        QVERIFY(child<QTextEdit>(w.get(), "RichEdit1")->toPlainText().contains("Найти силу."));
+        QCOMPARE(m_services->errors, QStringList());
+        QVERIFY(QFile::remove("target.txt"));
     }
 
     // After the review no answer is taken: Ok stays disabled whatever the field does.

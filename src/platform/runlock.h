@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+
+namespace mech {
+
+// One run of the exam per working folder: a lock file beside log.txt, held from the start to
+// the end of the run. It never outlives its process: a lock left by a run that was killed
+// names a process that is gone, and the next start takes it over.
+class RunLock
+{
+public:
+    enum class State
+    {
+        Held,       // this run holds the folder
+        Busy,       // another run of the exam in this folder holds it
+        Unavailable // the folder takes no lock file (read-only, a folder in the way ...)
+    };
+
+    // The lock file in the working folder.
+    RunLock();
+    explicit RunLock(const QString& path);
+
+    // Takes the lock without waiting.
+    State acquire();
+    void release() { m_lock.unlock(); }
+
+    static QString defaultName() { return QStringLiteral(".mechanics-test.lock"); }
+
+private:
+    QString m_path;
+    QLockFile m_lock;
+};
+
+} // namespace mech
