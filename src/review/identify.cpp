@@ -304,8 +304,8 @@ QString statementPlainText(const QString& rtf)
             }
             // A control word: letters, an optional signed number, one optional blank.
             qsizetype j = i + 1;
-            while (j < rtf.size() && ((rtf[j] >= u'a' && rtf[j] <= u'z') ||
-                                      (rtf[j] >= u'A' && rtf[j] <= u'Z')))
+            while (j < rtf.size() &&
+                   ((rtf[j] >= u'a' && rtf[j] <= u'z') || (rtf[j] >= u'A' && rtf[j] <= u'Z')))
                 ++j;
             if (j < rtf.size() && rtf[j] == u'-')
                 ++j;

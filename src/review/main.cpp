@@ -103,7 +103,8 @@ int main(int argc, char* argv[])
             return usageError(QStringLiteral("%1 is not a folder").arg(path));
         const QStringList runs = runFolders(path);
         if (runs.isEmpty())
-            return usageError(QStringLiteral("%1 holds no log.txt, nor do its subfolders").arg(path));
+            return usageError(
+                QStringLiteral("%1 holds no log.txt, nor do its subfolders").arg(path));
         folders += runs;
     }
 
@@ -114,8 +115,7 @@ int main(int argc, char* argv[])
         reviews.append(reviewRun(folder));
         if (!reviews.last().read) {
             allRead = false;
-            std::fprintf(stderr, "mechanics-review: cannot read %s/log.txt\n",
-                         qPrintable(folder));
+            std::fprintf(stderr, "mechanics-review: cannot read %s/log.txt\n", qPrintable(folder));
         }
         std::fprintf(stdout, "%s\n", summaryLine(reviews.last()).toLocal8Bit().constData());
     }
@@ -123,14 +123,14 @@ int main(int argc, char* argv[])
     bool written = true;
     if (!csvPath.isEmpty()) {
         const QByteArray csv = csvReport(reviews);
-        written = writeWhole(csvPath, [&csv](QIODevice& out) {
-                      return out.write(csv) == csv.size();
-                  }) && written;
+        written =
+            writeWhole(csvPath, [&csv](QIODevice& out) { return out.write(csv) == csv.size(); }) &&
+            written;
     }
     if (!pdfPath.isEmpty()) {
-        written = writeWhole(pdfPath, [&reviews](QIODevice& out) {
-                      return writePdfReport(reviews, out);
-                  }) && written;
+        written = writeWhole(pdfPath,
+                             [&reviews](QIODevice& out) { return writePdfReport(reviews, out); }) &&
+                  written;
     }
     if (!written)
         return 2;

@@ -1,8 +1,8 @@
 #include "report.h"
 
-#include "review/figureview.h"
 #include "platform/rtfreader.h"
 #include "platform/textfile.h"
+#include "review/figureview.h"
 #include "state/teststate.h"
 
 #include <QDir>
@@ -157,8 +157,7 @@ public:
         for (const EarlierLog& e : run.earlier) {
             notes << QStringLiteral("• раньше: %1 — вариант %2, начало %3, ответов %4, %5")
                          .arg(e.fileName,
-                              e.log.variant ? QString::number(*e.log.variant)
-                                            : QStringLiteral("?"),
+                              e.log.variant ? QString::number(*e.log.variant) : QStringLiteral("?"),
                               e.log.start.isEmpty() ? QStringLiteral("?") : e.log.start)
                          .arg(e.log.answers.size())
                          .arg(e.log.closed ? QStringLiteral("закрыт")
@@ -201,7 +200,8 @@ private:
             const double x = 35 + i * barWidth;
             if (counts[i] > 0) {
                 const int h = counts[i] * (height - 20) / maxCount;
-                m_painter.fillRect(QRectF(x, y + height - h, barWidth - 2, h), QColor(70, 110, 180));
+                m_painter.fillRect(QRectF(x, y + height - h, barWidth - 2, h),
+                                   QColor(70, 110, 180));
                 drawText(m_painter, QRect(int(x) - 5, y + height - h - 16, int(barWidth) + 10, 16),
                          QString::number(counts[i]), pageFont(11), Qt::black, Qt::AlignHCenter);
             }
@@ -290,14 +290,13 @@ private:
             if (y + rowHeight > kPageHeight) {
                 beginPage();
                 y = 0;
-                y += drawText(m_painter, QRect(0, y, kPageWidth, 30),
-                              QStringLiteral("Ведомость"), pageFont(20, true));
+                y += drawText(m_painter, QRect(0, y, kPageWidth, 30), QStringLiteral("Ведомость"),
+                              pageFont(20, true));
                 y += 6;
-                const QString heads[] = {QStringLiteral("Работа"), QStringLiteral("Вар."),
-                                         QStringLiteral("1"),      QStringLiteral("2"),
-                                         QStringLiteral("3"),      QStringLiteral("4"),
-                                         QStringLiteral("5"),      QStringLiteral("Сумма"),
-                                         QStringLiteral("Замечания")};
+                const QString heads[] = {
+                    QStringLiteral("Работа"), QStringLiteral("Вар."),  QStringLiteral("1"),
+                    QStringLiteral("2"),      QStringLiteral("3"),     QStringLiteral("4"),
+                    QStringLiteral("5"),      QStringLiteral("Сумма"), QStringLiteral("Замечания")};
                 gradesRow(heads, y, true);
                 y += rowHeight + 2;
             }
@@ -393,8 +392,7 @@ private:
             QString solution = s.solution;
             solution.replace(u'\r', u' ');
             tail << QStringLiteral("Правильный ответ: %1").arg(*s.correct);
-            if (!solution.trimmed().isEmpty() &&
-                solution.trimmed() != QString::number(*s.correct))
+            if (!solution.trimmed().isEmpty() && solution.trimmed() != QString::number(*s.correct))
                 tail << QStringLiteral("Решение: %1").arg(solution.trimmed());
         } else if (!s.answers.isEmpty()) {
             tail << QStringLiteral("Правильный ответ неизвестен");

@@ -121,7 +121,7 @@ void scoreSlot(SlotReview& s, const RunLog& log, QList<Flag>& flags)
         addFlag(flags, FlagCode::UnknownAnswer,
                 s.rows.size() > 1 ? where + QStringLiteral(": %1 возможных строк параметров с "
                                                            "разными ответами")
-                                            .arg(s.rows.size())
+                                                .arg(s.rows.size())
                                   : where);
     }
 
@@ -199,8 +199,8 @@ RunReview reviewRun(const QString& folder)
         readStart(dir.filePath(QStringLiteral("log.txt")), kMaxLogBytes + 1);
     std::array<std::optional<QByteArray>, 6> statements;
     for (int k = 1; k <= 5; ++k) {
-        statements[k] = readStart(dir.filePath(QStringLiteral("text%1.rtf").arg(k)),
-                                  kMaxStatementBytes + 1);
+        statements[k] =
+            readStart(dir.filePath(QStringLiteral("text%1.rtf").arg(k)), kMaxStatementBytes + 1);
     }
     RunReview run = reviewRunData(folder, logBytes.value_or(QByteArray()), statements);
     if (!logBytes) {
@@ -225,9 +225,9 @@ RunReview reviewRun(const QString& folder)
         addFlag(run.flags, FlagCode::Restarted,
                 QStringLiteral("%1 раз(а): %2")
                     .arg(run.earlier.size())
-                    .arg(names.size() == 1 ? names.first().second
-                                           : names.first().second + QStringLiteral(" … ") +
-                                                 names.last().second));
+                    .arg(names.size() == 1
+                             ? names.first().second
+                             : names.first().second + QStringLiteral(" … ") + names.last().second));
     }
     return run;
 }

@@ -65,10 +65,10 @@ QStringList runFolders(const QString& path);
 struct ProblemStats
 {
     int problem = 0;
-    int runs = 0;                       // runs that drew it
-    double rightShare = 0;              // share of them with a right answer
-    double meanAttempts = 0;            // over the runs that drew it
-    double meanPoints = 0;              // over those whose points are known
+    int runs = 0;                         // runs that drew it
+    double rightShare = 0;                // share of them with a right answer
+    double meanAttempts = 0;              // over the runs that drew it
+    double meanPoints = 0;                // over those whose points are known
     std::optional<double> discrimination; // nullopt: too few runs
 };
 

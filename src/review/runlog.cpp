@@ -39,7 +39,7 @@ bool looksLikeUtf8(QByteArrayView bytes)
         return false;
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);
-    return !utf8.hasError();
+    return !utf8.hasError() && !text.isEmpty();
 }
 
 const QRegularExpression& headerPattern()
@@ -303,17 +303,15 @@ RunLog parseRunLog(QByteArrayView bytes)
             bool ok = false;
             answer.serial = m.captured(1).toInt(&ok);
             if (!ok || answer.serial != (lastSerial + 1) % 256) {
-                log.addFlag(FlagCode::SerialOrder, QStringLiteral("строка %1: номер %2")
-                                                       .arg(lineNo)
-                                                       .arg(m.captured(1)));
+                log.addFlag(FlagCode::SerialOrder,
+                            QStringLiteral("строка %1: номер %2").arg(lineNo).arg(m.captured(1)));
             }
             lastSerial = ok ? answer.serial : lastSerial;
             answer.time = m.captured(2);
             answer.slot = m.captured(3).toInt(&ok);
             if (!ok || answer.slot < 1 || answer.slot > 5) {
-                log.addFlag(FlagCode::SlotOutOfRange, QStringLiteral("строка %1: задача %2")
-                                                          .arg(lineNo)
-                                                          .arg(m.captured(3)));
+                log.addFlag(FlagCode::SlotOutOfRange,
+                            QStringLiteral("строка %1: задача %2").arg(lineNo).arg(m.captured(3)));
                 answer.slot = 0;
             }
             answer.text = m.captured(4);
@@ -339,7 +337,8 @@ RunLog parseRunLog(QByteArrayView bytes)
                 continue;
             }
         }
-        if (line.isEmpty() && lf < 0)
+        // An unfinished last line is flagged as cut (or the file as too large) already.
+        if (lf < 0)
             continue;
         log.addFlag(FlagCode::OddLine, QStringLiteral("строка %1").arg(lineNo));
     }

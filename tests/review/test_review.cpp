@@ -39,11 +39,17 @@ QStringList codes(const RunReview& run)
     return list;
 }
 
-Script answering(quint32 seed, std::array<QStringList, 6> answers, bool close = true)
+// The answers of slots 1 to 5 separated by "|", each slot's in order separated by commas:
+// "R | W,R | | W | R" ("R" right, "W" wrong, anything else typed as it stands).
+Script answering(quint32 seed, const QString& answers, bool close = true)
 {
     Script s;
     s.seed = seed;
-    s.answers = std::move(answers);
+    const QStringList slots = answers.split(u'|');
+    for (int k = 1; k <= 5 && k <= slots.size(); ++k) {
+        for (const QString& a : slots[k - 1].split(u',', Qt::SkipEmptyParts))
+            s.answers[k] << a.trimmed();
+    }
     s.close = close;
     return s;
 }
@@ -59,25 +65,21 @@ private Q_SLOTS:
         QTest::addColumn<Script>("script");
         QTest::addColumn<QStringList>("flags");
         const QStringList none;
-        QTest::addRow("all right") << answering(1, {{}, {"R"}, {"R"}, {"R"}, {"R"}, {"R"}}) << none;
+        QTest::addRow("all right") << answering(1, "R | R | R | R | R") << none;
         QTest::addRow("wrong then right, right then wrong")
-            << answering(2, {{}, {"W", "R"}, {"R", "W"}, {"W", "W", "R"}, {"R", "R"}, {"W"}})
-            << none;
-        QTest::addRow("nothing answered") << answering(3, {}) << none;
-        QTest::addRow("all wrong") << answering(4, {{}, {"W"}, {"W"}, {"W"}, {"W"}, {"W"}})
-                                   << none;
-        QTest::addRow("minus alone, leading zeros")
-            << answering(5, {{}, {"-"}, {"007"}, {}, {"-0"}, {"R"}}) << none;
-        QTest::addRow("killed: not closed")
-            << answering(6, {{}, {"R"}, {}, {"W"}, {}, {"W", "R"}}, false)
-            << QStringList{QStringLiteral("not-closed")};
+            << answering(2, "W,R | R,W | W,W,R | R,R | W") << none;
+        QTest::addRow("nothing answered") << answering(3, QString()) << none;
+        QTest::addRow("all wrong") << answering(4, "W | W | W | W | W") << none;
+        QTest::addRow("minus alone, leading zeros") << answering(5, "- | 007 |  | -0 | R") << none;
+        QTest::addRow("killed: not closed") << answering(6, "R |  | W |  | W,R", false)
+                                            << QStringList{QStringLiteral("not-closed")};
         QTest::addRow("killed before any answer")
-            << answering(7, {}, false) << QStringList{QStringLiteral("not-closed")};
-        Script opened = answering(8, {{}, {}, {"R"}, {}, {}, {}}, false);
+            << answering(7, QString(), false) << QStringList{QStringLiteral("not-closed")};
+        Script opened = answering(8, " | R |  |  | ", false);
         opened.opened = {false, true, true, true, true, true};
         QTest::addRow("every slot opened, one answered, not closed")
             << opened << QStringList{QStringLiteral("not-closed")};
-        Script many = answering(9, {{}, {"W", "W", "W", "W", "W", "W", "R"}, {}, {}, {}, {}});
+        Script many = answering(9, "W,W,W,W,W,W,R |  |  |  | ");
         QTest::addRow("seven tries") << many << none;
     }
     void pointsAreTheExamsOwn()
@@ -120,7 +122,7 @@ private Q_SLOTS:
     void killedWithACutLine()
     {
         QTemporaryDir dir;
-        examrun::runExam(dir.path(), answering(11, {{}, {"R"}, {"W"}, {}, {}, {}}, false));
+        examrun::runExam(dir.path(), answering(11, " | R | W |  | ", false));
         const QString log = dir.filePath(QStringLiteral("log.txt"));
         QByteArray bytes = readAll(log);
         bytes.chop(3); // CR LF and the last character of the second answer
@@ -129,18 +131,18 @@ private Q_SLOTS:
         QVERIFY(codes(run).contains(QStringLiteral("cut-line")));
         QVERIFY(codes(run).contains(QStringLiteral("not-closed")));
         QCOMPARE(run.log.answers.size(), 2);
-        QCOMPARE(run.slots[1].points.value_or(-100), 5);
+        // Problems 3 and 4 tell the row from the statement alone.
+        QCOMPARE(run.slots[2].points.value_or(-100), 5);
     }
 
     // A restart keeps the earlier log as log.1.txt; the run reviewed is log.txt's.
     void restartedRun()
     {
         QTemporaryDir dir;
-        examrun::runExam(dir.path(), answering(12, {{}, {"W"}, {}, {}, {}, {}}, false));
+        examrun::runExam(dir.path(), answering(12, "W |  |  |  | ", false));
         QVERIFY(QFile::rename(dir.filePath(QStringLiteral("log.txt")),
                               dir.filePath(QStringLiteral("log.1.txt"))));
-        const Outcome second =
-            examrun::runExam(dir.path(), answering(13, {{}, {"R"}, {"R"}, {}, {}, {}}));
+        const Outcome second = examrun::runExam(dir.path(), answering(13, "R | R |  |  | "));
         const RunReview run = reviewRun(dir.path());
         QCOMPARE(codes(run), QStringList{QStringLiteral("restarted")});
         QCOMPARE(run.earlier.size(), 1);
@@ -154,8 +156,8 @@ private Q_SLOTS:
     {
         QTemporaryDir first;
         QTemporaryDir second;
-        examrun::runExam(first.path(), answering(14, {{}, {"R"}, {}, {}, {}, {}}, false));
-        examrun::runExam(second.path(), answering(15, {{}, {}, {"W"}, {}, {}, {}}));
+        examrun::runExam(first.path(), answering(14, "R |  |  |  | ", false));
+        examrun::runExam(second.path(), answering(15, " | W |  |  | "));
         const QString log = first.filePath(QStringLiteral("log.txt"));
         writeAll(log, readAll(log) + readAll(second.filePath(QStringLiteral("log.txt"))));
         const RunReview run = reviewRun(first.path());
@@ -168,7 +170,7 @@ private Q_SLOTS:
     void editedByHand()
     {
         QTemporaryDir dir;
-        examrun::runExam(dir.path(), answering(16, {{}, {}, {"R"}, {}, {}, {"R"}}));
+        examrun::runExam(dir.path(), answering(16, " | R |  |  | R"));
         const QString log = dir.filePath(QStringLiteral("log.txt"));
         QByteArray bytes = readAll(log);
         const qsizetype at = bytes.indexOf("\r\n  2)");
@@ -213,8 +215,7 @@ private Q_SLOTS:
         QTest::addRow("a folder without runs") << QStringList{"OUT"} << 1 << false;
         QTest::addRow("class folder to CSV and PDF")
             << QStringList{"RUNS", "--csv", "OUT/r.csv", "--pdf", "OUT/r.pdf"} << 0 << true;
-        QTest::addRow("one run folder") << QStringList{"RUNS/a", "--csv", "OUT/r.csv"} << 0
-                                        << true;
+        QTest::addRow("one run folder") << QStringList{"RUNS/a", "--csv", "OUT/r.csv"} << 0 << true;
         QTest::addRow("CSV cannot be written")
             << QStringList{"RUNS", "--csv", "OUT/missing/r.csv"} << 2 << false;
     }
@@ -225,9 +226,8 @@ private Q_SLOTS:
         QFETCH(bool, csvWritten);
         QTemporaryDir runs;
         QTemporaryDir out;
-        examrun::runExam(runs.filePath(QStringLiteral("a")),
-                         answering(21, {{}, {"R"}, {"W", "R"}, {}, {}, {}}));
-        examrun::runExam(runs.filePath(QStringLiteral("b")), answering(22, {}, false));
+        examrun::runExam(runs.filePath(QStringLiteral("a")), answering(21, "R | W,R |  |  | "));
+        examrun::runExam(runs.filePath(QStringLiteral("b")), answering(22, QString(), false));
         for (QString& a : arguments) {
             a.replace(QStringLiteral("RUNS"), runs.path());
             a.replace(QStringLiteral("OUT"), out.path());

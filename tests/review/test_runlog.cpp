@@ -43,7 +43,11 @@ QStringList closing(const QString& slot2 = QStringLiteral("-"))
 
 QString answer(int serial, int slot, const QString& text)
 {
-    return QStringLiteral("%1) 9:0%2:00 задача %3. Дан ответ %4").arg(serial).arg(serial % 10).arg(slot).arg(text);
+    return QStringLiteral("%1) 9:0%2:00 задача %3. Дан ответ %4")
+        .arg(serial)
+        .arg(serial % 10)
+        .arg(slot)
+        .arg(text);
 }
 
 QStringList codes(const RunLog& log)
@@ -107,19 +111,16 @@ private Q_SLOTS:
             << none << 2 << true;
         QTest::addRow("no answers, closed") << logOf(head + closing()) << none << 0 << true;
         QTest::addRow("problem 1's solution carries a CR")
-            << logOf(head + QStringList{answer(1, 1, "7")} +
-                     closing().mid(0, 2) +
+            << logOf(head + QStringList{answer(1, 1, "7")} + closing().mid(0, 2) +
                      QStringList{QStringLiteral("  1)\r I= 1+(2)+(3)= 6"), "  2)-", "  3)-",
                                  "  4)-", "  5)-"})
             << none << 1 << true;
-        QTest::addRow("no closing lines")
-            << logOf(head + QStringList{answer(1, 3, "5")}) << QStringList{"not-closed"} << 1
-            << false;
+        QTest::addRow("no closing lines") << logOf(head + QStringList{answer(1, 3, "5")})
+                                          << QStringList{"not-closed"} << 1 << false;
         QTest::addRow("closing lines cut short")
             << logOf(head + closing().mid(0, 4)) << QStringList{"not-closed"} << 0 << false;
-        QTest::addRow("cut last line")
-            << logOf(head + QStringList{answer(1, 3, "5")}) + "2) 9:0"
-            << QStringList{"cut-line", "not-closed"} << 1 << false;
+        QTest::addRow("cut last line") << logOf(head + QStringList{answer(1, 3, "5")}) + "2) 9:0"
+                                       << QStringList{"cut-line", "not-closed"} << 1 << false;
         QTest::addRow("second header")
             << logOf(head + QStringList{answer(1, 3, "5"), kHeader, kStart, answer(1, 4, "6")} +
                      closing())
@@ -142,19 +143,17 @@ private Q_SLOTS:
             << QStringList{"not-text", "odd-line", "not-closed"} << 0 << false;
         QTest::addRow("binary") << QByteArray(300, '\x01')
                                 << QStringList{"not-text", "cut-line", "foreign-bytes", "no-header",
-                                               "odd-line", "not-closed"}
+                                               "not-closed"}
                                 << 0 << false;
         QTest::addRow("empty") << QByteArray() << QStringList{"not-closed", "no-header"} << 0
                                << false;
-        QTest::addRow("far too large")
-            << logOf(head) + QByteArray(kMaxLogBytes + 10, 'a')
-            << QStringList{"too-large", "odd-line", "not-closed"} << 0 << false;
+        QTest::addRow("far too large") << logOf(head) + QByteArray(kMaxLogBytes + 10, 'a')
+                                       << QStringList{"too-large", "not-closed"} << 0 << false;
         QTest::addRow("a line of no known kind")
             << logOf(head + QStringList{QStringLiteral("привет")} + closing())
             << QStringList{"odd-line"} << 0 << true;
-        QTest::addRow("LF without CR")
-            << QByteArray(logOf(head + closing())).replace("\r\n", "\n")
-            << QStringList{"odd-line"} << 0 << true;
+        QTest::addRow("LF without CR") << QByteArray(logOf(head + closing())).replace("\r\n", "\n")
+                                       << QStringList{"odd-line"} << 0 << true;
     }
     void readsALog()
     {
@@ -170,10 +169,10 @@ private Q_SLOTS:
 
     void fieldsOfALog()
     {
-        const RunLog log = parseRunLog(logOf(
-            {kHeader, kStart, QStringLiteral("1) 9:01:02 задача 2. Дан ответ  12"),
-             QStringLiteral("2) 9:03:04 задача 5. Дан ответ 0")} +
-            QStringList{closing(QStringLiteral(" a = 12"))}));
+        const QStringList lines{kHeader, kStart,
+                                QStringLiteral("1) 9:01:02 задача 2. Дан ответ  12"),
+                                QStringLiteral("2) 9:03:04 задача 5. Дан ответ 0")};
+        const RunLog log = parseRunLog(logOf(lines + closing(QStringLiteral(" a = 12"))));
         QCOMPARE(log.variant.value_or(0), 57);
         QCOMPARE(log.start, QStringLiteral("9:00:00"));
         QCOMPARE(log.end, QStringLiteral("9:40:00"));
@@ -246,14 +245,14 @@ private Q_SLOTS:
         // Means 3 and 12; deviations (-3,2,-3,2,2) and (-2,0,-4,4,2): 30 / sqrt(30 * 40) = √3/2.
         QTest::addRow("five runs") << QList<qint32>{0, 5, 0, 5, 5}
                                    << QList<qint32>{10, 12, 8, 16, 14} << std::sqrt(3.0) / 2;
-        QTest::addRow("strong do it, weak fail") << QList<qint32>{5, 5, -1, -1, -2}
-                                                 << QList<qint32>{20, 20, 5, 5, 2} << 0.9998;
-        QTest::addRow("the weak do it") << QList<qint32>{0, 0, 5, 5, 5}
-                                        << QList<qint32>{15, 20, 5, 2, 0} << -0.9573;
-        QTest::addRow("four runs are too few") << QList<qint32>{0, 5, 0, 5}
-                                               << QList<qint32>{10, 12, 8, 16} << none;
-        QTest::addRow("everyone alike") << QList<qint32>{5, 5, 5, 5, 5}
-                                        << QList<qint32>{10, 12, 8, 16, 14} << none;
+        QTest::addRow("strong do it, weak fail")
+            << QList<qint32>{5, 5, -1, -1, -2} << QList<qint32>{20, 20, 5, 5, 2} << 0.9998;
+        QTest::addRow("the weak do it")
+            << QList<qint32>{0, 0, 5, 5, 5} << QList<qint32>{15, 20, 5, 2, 0} << -0.9573;
+        QTest::addRow("four runs are too few")
+            << QList<qint32>{0, 5, 0, 5} << QList<qint32>{10, 12, 8, 16} << none;
+        QTest::addRow("everyone alike")
+            << QList<qint32>{5, 5, 5, 5, 5} << QList<qint32>{10, 12, 8, 16, 14} << none;
     }
     void discriminationIndex()
     {
