@@ -278,6 +278,21 @@ QList<ParamRow> candidateRows(int p, const QString& text)
 
 } // namespace
 
+ParamRow normaliseRow(int problem, ParamRow row)
+{
+    const QList<int> read = readColumns(problem);
+    for (int c = 1; c <= 9; ++c) {
+        if (!read.contains(c))
+            row[c] = 1;
+    }
+    if (problem == 10) {
+        const QList<int> unused = row[9] == 1 ? QList<int>{1, 7} : QList<int>{2, 3, 4, 5};
+        for (int c : unused)
+            row[c] = 1;
+    }
+    return row;
+}
+
 QString joinStatement(const QStringList& lines)
 {
     QString text;

@@ -32,6 +32,10 @@ struct SlotIdentity
     QList<RowOutcome> rows;
 };
 
+// The row as the review lists it: the columns the problem does not read, and those its
+// configuration leaves unused, set to 1.
+ParamRow normaliseRow(int problem, ParamRow row);
+
 // Runs the statement generator backwards: reads the numbers out of the statement, lists only
 // the parameter rows consistent with them, regenerates each one's statement and keeps those
 // whose bytes are exactly these.

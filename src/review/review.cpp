@@ -2,6 +2,7 @@
 
 #include "platform/strtoint.h"
 #include "state/teststate.h"
+#include "state/variant.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +66,106 @@ std::optional<QByteArray> readStart(const QString& path, qsizetype limit)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.read(limit);
+}
+
+// The time of day a log writes ("9:05:07", "09:05:07 PM") in seconds since midnight.
+std::optional<int> secondsOfDay(const QString& time)
+{
+    static const QRegularExpression re(QStringLiteral("(\\d{1,2}):(\\d{2}):(\\d{2})"));
+    const QRegularExpressionMatch m = re.match(time);
+    if (!m.hasMatch())
+        return std::nullopt;
+    int h = m.captured(1).toInt();
+    const bool pm = time.contains(QStringLiteral("PM"), Qt::CaseInsensitive);
+    const bool am = time.contains(QStringLiteral("AM"), Qt::CaseInsensitive);
+    if (pm && h < 12)
+        h += 12;
+    if (am && h == 12)
+        h = 0;
+    const int seconds = h * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toInt();
+    return seconds < 24 * 3600 ? std::optional<int>(seconds) : std::nullopt;
+}
+
+// True when a slot was answered, its statement leaves several rows with different answers and
+// no closing solution tells which.
+bool needsTheDraw(const RunReview& run)
+{
+    for (int k = 1; k <= 5; ++k) {
+        const SlotReview& s = run.slots[k];
+        const std::optional<QString>& closing = run.log.solutions[k];
+        if (s.rows.size() < 2 || (closing && *closing != QStringLiteral("-")))
+            continue;
+        const bool answered = std::any_of(run.log.answers.begin(), run.log.answers.end(),
+                                          [k](const LogAnswer& a) { return a.slot == k; });
+        const qint32 first = s.rows.first().answer;
+        const bool differ = std::any_of(s.rows.begin(), s.rows.end(),
+                                        [first](const RowOutcome& r) { return r.answer != first; });
+        if (answered && differ)
+            return true;
+    }
+    return false;
+}
+
+// The exam seeds its generator with the milliseconds since midnight just before it writes the
+// start time into the log, so the seed lies within the seconds before the end of that second.
+// Drawing the variant again from each seed there and keeping the draws that give the log's
+// variant number and the rows the statements allow finds the very rows of the run, where the
+// statements alone leave several. Nothing changes unless every such draw agrees.
+void recoverTheDraw(RunReview& run)
+{
+    const std::optional<int> start = secondsOfDay(run.log.start);
+    if (!run.log.variant || !start)
+        return;
+    const qint64 last = qint64(*start) * 1000 + 999;
+    const qint64 first = std::max<qint64>(0, qint64(*start) * 1000 - 3000);
+
+    // DrawVariant writes the run's record; the review keeps none of its own there.
+    const auto savedProblems = TestState.SlotProblem;
+    const auto savedParams = TestState.VariantParams;
+    const quint8 savedNumber = TestState.VariantNumber;
+    std::optional<std::array<std::pair<int, ParamRow>, 6>> found;
+    bool agree = true;
+    for (qint64 seed = first; seed <= last && agree; ++seed) {
+        SeededRandom random(static_cast<quint32>(seed));
+        DrawVariant(random);
+        if (TestState.VariantNumber != *run.log.variant)
+            continue;
+        std::array<std::pair<int, ParamRow>, 6> drawn{};
+        bool fits = true;
+        for (int k = 1; k <= 5 && fits; ++k) {
+            const SlotReview& s = run.slots[k];
+            const int p = TestState.SlotProblem[k];
+            drawn[k] = {p, normaliseRow(p, TestState.VariantParams[p])};
+            if (s.problem != 0 && s.problem != p)
+                fits = false;
+            else if (s.statementPresent &&
+                     std::none_of(s.rows.begin(), s.rows.end(),
+                                  [&](const RowOutcome& r) { return r.row == drawn[k].second; }))
+                fits = false;
+        }
+        if (!fits)
+            continue;
+        if (found && *found != drawn)
+            agree = false;
+        found = drawn;
+    }
+    TestState.SlotProblem = savedProblems;
+    TestState.VariantParams = savedParams;
+    TestState.VariantNumber = savedNumber;
+    if (!found || !agree)
+        return;
+    for (int k = 1; k <= 5; ++k) {
+        SlotReview& s = run.slots[k];
+        const auto& [p, row] = (*found)[k];
+        s.problem = p;
+        QList<RowOutcome> kept;
+        for (const RowOutcome& r : s.rows) {
+            if (r.row == row)
+                kept.append(r);
+        }
+        s.rows = kept;
+    }
+    run.drawRecovered = true;
 }
 
 void scoreSlot(SlotReview& s, const RunLog& log, QList<Flag>& flags)
@@ -177,8 +278,11 @@ RunReview reviewRunData(const QString& folder, QByteArrayView logBytes,
             if (identity.problem == 0)
                 addFlag(run.flags, FlagCode::UnknownStatement, QStringLiteral("задача %1").arg(k));
         }
-        scoreSlot(s, run.log, run.flags);
     }
+    if (needsTheDraw(run))
+        recoverTheDraw(run);
+    for (int k = 1; k <= 5; ++k)
+        scoreSlot(run.slots[k], run.log, run.flags);
     qint32 total = 0;
     bool known = true;
     for (int k = 1; k <= 5; ++k) {

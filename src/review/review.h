@@ -49,6 +49,9 @@ struct RunReview
     std::array<SlotReview, 6> slots{}; // 1..5
     std::optional<qint32> total;
     QList<Flag> flags; // the log's and the review's
+    // The run's rows were found by drawing its variant again from the seeds its start time
+    // allows (done only where the statements leave an answered slot's answer open).
+    bool drawRecovered = false;
 };
 
 // The run in the folder: reads its log.txt, its earlier logs and its statement files.

@@ -79,6 +79,14 @@ private Q_SLOTS:
         opened.opened = {false, true, true, true, true, true};
         QTest::addRow("every slot opened, one answered, not closed")
             << opened << QStringList{QStringLiteral("not-closed")};
+        // The exam seeds with the milliseconds since midnight: 10:00:00.123 here, the log's
+        // start 10:00:00. Drawing again from the seeds that second allows tells the rows.
+        QTest::addRow("killed, the draw found again")
+            << answering(36000123, "R | W | R | W,R | R", false)
+            << QStringList{QStringLiteral("not-closed")};
+        QTest::addRow("killed, the draw found again, another")
+            << answering(35999999, "W | R | W | R | W,R", false)
+            << QStringList{QStringLiteral("not-closed")};
         Script many = answering(9, "W,W,W,W,W,W,R |  |  |  | ");
         QTest::addRow("seven tries") << many << none;
     }
@@ -109,6 +117,8 @@ private Q_SLOTS:
             QVERIFY(s.rows.size() > 1);
             unknown = true;
         }
+        if (script.seed > 1000000) // seeded from the time of day: the draw tells every row
+            QVERIFY(run.total);
         if (run.total)
             QCOMPARE(*run.total, exam.total);
         else

@@ -58,23 +58,6 @@ QStringList codes(const RunLog& log)
     return list;
 }
 
-// Column values a problem does not read, or leaves unused in this configuration, set to 1 the
-// way the review lists its rows.
-ParamRow normalised(int p, ParamRow row)
-{
-    const QList<int> read = readColumns(p);
-    for (int c = 1; c <= 9; ++c) {
-        if (!read.contains(c))
-            row[c] = 1;
-    }
-    if (p == 10) {
-        const QList<int> unused = row[9] == 1 ? QList<int>{1, 7} : QList<int>{2, 3, 4, 5};
-        for (int c : unused)
-            row[c] = 1;
-    }
-    return row;
-}
-
 } // namespace
 
 class TestRunLog : public QObject
@@ -212,7 +195,7 @@ private Q_SLOTS:
             QCOMPARE(identity.problem, problem);
             bool found = false;
             for (const RowOutcome& r : identity.rows) {
-                found = found || (r.row == normalised(problem, row) && r.answer == answer);
+                found = found || (r.row == normaliseRow(problem, row) && r.answer == answer);
                 ProblemEvaluator again(problem);
                 again.evaluate(r.row);
                 QCOMPARE(again.statementText(), statement);
