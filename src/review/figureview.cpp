@@ -43,6 +43,24 @@ FigureView figureView(int problem)
     return view;
 }
 
+QString problemTitle(int problem)
+{
+    static const char16_t* const titles[] = {
+        u"",
+        u"Пространственная статика",
+        u"Момент силы",
+        u"Уравнение 3-х угловых скоростей",
+        u"Сложное движение точки",
+        u"Кинематика плоского движения",
+        u"Ферма",
+        u"Уравнение Лагранжа 2-го рода",
+        u"Ферма",
+        u"Плоское движение",
+        u"Кинетическая энергия",
+    };
+    return QString::fromUtf16(titles[(problem >= 1 && problem <= 10) ? problem : 0]);
+}
+
 QImage renderFigure(int problem, const ParamRow& row)
 {
     const FigureView view = figureView(problem);

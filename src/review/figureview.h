@@ -24,6 +24,9 @@ struct FigureView
 };
 FigureView figureView(int problem);
 
+// The caption of problem p's window without its surrounding blanks: "Момент силы".
+QString problemTitle(int problem);
+
 // The window's figure of problem p over the row, as its first paint shows it: the visible part
 // of the paint box on white.
 QImage renderFigure(int problem, const ParamRow& row);

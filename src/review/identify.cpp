@@ -6,6 +6,8 @@
 #include "review/runlog.h"
 #include "state/teststate.h"
 
+#include <QHash>
+
 #include <array>
 
 namespace mech::review {
@@ -373,11 +375,36 @@ QString ProblemEvaluator::statementText() const
     return m_content ? joinStatement(m_content->statementLines()) : QString();
 }
 
+namespace {
+
+SlotIdentity identifyUncached(int slot, QByteArrayView statement);
+
+} // namespace
+
 SlotIdentity identifyStatement(int slot, QByteArrayView statement)
 {
-    SlotIdentity identity;
     if (slot < 1 || slot > 5 || statement.isEmpty() || statement.size() > 64 * 1024)
-        return identity;
+        return {};
+    // A class shares few statements per problem (problem 1 shows only P, Q and F): each is
+    // worked out once per process.
+    static QHash<QByteArray, SlotIdentity> cache;
+    QByteArray key = statement.toByteArray();
+    key.append(char('0' + slot));
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    SlotIdentity identity = identifyUncached(slot, statement);
+    if (cache.size() > 20000)
+        cache.clear();
+    cache.insert(key, identity);
+    return identity;
+}
+
+namespace {
+
+SlotIdentity identifyUncached(int slot, QByteArrayView statement)
+{
+    SlotIdentity identity;
     const QString text = decodeCp1251(statement);
     const QString plain = statementPlainText(text);
     for (int p : ProblemSlot[slot]) {
@@ -397,5 +424,7 @@ SlotIdentity identifyStatement(int slot, QByteArrayView statement)
     }
     return identity;
 }
+
+} // namespace
 
 } // namespace mech::review

@@ -163,6 +163,10 @@ public:
                          .arg(e.log.closed ? QStringLiteral("закрыт")
                                            : QStringLiteral("не закрыт"));
         }
+        if (run.drawRecovered) {
+            notes << QStringLiteral("• наборы параметров найдены повторным розыгрышем варианта "
+                                    "по времени начала");
+        }
         if (notes.isEmpty())
             notes << QStringLiteral("Замечаний нет.");
         y += 6;
@@ -220,13 +224,16 @@ private:
         drawText(m_painter, QRect(0, y, kPageWidth, 24), QStringLiteral("Задачи"),
                  pageFont(16, true));
         y += 28;
-        const int cols[] = {0, 170, 260, 380, 500, 620};
+        const int cols[] = {0, 330, 390, 480, 570, 660};
         const QString heads[] = {
-            QStringLiteral("Задача (номер в тесте)"), QStringLiteral("Работ"),
-            QStringLiteral("Решили верно"),           QStringLiteral("Попыток в среднем"),
-            QStringLiteral("Баллов в среднем"),       QStringLiteral("Индекс дискриминации"),
+            QStringLiteral("Задача банка (номер в тесте)"),
+            QStringLiteral("Работ"),
+            QStringLiteral("Решили верно"),
+            QStringLiteral("Попыток в среднем"),
+            QStringLiteral("Баллов в среднем"),
+            QStringLiteral("Индекс дискриминации"),
         };
-        const int widths[] = {170, 90, 120, 120, 120, 180};
+        const int widths[] = {330, 60, 90, 90, 90, 140};
         for (int c = 0; c < 6; ++c)
             drawText(m_painter, QRect(cols[c], y, widths[c], 34), heads[c], pageFont(12, true));
         y += 36;
@@ -236,7 +243,7 @@ private:
             for (int p : ProblemSlot[k]) {
                 const ProblemStats& ps = stats.problems[p];
                 const QString cells[] = {
-                    QStringLiteral("%1 (задача %2)").arg(p).arg(k),
+                    QStringLiteral("%1. %2 (задача %3)").arg(p).arg(problemTitle(p)).arg(k),
                     QString::number(ps.runs),
                     ps.runs ? QStringLiteral("%1 %").arg(std::lround(100 * ps.rightShare))
                             : QStringLiteral("—"),
@@ -370,7 +377,7 @@ private:
         int y = band.top();
         QString title = QStringLiteral("Задача %1").arg(s.slot);
         if (s.problem)
-            title += QStringLiteral(" — задача %1 банка").arg(s.problem);
+            title += QStringLiteral(": %1 (№ %2)").arg(problemTitle(s.problem)).arg(s.problem);
         y += drawText(m_painter, QRect(left, y, width, 40), title, pageFont(14, true));
         QStringList lines;
         if (s.answers.isEmpty())
@@ -398,7 +405,9 @@ private:
             tail << QStringLiteral("Правильный ответ неизвестен");
         }
         if (s.rows.size() > 1) {
-            tail << QStringLiteral("Условие дают %1 строк параметров; рисунок по первой")
+            tail << QStringLiteral("Условие%1 дают %2 наборов параметров (они различаются "
+                                   "рисунком); рисунок по первому")
+                        .arg(s.correct ? QStringLiteral(" и ответ") : QString())
                         .arg(s.rows.size());
         }
         tail << QStringLiteral("Попыток: %1, баллов: %2")

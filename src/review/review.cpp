@@ -107,7 +107,7 @@ bool needsTheDraw(const RunReview& run)
 }
 
 // The exam seeds its generator with the milliseconds since midnight just before it writes the
-// start time into the log, so the seed lies within the seconds before the end of that second.
+// start time into the log, so the seed lies within the second before the end of that second.
 // Drawing the variant again from each seed there and keeping the draws that give the log's
 // variant number and the rows the statements allow finds the very rows of the run, where the
 // statements alone leave several. Nothing changes unless every such draw agrees.
@@ -117,7 +117,7 @@ void recoverTheDraw(RunReview& run)
     if (!run.log.variant || !start)
         return;
     const qint64 last = qint64(*start) * 1000 + 999;
-    const qint64 first = std::max<qint64>(0, qint64(*start) * 1000 - 3000);
+    const qint64 first = std::max<qint64>(0, qint64(*start) * 1000 - 1000);
 
     // DrawVariant writes the run's record; the review keeps none of its own there.
     const auto savedProblems = TestState.SlotProblem;

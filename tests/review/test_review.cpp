@@ -209,6 +209,7 @@ private Q_SLOTS:
             QCOMPARE(view.panel, PanelSize(traits));
             QCOMPARE(view.paintBoxOrigin, traits.paintBoxOrigin);
             QCOMPARE(view.baseFont, PaintBoxFont(traits, Qt::black));
+            QCOMPARE(problemTitle(p), traits.caption.trimmed());
         }
     }
 
