@@ -18,6 +18,8 @@ using namespace mech;
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // The offscreen platform's notes on raising windows say nothing here.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_review DIR [N]\n");
         return 1;
@@ -33,7 +35,9 @@ int main(int argc, char* argv[])
         if (QFile::exists(folder + QStringLiteral("/log.txt")))
             continue;
         examrun::Script script;
-        script.seed = quint32(1000 + i);
+        // Seeded as the exam seeds itself, with the milliseconds since midnight of its start:
+        // the scripted clock says 10:00:00.
+        script.seed = quint32(36000000 + i % 1000);
         script.close = i % 5 != 0;
         for (int k = 1; k <= 5; ++k) {
             switch ((i + k) % 4) {
@@ -50,8 +54,15 @@ int main(int argc, char* argv[])
                 script.answers[k] = {QStringLiteral("W")};
             }
         }
-        examrun::runExam(folder, script);
+        const examrun::Outcome outcome = examrun::runExam(folder, script);
         ++made;
+        // A small class prints what the exam itself held, to set beside the review's CSV.
+        if (count <= 100) {
+            std::printf("%s", qPrintable(folder));
+            for (int k = 1; k <= 5; ++k)
+                std::printf(" %d/%d", outcome.attempts[k], outcome.points[k]);
+            std::printf(" total %d\n", outcome.total);
+        }
     }
     std::printf("made %d run folders in %.1f s\n", made, timer.elapsed() / 1000.0);
 
