@@ -404,6 +404,10 @@ private:
         } else if (!s.answers.isEmpty()) {
             tail << QStringLiteral("Правильный ответ неизвестен");
         }
+        if (!s.statementPresent && !s.rows.isEmpty()) {
+            tail << QStringLiteral("Файла условия нет (задача не открывалась); рисунок и "
+                                   "условие — по розыгрышу варианта");
+        }
         if (s.rows.size() > 1) {
             tail << QStringLiteral("Условие%1 дают %2 наборов параметров (они различаются "
                                    "рисунком); рисунок по первому")

@@ -163,6 +163,12 @@ void recoverTheDraw(RunReview& run)
             if (r.row == row)
                 kept.append(r);
         }
+        if (!s.statementPresent) {
+            // A slot never opened: what its window would have shown.
+            ProblemEvaluator evaluator(p);
+            evaluator.evaluate(row);
+            kept.append(RowOutcome{row, evaluator.answer(), evaluator.solution()});
+        }
         s.rows = kept;
     }
     run.drawRecovered = true;
@@ -409,7 +415,9 @@ ClassStats classStats(const QList<RunReview>& runs)
         QList<std::pair<double, double>> pairs;
         for (const RunReview& run : runs) {
             const SlotReview& s = run.slots[k];
-            if (s.problem != p)
+            // The runs that opened it: an unopened slot's problem is known only where the
+            // variant was drawn again, so counting those would weigh runs unevenly.
+            if (s.problem != p || (!s.statementPresent && s.answers.isEmpty()))
                 continue;
             ++ps.runs;
             attempts += s.attempts;

@@ -247,6 +247,7 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < points.size(); ++i) {
             RunReview run;
             run.slots[5].problem = 8;
+            run.slots[5].statementPresent = true;
             run.slots[5].points = points[i];
             run.slots[1].problem = 1;
             run.slots[1].points = others[i];
