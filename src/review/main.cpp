@@ -86,6 +86,12 @@ int main(int argc, char* argv[])
     if (parser.isSet(pdfOption) && pdfPath.isEmpty())
         return usageError(QStringLiteral("--pdf needs a file name"));
 
+    // Qt's own notes (a missing runtime folder and the like) are not the review's to show.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "mechanics-review: %s\n", qPrintable(text));
+    });
+
     // The PDF's fonts need the GUI side of Qt; the review shows no window, so it runs on the
     // offscreen platform unless told otherwise.
     std::unique_ptr<QCoreApplication> app;

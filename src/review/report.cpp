@@ -74,6 +74,17 @@ int drawText(QPainter& painter, const QRect& box, const QString& text, const QFo
     return used.height();
 }
 
+// "1 набор", "3 набора", "5 наборов".
+QString setsOfParameters(qsizetype n)
+{
+    const qsizetype tens = n % 100;
+    const qsizetype ones = n % 10;
+    const char16_t* word = (ones == 1 && tens != 11)                              ? u"набор"
+                           : (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14)) ? u"набора"
+                                                                                  : u"наборов";
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf16(word));
+}
+
 QString runName(const RunReview& run)
 {
     return QDir::toNativeSeparators(run.folder);
@@ -227,7 +238,7 @@ private:
         const int cols[] = {0, 330, 390, 480, 570, 660};
         const QString heads[] = {
             QStringLiteral("Задача банка (номер в тесте)"),
-            QStringLiteral("Работ"),
+            QStringLiteral("Открывали"),
             QStringLiteral("Решили верно"),
             QStringLiteral("Попыток в среднем"),
             QStringLiteral("Баллов в среднем"),
@@ -409,10 +420,10 @@ private:
                                    "условие — по розыгрышу варианта");
         }
         if (s.rows.size() > 1) {
-            tail << QStringLiteral("Условие%1 дают %2 наборов параметров (они различаются "
-                                   "рисунком); рисунок по первому")
-                        .arg(s.correct ? QStringLiteral(" и ответ") : QString())
-                        .arg(s.rows.size());
+            tail << QStringLiteral("Условие%1 дают %2 параметров (они различаются рисунком); "
+                                   "рисунок по первому")
+                        .arg(s.correct ? QStringLiteral(" и ответ") : QString(),
+                             setsOfParameters(s.rows.size()));
         }
         tail << QStringLiteral("Попыток: %1, баллов: %2")
                     .arg(s.attempts)
