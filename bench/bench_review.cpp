@@ -1,0 +1,77 @@
+// Reviewing a class: makes N run folders with the exam itself (the main window and the problem
+// windows over seeded variants, answers typed and accepted, most runs closed, some not), then
+// times reading them all and writing the CSV, as mechanics-review does.
+//   bench_review DIR [N]     (N defaults to 1000; folders already in DIR are reused)
+#include "examrun.h"
+
+#include "review/report.h"
+#include "review/review.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cstdio>
+
+using namespace mech;
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    // The offscreen platform's notes on raising windows say nothing here.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_review DIR [N]\n");
+        return 1;
+    }
+    const QString root = QString::fromLocal8Bit(argv[1]);
+    const int count = argc > 2 ? std::atoi(argv[2]) : 1000;
+
+    QElapsedTimer timer;
+    timer.start();
+    int made = 0;
+    for (int i = 0; i < count; ++i) {
+        const QString folder = QStringLiteral("%1/run%2").arg(root).arg(i, 4, 10, QLatin1Char('0'));
+        if (QFile::exists(folder + QStringLiteral("/log.txt")))
+            continue;
+        examrun::Script script;
+        // Seeded as the exam seeds itself, with the milliseconds since midnight of its start:
+        // the scripted clock says 10:00:00.
+        script.seed = quint32(36000000 + i % 1000);
+        script.close = i % 5 != 0;
+        for (int k = 1; k <= 5; ++k) {
+            switch ((i + k) % 4) {
+            case 0:
+                script.answers[k] = {QStringLiteral("R")};
+                break;
+            case 1:
+                script.answers[k] = {QStringLiteral("W"), QStringLiteral("R")};
+                break;
+            case 2:
+                script.opened[k] = (i % 3) == 0;
+                break;
+            default:
+                script.answers[k] = {QStringLiteral("W")};
+            }
+        }
+        const examrun::Outcome outcome = examrun::runExam(folder, script);
+        ++made;
+        // A small class prints what the exam itself held, to set beside the review's CSV.
+        if (count <= 100) {
+            std::printf("%s", qPrintable(folder));
+            for (int k = 1; k <= 5; ++k)
+                std::printf(" %d/%d", outcome.attempts[k], outcome.points[k]);
+            std::printf(" total %d\n", outcome.total);
+        }
+    }
+    std::printf("made %d run folders in %.1f s\n", made, timer.elapsed() / 1000.0);
+
+    timer.restart();
+    QList<review::RunReview> runs;
+    for (const QString& folder : review::runFolders(root))
+        runs.append(review::reviewRun(folder));
+    const QByteArray csv = review::csvReport(runs);
+    std::printf("reviewed %lld runs to %lld bytes of CSV in %.2f s\n", qlonglong(runs.size()),
+                qlonglong(csv.size()), timer.elapsed() / 1000.0);
+    return 0;
+}

@@ -1,0 +1,493 @@
+#include "report.h"
+
+#include "platform/rtfreader.h"
+#include "platform/textfile.h"
+#include "review/figureview.h"
+#include "state/teststate.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mech::review {
+
+namespace {
+
+QString flagCodes(const RunReview& run)
+{
+    QStringList codes;
+    for (const Flag& f : run.flags)
+        codes.append(flagCodeName(f.code));
+    return codes.join(u' ');
+}
+
+QString csvField(const QString& text)
+{
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
+        !text.contains(u'\r'))
+        return text;
+    QString quoted = text;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString optionalNumber(const std::optional<qint32>& n)
+{
+    return n ? QString::number(*n) : QString();
+}
+
+// A number with a decimal comma, as Russian texts write it.
+QString decimal(double value, int digits = 1)
+{
+    return QString::number(value, 'f', digits).replace(u'.', u',');
+}
+
+// ---- PDF ----------------------------------------------------------------------------------
+
+// The page in logical units: A4 portrait inside the margins.
+constexpr int kPageWidth = 800;
+constexpr int kPageHeight = 1131;
+
+QFont pageFont(int pixels, bool bold = false)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+// Draws wrapped text in the box and returns the height it took.
+int drawText(QPainter& painter, const QRect& box, const QString& text, const QFont& font,
+             const QColor& color = Qt::black, int flags = Qt::AlignLeft | Qt::AlignTop)
+{
+    painter.setFont(font);
+    painter.setPen(color);
+    QRect used;
+    painter.drawText(box, flags | Qt::TextWordWrap, text, &used);
+    return used.height();
+}
+
+// "1 набор", "3 набора", "5 наборов".
+QString setsOfParameters(qsizetype n)
+{
+    const qsizetype tens = n % 100;
+    const qsizetype ones = n % 10;
+    const char16_t* word = (ones == 1 && tens != 11)                              ? u"набор"
+                           : (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14)) ? u"набора"
+                                                                                  : u"наборов";
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf16(word));
+}
+
+QString runName(const RunReview& run)
+{
+    return QDir::toNativeSeparators(run.folder);
+}
+
+QString totalText(const std::optional<qint32>& total)
+{
+    return total ? QString::number(*total) : QStringLiteral("?");
+}
+
+class PdfReport
+{
+public:
+    PdfReport(QPdfWriter& pdf, QPainter& painter) : m_pdf(pdf), m_painter(painter) {}
+
+    void beginPage()
+    {
+        if (m_pages++ > 0)
+            m_pdf.newPage();
+        m_painter.resetTransform();
+        const double scale = m_pdf.width() / double(kPageWidth);
+        m_painter.scale(scale, scale);
+        m_painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    }
+
+    void classPages(const QList<RunReview>& runs)
+    {
+        const ClassStats stats = classStats(runs);
+        beginPage();
+        int y = 0;
+        y += drawText(m_painter, QRect(0, y, kPageWidth, 40),
+                      QStringLiteral("Тест по механике: итоги группы"), pageFont(24, true));
+        y += 12;
+        QStringList lines;
+        lines << QStringLiteral("Работ: %1").arg(stats.runs);
+        if (stats.scored < stats.runs) {
+            lines << QStringLiteral("С известной суммой баллов: %1 (у остальных правильный "
+                                    "ответ какой-то задачи установить нельзя)")
+                         .arg(stats.scored);
+        }
+        if (stats.scored > 0) {
+            lines << QStringLiteral("Средний балл: %1").arg(decimal(stats.mean))
+                  << QStringLiteral("Медиана: %1").arg(decimal(stats.median))
+                  << QStringLiteral("Наименьшая сумма: %1, наибольшая: %2")
+                         .arg(stats.lowest)
+                         .arg(stats.highest);
+        }
+        y += drawText(m_painter, QRect(0, y, kPageWidth, 200), lines.join(u'\n'), pageFont(16));
+        y += 20;
+        y = histogram(runs, stats, y);
+        y += 24;
+        y = problemTable(stats, y);
+        y += 24;
+        flagSummary(runs, y);
+        gradesTable(runs);
+    }
+
+    void runPage(const RunReview& run)
+    {
+        beginPage();
+        int y = 0;
+        y += drawText(m_painter, QRect(0, y, kPageWidth - 150, 60),
+                      QStringLiteral("Работа: %1").arg(runName(run)), pageFont(20, true));
+        drawText(m_painter, QRect(kPageWidth - 150, 0, 150, 40),
+                 QStringLiteral("Сумма: %1").arg(totalText(run.total)), pageFont(22, true),
+                 Qt::black, Qt::AlignRight | Qt::AlignTop);
+        QStringList head;
+        head << (run.log.variant ? QStringLiteral("Вариант %1").arg(*run.log.variant)
+                                 : QStringLiteral("Вариант не указан"));
+        if (!run.log.start.isEmpty())
+            head << QStringLiteral("начало %1").arg(run.log.start);
+        head << (run.log.closed ? QStringLiteral("конец %1").arg(run.log.end)
+                                : QStringLiteral("тест не закрыт"));
+        y += 4;
+        y += drawText(m_painter, QRect(0, y, kPageWidth, 30), head.join(QStringLiteral(", ")),
+                      pageFont(14));
+
+        QStringList notes;
+        for (const Flag& f : run.flags)
+            notes << QStringLiteral("• ") + flagText(f);
+        for (const EarlierLog& e : run.earlier) {
+            notes << QStringLiteral("• раньше: %1 — вариант %2, начало %3, ответов %4, %5")
+                         .arg(e.fileName,
+                              e.log.variant ? QString::number(*e.log.variant) : QStringLiteral("?"),
+                              e.log.start.isEmpty() ? QStringLiteral("?") : e.log.start)
+                         .arg(e.log.answers.size())
+                         .arg(e.log.closed ? QStringLiteral("закрыт")
+                                           : QStringLiteral("не закрыт"));
+        }
+        if (run.drawRecovered) {
+            notes << QStringLiteral("• наборы параметров найдены повторным розыгрышем варианта "
+                                    "по времени начала");
+        }
+        if (notes.isEmpty())
+            notes << QStringLiteral("Замечаний нет.");
+        y += 6;
+        y += drawText(m_painter, QRect(0, y, kPageWidth, 160), notes.join(u'\n'), pageFont(12),
+                      notes.size() == 1 && run.flags.isEmpty() ? Qt::darkGreen : Qt::darkRed);
+        y += 8;
+
+        const int band = (kPageHeight - y) / 5;
+        for (int k = 1; k <= 5; ++k)
+            slotBand(run.slots[k], QRect(0, y + (k - 1) * band, kPageWidth, band - 6));
+    }
+
+private:
+    int histogram(const QList<RunReview>& runs, const ClassStats& stats, int y)
+    {
+        if (stats.scored == 0)
+            return y;
+        drawText(m_painter, QRect(0, y, kPageWidth, 24), QStringLiteral("Распределение сумм"),
+                 pageFont(16, true));
+        y += 26;
+        const int lo = std::min(stats.lowest, 0);
+        const int hi = std::max(stats.highest, 25);
+        const int span = hi - lo + 1;
+        QList<int> counts(span, 0);
+        for (const RunReview& run : runs) {
+            if (run.total)
+                ++counts[*run.total - lo];
+        }
+        const int maxCount = *std::max_element(counts.begin(), counts.end());
+        const int height = 160;
+        const double barWidth = double(kPageWidth - 40) / span;
+        m_painter.setPen(Qt::black);
+        m_painter.drawLine(30, y + height, kPageWidth, y + height);
+        for (int i = 0; i < span; ++i) {
+            const double x = 35 + i * barWidth;
+            if (counts[i] > 0) {
+                const int h = counts[i] * (height - 20) / maxCount;
+                m_painter.fillRect(QRectF(x, y + height - h, barWidth - 2, h),
+                                   QColor(70, 110, 180));
+                drawText(m_painter, QRect(int(x) - 5, y + height - h - 16, int(barWidth) + 10, 16),
+                         QString::number(counts[i]), pageFont(11), Qt::black, Qt::AlignHCenter);
+            }
+            const int value = lo + i;
+            if (span <= 40 || value % 5 == 0) {
+                drawText(m_painter, QRect(int(x) - 5, y + height + 2, int(barWidth) + 10, 14),
+                         QString::number(value), pageFont(10), Qt::black, Qt::AlignHCenter);
+            }
+        }
+        drawText(m_painter, QRect(0, y, 30, 16), QStringLiteral("работ"), pageFont(10));
+        return y + height + 20;
+    }
+
+    int problemTable(const ClassStats& stats, int y)
+    {
+        drawText(m_painter, QRect(0, y, kPageWidth, 24), QStringLiteral("Задачи"),
+                 pageFont(16, true));
+        y += 28;
+        const int cols[] = {0, 330, 390, 480, 570, 660};
+        const QString heads[] = {
+            QStringLiteral("Задача банка (номер в тесте)"),
+            QStringLiteral("Открывали"),
+            QStringLiteral("Решили верно"),
+            QStringLiteral("Попыток в среднем"),
+            QStringLiteral("Баллов в среднем"),
+            QStringLiteral("Индекс дискриминации"),
+        };
+        const int widths[] = {330, 60, 90, 90, 90, 140};
+        for (int c = 0; c < 6; ++c)
+            drawText(m_painter, QRect(cols[c], y, widths[c], 34), heads[c], pageFont(12, true));
+        y += 36;
+        m_painter.setPen(Qt::gray);
+        m_painter.drawLine(0, y - 2, kPageWidth, y - 2);
+        for (int k = 1; k <= 5; ++k) {
+            for (int p : ProblemSlot[k]) {
+                const ProblemStats& ps = stats.problems[p];
+                const QString cells[] = {
+                    QStringLiteral("%1. %2 (задача %3)").arg(p).arg(problemTitle(p)).arg(k),
+                    QString::number(ps.runs),
+                    ps.runs ? QStringLiteral("%1 %").arg(std::lround(100 * ps.rightShare))
+                            : QStringLiteral("—"),
+                    ps.runs ? decimal(ps.meanAttempts) : QStringLiteral("—"),
+                    ps.runs ? decimal(ps.meanPoints) : QStringLiteral("—"),
+                    ps.discrimination ? decimal(*ps.discrimination, 2) : QStringLiteral("—"),
+                };
+                for (int c = 0; c < 6; ++c)
+                    drawText(m_painter, QRect(cols[c], y, widths[c], 20), cells[c], pageFont(13));
+                y += 21;
+            }
+        }
+        y += 4;
+        y += drawText(m_painter, QRect(0, y, kPageWidth, 60),
+                      QStringLiteral("Индекс дискриминации — корреляция баллов за задачу с суммой "
+                                     "баллов за остальные четыре задачи: чем он выше, тем лучше "
+                                     "задача отделяет сильных от слабых. Меньше чем по %1 работам "
+                                     "он не считается («—»); не считается и тогда, когда все "
+                                     "получили за задачу одно и то же.")
+                          .arg(kMinRunsForDiscrimination),
+                      pageFont(11), Qt::darkGray);
+        return y;
+    }
+
+    void flagSummary(const QList<RunReview>& runs, int y)
+    {
+        QStringList lines;
+        for (const auto& [code, meaning] : flagGlossary()) {
+            int count = 0;
+            for (const RunReview& run : runs) {
+                for (const Flag& f : run.flags)
+                    count += flagCodeName(f.code) == code ? 1 : 0;
+            }
+            if (count > 0)
+                lines << QStringLiteral("%1 — %2: %3").arg(code, meaning).arg(count);
+        }
+        if (lines.isEmpty())
+            return;
+        y += drawText(m_painter, QRect(0, y, kPageWidth, 24),
+                      QStringLiteral("Замечания (работ с замечанием)"), pageFont(16, true));
+        drawText(m_painter, QRect(0, y + 4, kPageWidth, kPageHeight - y), lines.join(u'\n'),
+                 pageFont(12));
+    }
+
+    // The grades: one row per run, as many pages as needed.
+    void gradesTable(const QList<RunReview>& runs)
+    {
+        const int rowHeight = 20;
+        int y = kPageHeight;
+        for (const RunReview& run : runs) {
+            if (y + rowHeight > kPageHeight) {
+                beginPage();
+                y = 0;
+                y += drawText(m_painter, QRect(0, y, kPageWidth, 30), QStringLiteral("Ведомость"),
+                              pageFont(20, true));
+                y += 6;
+                const QString heads[] = {
+                    QStringLiteral("Работа"), QStringLiteral("Вар."),  QStringLiteral("1"),
+                    QStringLiteral("2"),      QStringLiteral("3"),     QStringLiteral("4"),
+                    QStringLiteral("5"),      QStringLiteral("Сумма"), QStringLiteral("Замечания")};
+                gradesRow(heads, y, true);
+                y += rowHeight + 2;
+            }
+            QString cells[9];
+            cells[0] = QFileInfo(run.folder).fileName();
+            cells[1] = run.log.variant ? QString::number(*run.log.variant) : QString();
+            for (int k = 1; k <= 5; ++k) {
+                const SlotReview& s = run.slots[k];
+                cells[1 + k] = s.points ? QString::number(*s.points) : QStringLiteral("?");
+            }
+            cells[7] = totalText(run.total);
+            cells[8] = flagCodes(run);
+            gradesRow(cells, y, false);
+            y += rowHeight;
+        }
+    }
+
+    void gradesRow(const QString* cells, int y, bool bold)
+    {
+        const int cols[] = {0, 200, 250, 290, 330, 370, 410, 450, 510};
+        const int widths[] = {195, 45, 40, 40, 40, 40, 40, 55, 290};
+        for (int c = 0; c < 9; ++c) {
+            drawText(m_painter, QRect(cols[c], y, widths[c], 20), cells[c], pageFont(12, bold),
+                     Qt::black, Qt::AlignLeft | Qt::AlignTop);
+        }
+    }
+
+    void slotBand(const SlotReview& s, const QRect& band)
+    {
+        m_painter.setPen(QColor(200, 200, 200));
+        m_painter.drawLine(band.left(), band.top() - 3, band.right(), band.top() - 3);
+
+        // The figure, fitted into a square at the left.
+        const int side = std::min(band.height() - 4, 190);
+        const QRect figureBox(band.left(), band.top() + 2, side, side);
+        if (!s.rows.isEmpty()) {
+            const QImage figure = renderFigure(s.problem, s.rows.first().row);
+            const QSize fitted = figure.size().scaled(figureBox.size(), Qt::KeepAspectRatio);
+            const QRect target(figureBox.topLeft(), fitted);
+            m_painter.drawImage(target, figure);
+            m_painter.setPen(Qt::lightGray);
+            m_painter.drawRect(target);
+        } else {
+            m_painter.fillRect(figureBox, QColor(240, 240, 240));
+            drawText(m_painter, figureBox.adjusted(8, 8, -8, -8),
+                     s.statementPresent
+                         ? QStringLiteral("Файл условия не узнан: рисунок не построить")
+                         : QStringLiteral("Файла условия нет: задача не открывалась"),
+                     pageFont(12), Qt::darkGray, Qt::AlignCenter);
+        }
+
+        // The statement as the window's view reads it.
+        const int statementLeft = band.left() + side + 10;
+        const int statementWidth = 330;
+        if (!s.rows.isEmpty()) {
+            ParamRow row = s.rows.first().row;
+            ProblemEvaluator evaluator(s.problem);
+            evaluator.evaluate(row);
+            QTextDocument doc;
+            loadRtf(TextFileWriter::encode(evaluator.statementText()), doc);
+            doc.setTextWidth(statementWidth);
+            m_painter.save();
+            m_painter.translate(statementLeft, band.top());
+            doc.drawContents(&m_painter, QRectF(0, 0, statementWidth, band.height()));
+            m_painter.restore();
+        }
+
+        // The slot's answers and points.
+        const int left = statementLeft + statementWidth + 10;
+        const int width = band.right() - left;
+        int y = band.top();
+        QString title = QStringLiteral("Задача %1").arg(s.slot);
+        if (s.problem)
+            title += QStringLiteral(": %1 (№ %2)").arg(problemTitle(s.problem)).arg(s.problem);
+        y += drawText(m_painter, QRect(left, y, width, 40), title, pageFont(14, true));
+        QStringList lines;
+        if (s.answers.isEmpty())
+            lines << QStringLiteral("Ответов нет.");
+        const int shown = 6;
+        for (qsizetype i = 0; i < s.answers.size() && i < shown; ++i) {
+            const GivenAnswer& a = s.answers[i];
+            const QString verdict = !a.value   ? QStringLiteral("не число")
+                                    : !a.right ? QStringLiteral("?")
+                                    : *a.right ? QStringLiteral("верно")
+                                               : QStringLiteral("неверно");
+            lines << QStringLiteral("%1  «%2» — %3").arg(a.line.time, a.line.text, verdict);
+        }
+        if (s.answers.size() > shown)
+            lines << QStringLiteral("… и ещё %1").arg(s.answers.size() - shown);
+        y += drawText(m_painter, QRect(left, y + 2, width, 130), lines.join(u'\n'), pageFont(12));
+        QStringList tail;
+        if (s.correct) {
+            QString solution = s.solution;
+            solution.replace(u'\r', u' ');
+            tail << QStringLiteral("Правильный ответ: %1").arg(*s.correct);
+            if (!solution.trimmed().isEmpty() && solution.trimmed() != QString::number(*s.correct))
+                tail << QStringLiteral("Решение: %1").arg(solution.trimmed());
+        } else if (!s.answers.isEmpty()) {
+            tail << QStringLiteral("Правильный ответ неизвестен");
+        }
+        if (!s.statementPresent && !s.rows.isEmpty()) {
+            tail << QStringLiteral("Файла условия нет (задача не открывалась); рисунок и "
+                                   "условие — по розыгрышу варианта");
+        }
+        if (s.rows.size() > 1) {
+            tail << QStringLiteral("Условие%1 дают %2 параметров (они различаются рисунком); "
+                                   "рисунок по первому")
+                        .arg(s.correct ? QStringLiteral(" и ответ") : QString(),
+                             setsOfParameters(s.rows.size()));
+        }
+        tail << QStringLiteral("Попыток: %1, баллов: %2")
+                    .arg(s.attempts)
+                    .arg(s.points ? QString::number(*s.points) : QStringLiteral("?"));
+        drawText(m_painter, QRect(left, y + 6, width, band.bottom() - y - 6), tail.join(u'\n'),
+                 pageFont(12, false));
+    }
+
+    QPdfWriter& m_pdf;
+    QPainter& m_painter;
+    int m_pages = 0;
+};
+
+} // namespace
+
+QString summaryLine(const RunReview& run)
+{
+    return QStringLiteral("%1\t%2\t%3").arg(runName(run), totalText(run.total), flagCodes(run));
+}
+
+QByteArray csvReport(const QList<RunReview>& runs)
+{
+    QStringList rows;
+    QStringList head{QStringLiteral("folder"), QStringLiteral("variant"), QStringLiteral("start"),
+                     QStringLiteral("end")};
+    for (int k = 1; k <= 5; ++k) {
+        head << QStringLiteral("problem%1").arg(k) << QStringLiteral("attempts%1").arg(k)
+             << QStringLiteral("points%1").arg(k);
+    }
+    head << QStringLiteral("total") << QStringLiteral("flags");
+    rows << head.join(u',');
+    for (const RunReview& run : runs) {
+        QStringList cells;
+        cells << csvField(run.folder)
+              << (run.log.variant ? QString::number(*run.log.variant) : QString())
+              << csvField(run.log.start) << csvField(run.log.closed ? run.log.end : QString());
+        for (int k = 1; k <= 5; ++k) {
+            const SlotReview& s = run.slots[k];
+            cells << (s.problem ? QString::number(s.problem) : QString())
+                  << QString::number(s.attempts) << optionalNumber(s.points);
+        }
+        cells << optionalNumber(run.total) << flagCodes(run);
+        rows << cells.join(u',');
+    }
+    return (rows.join(u'\n') + u'\n').toUtf8();
+}
+
+bool writePdfReport(const QList<RunReview>& runs, QIODevice& device)
+{
+    QPdfWriter pdf(&device);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageOrientation(QPageLayout::Portrait);
+    pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    pdf.setResolution(150);
+    pdf.setTitle(QStringLiteral("Тест по механике: итоги"));
+    pdf.setCreator(QStringLiteral("mechanics-review"));
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        return false;
+    PdfReport report(pdf, painter);
+    report.classPages(runs);
+    for (const RunReview& run : runs)
+        report.runPage(run);
+    return painter.end();
+}
+
+} // namespace mech::review

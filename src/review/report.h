@@ -1,0 +1,25 @@
+#pragma once
+
+#include "review/review.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class QIODevice;
+
+namespace mech::review {
+
+// "folder<TAB>total<TAB>flag codes": one line per run for the terminal. An unknown total is "?".
+QString summaryLine(const RunReview& run);
+
+// The CSV (UTF-8, LF line ends): a header row, then one row per run: folder, variant, start,
+// end (empty if not closed), problem, attempts and points of slots 1-5, total, flag codes
+// separated by blanks.
+QByteArray csvReport(const QList<RunReview>& runs);
+
+// The PDF: the class pages, then a page per run. Needs a QGuiApplication. False when the
+// device did not take it.
+bool writePdfReport(const QList<RunReview>& runs, QIODevice& device);
+
+} // namespace mech::review

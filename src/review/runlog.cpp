@@ -1,0 +1,356 @@
+#include "runlog.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace mech::review {
+
+namespace {
+
+// Windows-1251, 0x80 to 0xBF; 0xC0 to 0xFF are А to я in order. 0x98 is undefined.
+constexpr char16_t kHighHalf[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409,
+    0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0,
+    0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB,
+    0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
+    0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+};
+
+// A byte that no line of a log holds: control bytes other than CR and LF, DEL, and the byte the
+// code page leaves undefined.
+bool isForeign(unsigned char b)
+{
+    return (b < 0x20 && b != '\r' && b != '\n') || b == 0x7F || b == 0x98;
+}
+
+// Text that an editor saved as UTF-8: valid UTF-8 with at least one multi-byte sequence. Russian
+// text in Windows-1251 is practically never valid UTF-8.
+bool looksLikeUtf8(QByteArrayView bytes)
+{
+    bool multiByte = false;
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            multiByte = true;
+            break;
+        }
+    }
+    if (!multiByte)
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    return !utf8.hasError() && !text.isEmpty();
+}
+
+const QRegularExpression& headerPattern()
+{
+    static const QRegularExpression re(QStringLiteral("^\\*{6} (\\d{1,9}) \\*{9}$"));
+    return re;
+}
+
+const QRegularExpression& answerPattern()
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{1,9})\\) (.*?) задача (-?\\d{1,9})\\. Дан ответ (.*)$"));
+    return re;
+}
+
+const QRegularExpression& solutionPattern()
+{
+    static const QRegularExpression re(QStringLiteral("^ *(\\d{1,9})\\)(.*)$"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+    return re;
+}
+
+const QString kStart = QStringLiteral("Начало тестирования ");
+const QString kEnd = QStringLiteral("Конец тестирования ");
+const QString kRightAnswers = QStringLiteral("Правильные ответы");
+
+} // namespace
+
+QString flagCodeName(FlagCode code)
+{
+    switch (code) {
+    case FlagCode::NotClosed:
+        return QStringLiteral("not-closed");
+    case FlagCode::CutLine:
+        return QStringLiteral("cut-line");
+    case FlagCode::ForeignBytes:
+        return QStringLiteral("foreign-bytes");
+    case FlagCode::NotText:
+        return QStringLiteral("not-text");
+    case FlagCode::TooLarge:
+        return QStringLiteral("too-large");
+    case FlagCode::NoHeader:
+        return QStringLiteral("no-header");
+    case FlagCode::SecondHeader:
+        return QStringLiteral("second-header");
+    case FlagCode::SerialOrder:
+        return QStringLiteral("serial-order");
+    case FlagCode::SlotOutOfRange:
+        return QStringLiteral("bad-slot");
+    case FlagCode::OddLine:
+        return QStringLiteral("odd-line");
+    case FlagCode::BadAnswer:
+        return QStringLiteral("bad-answer");
+    case FlagCode::Restarted:
+        return QStringLiteral("restarted");
+    case FlagCode::Mismatch:
+        return QStringLiteral("mismatch");
+    case FlagCode::UnknownStatement:
+        return QStringLiteral("unknown-statement");
+    case FlagCode::UnknownAnswer:
+        return QStringLiteral("unknown-answer");
+    case FlagCode::Unreadable:
+        return QStringLiteral("unreadable");
+    }
+    return {};
+}
+
+namespace {
+
+QString flagMeaning(FlagCode code)
+{
+    switch (code) {
+    case FlagCode::NotClosed:
+        return QStringLiteral("нет завершающих строк: программа прервана или не закрыта");
+    case FlagCode::CutLine:
+        return QStringLiteral("последняя строка оборвана: запись прервалась на ней");
+    case FlagCode::ForeignBytes:
+        return QStringLiteral("в журнале посторонние байты (нулевые или управляющие)");
+    case FlagCode::NotText:
+        return QStringLiteral("журнал не является текстом в кодировке Windows-1251");
+    case FlagCode::TooLarge:
+        return QStringLiteral("журнал слишком велик, прочитано только его начало");
+    case FlagCode::NoHeader:
+        return QStringLiteral("журнал не начинается с заголовка варианта");
+    case FlagCode::SecondHeader:
+        return QStringLiteral(
+            "второй заголовок внутри журнала: в один файл писали две копии программы");
+    case FlagCode::SerialOrder:
+        return QStringLiteral("номера ответов идут не по порядку");
+    case FlagCode::SlotOutOfRange:
+        return QStringLiteral("ответ на задачу с номером вне 1–5");
+    case FlagCode::OddLine:
+        return QStringLiteral("непонятная или не на своём месте строка журнала");
+    case FlagCode::BadAnswer:
+        return QStringLiteral("ответ, который программа не могла принять (не целое число)");
+    case FlagCode::Restarted:
+        return QStringLiteral("тест запускался заново");
+    case FlagCode::Mismatch:
+        return QStringLiteral("журнал и файл условия не согласуются");
+    case FlagCode::UnknownStatement:
+        return QStringLiteral("файл условия не даёт ни одна строка параметров задачи");
+    case FlagCode::UnknownAnswer:
+        return QStringLiteral("правильный ответ задачи установить нельзя");
+    case FlagCode::Unreadable:
+        return QStringLiteral("журнал не читается");
+    }
+    return {};
+}
+
+} // namespace
+
+QString flagText(const Flag& flag)
+{
+    const QString meaning = flagMeaning(flag.code);
+    return flag.detail.isEmpty() ? meaning : meaning + QStringLiteral(" (") + flag.detail + u')';
+}
+
+QList<QPair<QString, QString>> flagGlossary()
+{
+    QList<QPair<QString, QString>> list;
+    for (int c = 0; c <= static_cast<int>(FlagCode::Unreadable); ++c) {
+        const auto code = static_cast<FlagCode>(c);
+        list.append({flagCodeName(code), flagMeaning(code)});
+    }
+    return list;
+}
+
+bool RunLog::hasFlag(FlagCode code) const
+{
+    for (const Flag& f : flags) {
+        if (f.code == code)
+            return true;
+    }
+    return false;
+}
+
+void RunLog::addFlag(FlagCode code, const QString& detail)
+{
+    // One flag per kind: the first occurrence says where.
+    if (!hasFlag(code))
+        flags.append(Flag{code, detail});
+}
+
+QString decodeCp1251(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80)
+            out[i] = QChar(b);
+        else if (b < 0xC0)
+            out[i] = QChar(kHighHalf[b - 0x80]);
+        else
+            out[i] = QChar(static_cast<char16_t>(0x0410 + (b - 0xC0)));
+    }
+    return text;
+}
+
+RunLog parseRunLog(QByteArrayView bytes)
+{
+    RunLog log;
+    if (bytes.size() > kMaxLogBytes) {
+        log.addFlag(FlagCode::TooLarge, QStringLiteral("%1 байт").arg(bytes.size()));
+        bytes = bytes.first(kMaxLogBytes);
+    }
+
+    qsizetype foreign = 0;
+    for (char c : bytes) {
+        if (isForeign(static_cast<unsigned char>(c)))
+            ++foreign;
+    }
+    // A text file of the exam has no control bytes but CR and LF; one with many is something
+    // else (a binary file, a file in another code page).
+    if (looksLikeUtf8(bytes))
+        log.addFlag(FlagCode::NotText, QStringLiteral("похоже на UTF-8"));
+    else if (foreign > 0 && foreign * 20 > bytes.size())
+        log.addFlag(FlagCode::NotText, QStringLiteral("%1 управляющих байт").arg(foreign));
+
+    enum class Stage
+    {
+        Header,
+        Start,
+        Answers,
+        RightAnswers,
+        Solutions,
+        Done,
+    };
+    Stage stage = Stage::Header;
+    int lastSerial = 0;
+    int nextSolution = 1;
+    int lineNo = 0;
+    bool sawEnd = false;
+
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        const qsizetype lf = bytes.indexOf('\n', pos);
+        QByteArrayView raw;
+        if (lf < 0) {
+            raw = bytes.sliced(pos);
+            pos = bytes.size();
+            if (!log.hasFlag(FlagCode::TooLarge))
+                log.addFlag(FlagCode::CutLine);
+        } else {
+            raw = bytes.sliced(pos, lf - pos);
+            pos = lf + 1;
+            if (raw.endsWith('\r'))
+                raw.chop(1);
+            else
+                log.addFlag(FlagCode::OddLine,
+                            QStringLiteral("строка %1 без CR перед LF").arg(lineNo + 1));
+        }
+        ++lineNo;
+        // A carriage return inside a line belongs only to a closing solution (problem 1's
+        // starts with one); anything else foreign is flagged once.
+        for (char c : raw) {
+            const auto b = static_cast<unsigned char>(c);
+            if (isForeign(b) && !(b == '\r' && stage == Stage::Solutions)) {
+                log.addFlag(FlagCode::ForeignBytes, QStringLiteral("строка %1").arg(lineNo));
+                break;
+            }
+        }
+        const QString line = decodeCp1251(raw);
+
+        QRegularExpressionMatch m = headerPattern().match(line);
+        if (m.hasMatch()) {
+            if (stage == Stage::Header) {
+                log.variant = m.captured(1).toInt();
+                stage = Stage::Start;
+            } else {
+                log.addFlag(FlagCode::SecondHeader, QStringLiteral("строка %1").arg(lineNo));
+                // The second run numbers its answers from 1 again.
+                lastSerial = 0;
+                if (stage != Stage::Done)
+                    stage = Stage::Start;
+            }
+            continue;
+        }
+        if (stage == Stage::Header) {
+            log.addFlag(FlagCode::NoHeader);
+            stage = Stage::Start;
+        }
+        if (line.startsWith(kStart)) {
+            if (stage == Stage::Start) {
+                log.start = line.mid(kStart.size());
+                stage = Stage::Answers;
+            } else if (!log.hasFlag(FlagCode::SecondHeader)) {
+                log.addFlag(FlagCode::OddLine, QStringLiteral("строка %1").arg(lineNo));
+            }
+            continue;
+        }
+        m = answerPattern().match(line);
+        if (m.hasMatch() && stage != Stage::Solutions) {
+            if (stage == Stage::Start)
+                stage = Stage::Answers; // no start line; the answers still count
+            if (stage != Stage::Answers) {
+                log.addFlag(FlagCode::OddLine,
+                            QStringLiteral("ответ после конца, строка %1").arg(lineNo));
+            }
+            LogAnswer answer;
+            bool ok = false;
+            answer.serial = m.captured(1).toInt(&ok);
+            if (!ok || answer.serial != (lastSerial + 1) % 256) {
+                log.addFlag(FlagCode::SerialOrder,
+                            QStringLiteral("строка %1: номер %2").arg(lineNo).arg(m.captured(1)));
+            }
+            lastSerial = ok ? answer.serial : lastSerial;
+            answer.time = m.captured(2);
+            answer.slot = m.captured(3).toInt(&ok);
+            if (!ok || answer.slot < 1 || answer.slot > 5) {
+                log.addFlag(FlagCode::SlotOutOfRange,
+                            QStringLiteral("строка %1: задача %2").arg(lineNo).arg(m.captured(3)));
+                answer.slot = 0;
+            }
+            answer.text = m.captured(4);
+            log.answers.append(answer);
+            continue;
+        }
+        if (line.startsWith(kEnd) && (stage == Stage::Answers || stage == Stage::Start)) {
+            log.end = line.mid(kEnd.size());
+            sawEnd = true;
+            stage = Stage::RightAnswers;
+            continue;
+        }
+        if (line == kRightAnswers && stage == Stage::RightAnswers) {
+            stage = Stage::Solutions;
+            continue;
+        }
+        if (stage == Stage::Solutions) {
+            m = solutionPattern().match(line);
+            if (m.hasMatch() && m.captured(1).toInt() == nextSolution) {
+                log.solutions[nextSolution] = m.captured(2);
+                if (++nextSolution > 5)
+                    stage = Stage::Done;
+                continue;
+            }
+        }
+        // An unfinished last line is flagged as cut (or the file as too large) already.
+        if (lf < 0)
+            continue;
+        log.addFlag(FlagCode::OddLine, QStringLiteral("строка %1").arg(lineNo));
+    }
+
+    log.closed = sawEnd && stage == Stage::Done;
+    if (!sawEnd)
+        log.addFlag(FlagCode::NotClosed);
+    else if (!log.closed)
+        log.addFlag(FlagCode::NotClosed, QStringLiteral("завершающие строки неполны"));
+    if (lineNo == 0)
+        log.addFlag(FlagCode::NoHeader, QStringLiteral("журнал пуст"));
+    return log;
+}
+
+} // namespace mech::review

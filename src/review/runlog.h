@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace mech::review {
+
+// Something out of the ordinary about a run. The code is short and stable (the CSV column
+// carries it); the text says it in plain Russian for the teacher.
+enum class FlagCode
+{
+    NotClosed,        // no closing lines: the run was killed or the main window not closed
+    CutLine,          // the last line has no line end: the writing stopped inside it
+    ForeignBytes,     // NUL or other control bytes inside the text
+    NotText,          // not Windows-1251 text at all
+    TooLarge,         // far larger than any run writes; only its beginning was read
+    NoHeader,         // the first line is not the header
+    SecondHeader,     // a second header inside: two runs wrote into one file
+    SerialOrder,      // answer numbers out of sequence (other than 255 -> 0)
+    SlotOutOfRange,   // an answer line for a slot outside 1-5
+    OddLine,          // a line of no known kind, or in the wrong place
+    BadAnswer,        // an answer text the exam could not have accepted
+    Restarted,        // earlier logs beside log.txt
+    Mismatch,         // the log and the statement files do not agree
+    UnknownStatement, // a statement file that no parameter row of the slot gives
+    UnknownAnswer,    // the slot's correct answer cannot be told
+    Unreadable,       // log.txt cannot be read
+};
+
+struct Flag
+{
+    FlagCode code;
+    QString detail; // Russian, may be empty
+};
+
+// "not-closed", "cut-line", ...: the code as the CSV writes it.
+QString flagCodeName(FlagCode code);
+// The flag in plain Russian, with its detail.
+QString flagText(const Flag& flag);
+// Every code with its meaning in Russian, in the order of FlagCode.
+QList<QPair<QString, QString>> flagGlossary();
+
+// One accepted answer as the log recorded it.
+struct LogAnswer
+{
+    int serial = 0;
+    QString time;
+    int slot = 0;
+    QString text; // as typed
+};
+
+// What a log holds. Every field is as far as the text gave it; anything out of the ordinary is
+// in flags.
+struct RunLog
+{
+    std::optional<int> variant;
+    QString start;
+    QList<LogAnswer> answers;
+    bool closed = false; // the closing lines were there
+    QString end;
+    // The closing solution of slots 1-5 (entry 0 unused); nullopt when the line is missing.
+    std::array<std::optional<QString>, 6> solutions{};
+    QList<Flag> flags;
+
+    bool hasFlag(FlagCode code) const;
+    void addFlag(FlagCode code, const QString& detail = {});
+};
+
+// More bytes than this are not read: a run of forty minutes writes a few kilobytes.
+inline constexpr qsizetype kMaxLogBytes = 1 << 20;
+
+// Windows-1251 bytes to text. The one byte the code page leaves undefined (0x98) becomes
+// U+FFFD.
+QString decodeCp1251(QByteArrayView bytes);
+
+// Reads a log from its bytes. Never fails: whatever is odd becomes a flag.
+RunLog parseRunLog(QByteArrayView bytes);
+
+} // namespace mech::review

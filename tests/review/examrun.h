@@ -1,0 +1,115 @@
+#pragma once
+
+// Run folders made by the exam itself: the main window and the ten problem windows over a
+// seeded variant, slots opened through the main window, answers typed into the answer field and
+// accepted with "Ok", the main window closed (or not, as a killed run is not).
+#include "fakeservices.h"
+
+#include "app/program.h"
+#include "platform/nullcanvas.h"
+#include "problems/problem.h"
+#include "state/teststate.h"
+#include "state/variant.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <array>
+
+namespace mech::examrun {
+
+// Per slot the answers in order: "R" the right answer, "W" a wrong one (right + 1), anything
+// else typed as it stands. A slot with no answers is opened when listed in opened.
+struct Script
+{
+    quint32 seed = 1;
+    std::array<QStringList, 6> answers{};
+    std::array<bool, 6> opened{};
+    bool close = true;
+    QString time = QStringLiteral("10:00:00");
+};
+
+// What the exam itself held at the end of the run.
+struct Outcome
+{
+    std::array<int, 6> problem{};
+    std::array<qint32, 6> attempts{};
+    std::array<qint32, 6> points{};
+    qint32 total = 0;
+    int variant = 0;
+};
+
+inline ProblemWindow* windowOf(int p)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<ProblemWindow*>(widget);
+        if (window && window->traits().problem == p)
+            return window;
+    }
+    return nullptr;
+}
+
+inline qint32 expectedOf(int p)
+{
+    std::unique_ptr<Problem> problem = makeProblem(p, TestState.VariantParams[p]);
+    NullCanvas canvas(600, 600);
+    problem->paint(canvas);
+    return problem->expectedAnswer();
+}
+
+// Runs the exam in folder (made if missing) as the script says.
+inline Outcome runExam(const QString& folder, const Script& script)
+{
+    QDir().mkpath(folder);
+    const QString oldDir = QDir::currentPath();
+    QDir::setCurrent(folder);
+    Outcome outcome;
+    {
+        FakeServices services;
+        services.time = script.time;
+        services.replies = {Reply::Yes};
+        SeededRandom random(script.seed);
+        ExamProgram program(random);
+        TForm1& form = program.mainWindow();
+        form.findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+        for (int k = 1; k <= 5; ++k) {
+            if (!script.opened[k] && script.answers[k].isEmpty())
+                continue;
+            const int p = TestState.SlotProblem[k];
+            form.ShowProblemWindow(p);
+            ProblemWindow* window = windowOf(p);
+            window->findChild<QWidget*>(QStringLiteral("PaintBox1"))->grab();
+            const qint32 expected = expectedOf(p);
+            auto* edit = window->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+            auto* ok = window->findChild<QPushButton*>(QStringLiteral("Button1"));
+            for (const QString& answer : script.answers[k]) {
+                const QString text = answer == QStringLiteral("R")   ? QString::number(expected)
+                                     : answer == QStringLiteral("W") ? QString::number(expected + 1)
+                                                                     : answer;
+                edit->clear();
+                QTest::keyClicks(edit, text);
+                ok->click();
+            }
+            window->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+        }
+        for (int k = 1; k <= 5; ++k) {
+            outcome.problem[k] = TestState.SlotProblem[k];
+            outcome.attempts[k] = TestState.SlotAttempts[k];
+            outcome.points[k] = SlotPoints(k);
+        }
+        outcome.total = TotalPoints();
+        outcome.variant = TestState.VariantNumber;
+        if (script.close)
+            form.close();
+        else
+            TestState.TestLog.close(); // what the system does with a killed process's files
+    }
+    QDir::setCurrent(oldDir);
+    return outcome;
+}
+
+} // namespace mech::examrun

@@ -1,0 +1,290 @@
+// The review over run folders that the exam itself made: the same points as the exam's own
+// SlotPoints and TotalPoints, and the right flag for runs killed, cut, restarted, doubled or
+// edited by hand.
+#include "examrun.h"
+
+#include "problems/frame/problemwindow.h"
+#include "review/figureview.h"
+#include "review/review.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace mech;
+using namespace mech::review;
+using mech::examrun::Outcome;
+using mech::examrun::Script;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList codes(const RunReview& run)
+{
+    QStringList list;
+    for (const Flag& f : run.flags)
+        list << flagCodeName(f.code);
+    return list;
+}
+
+// The answers of slots 1 to 5 separated by "|", each slot's in order separated by commas:
+// "R | W,R | | W | R" ("R" right, "W" wrong, anything else typed as it stands).
+Script answering(quint32 seed, const QString& answers, bool close = true)
+{
+    Script s;
+    s.seed = seed;
+    const QStringList slots = answers.split(u'|');
+    for (int k = 1; k <= 5 && k <= slots.size(); ++k) {
+        for (const QString& a : slots[k - 1].split(u',', Qt::SkipEmptyParts))
+            s.answers[k] << a.trimmed();
+    }
+    s.close = close;
+    return s;
+}
+
+} // namespace
+
+class TestReview : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void pointsAreTheExamsOwn_data()
+    {
+        QTest::addColumn<Script>("script");
+        QTest::addColumn<QStringList>("flags");
+        const QStringList none;
+        QTest::addRow("all right") << answering(1, "R | R | R | R | R") << none;
+        QTest::addRow("wrong then right, right then wrong")
+            << answering(2, "W,R | R,W | W,W,R | R,R | W") << none;
+        QTest::addRow("nothing answered") << answering(3, QString()) << none;
+        QTest::addRow("all wrong") << answering(4, "W | W | W | W | W") << none;
+        QTest::addRow("minus alone, leading zeros") << answering(5, "- | 007 |  | -0 | R") << none;
+        QTest::addRow("killed: not closed") << answering(6, "R |  | W |  | W,R", false)
+                                            << QStringList{QStringLiteral("not-closed")};
+        QTest::addRow("killed before any answer")
+            << answering(7, QString(), false) << QStringList{QStringLiteral("not-closed")};
+        Script opened = answering(8, " | R |  |  | ", false);
+        opened.opened = {false, true, true, true, true, true};
+        QTest::addRow("every slot opened, one answered, not closed")
+            << opened << QStringList{QStringLiteral("not-closed")};
+        // The exam seeds with the milliseconds since midnight: 10:00:00.123 here, the log's
+        // start 10:00:00. Drawing again from the seeds that second allows tells the rows.
+        QTest::addRow("killed, the draw found again")
+            << answering(36000123, "R | W | R | W,R | R", false)
+            << QStringList{QStringLiteral("not-closed")};
+        QTest::addRow("killed, the draw found again, another")
+            << answering(35999999, "W | R | W | R | W,R", false)
+            << QStringList{QStringLiteral("not-closed")};
+        Script many = answering(9, "W,W,W,W,W,W,R |  |  |  | ");
+        QTest::addRow("seven tries") << many << none;
+    }
+    void pointsAreTheExamsOwn()
+    {
+        QFETCH(Script, script);
+        QFETCH(QStringList, flags);
+        QTemporaryDir dir;
+        const Outcome exam = examrun::runExam(dir.path(), script);
+        const RunReview run = reviewRun(dir.path());
+        QVERIFY(run.read);
+        QCOMPARE(run.log.variant.value_or(-1), exam.variant);
+        bool unknown = false;
+        for (int k = 1; k <= 5; ++k) {
+            const SlotReview& s = run.slots[k];
+            QCOMPARE(s.attempts, exam.attempts[k]);
+            if (script.opened[k] || !script.answers[k].isEmpty()) {
+                QCOMPARE(s.problem, exam.problem[k]);
+                QVERIFY(!s.rows.isEmpty());
+            }
+            if (s.points) {
+                QCOMPARE(*s.points, exam.points[k]);
+                continue;
+            }
+            // Without the closing solution a statement that several rows with different
+            // answers give (problem 7's loads are only drawn) leaves the answer unknown.
+            QVERIFY(!script.close);
+            QVERIFY(s.rows.size() > 1);
+            unknown = true;
+        }
+        if (script.seed > 1000000) // seeded from the time of day: the draw tells every row
+            QVERIFY(run.total);
+        if (run.total)
+            QCOMPARE(*run.total, exam.total);
+        else
+            QVERIFY(unknown);
+        QStringList got = codes(run);
+        QCOMPARE(got.removeAll(QStringLiteral("unknown-answer")), unknown ? 1 : 0);
+        QCOMPARE(got, flags);
+    }
+
+    // A killed run whose last line was cut inside: flagged, and the lines before it count.
+    void killedWithACutLine()
+    {
+        QTemporaryDir dir;
+        examrun::runExam(dir.path(), answering(11, " | R | W |  | ", false));
+        const QString log = dir.filePath(QStringLiteral("log.txt"));
+        QByteArray bytes = readAll(log);
+        bytes.chop(3); // CR LF and the last character of the second answer
+        writeAll(log, bytes);
+        const RunReview run = reviewRun(dir.path());
+        QVERIFY(codes(run).contains(QStringLiteral("cut-line")));
+        QVERIFY(codes(run).contains(QStringLiteral("not-closed")));
+        QCOMPARE(run.log.answers.size(), 2);
+        // Problems 3 and 4 tell the row from the statement alone.
+        QCOMPARE(run.slots[2].points.value_or(-100), 5);
+    }
+
+    // A restart keeps the earlier log as log.1.txt; the run reviewed is log.txt's.
+    void restartedRun()
+    {
+        QTemporaryDir dir;
+        examrun::runExam(dir.path(), answering(12, "W |  |  |  | ", false));
+        QVERIFY(QFile::rename(dir.filePath(QStringLiteral("log.txt")),
+                              dir.filePath(QStringLiteral("log.1.txt"))));
+        const Outcome second = examrun::runExam(dir.path(), answering(13, "R | R |  |  | "));
+        const RunReview run = reviewRun(dir.path());
+        QCOMPARE(codes(run), QStringList{QStringLiteral("restarted")});
+        QCOMPARE(run.earlier.size(), 1);
+        QCOMPARE(run.earlier.first().log.answers.size(), 1);
+        QVERIFY(!run.earlier.first().log.closed);
+        QCOMPARE(run.total.value_or(-100), second.total);
+    }
+
+    // Two copies of the exam writing into one file: a second header inside.
+    void secondHeaderInside()
+    {
+        QTemporaryDir first;
+        QTemporaryDir second;
+        examrun::runExam(first.path(), answering(14, "R |  |  |  | ", false));
+        examrun::runExam(second.path(), answering(15, " | W |  |  | "));
+        const QString log = first.filePath(QStringLiteral("log.txt"));
+        writeAll(log, readAll(log) + readAll(second.filePath(QStringLiteral("log.txt"))));
+        const RunReview run = reviewRun(first.path());
+        QVERIFY(codes(run).contains(QStringLiteral("second-header")));
+        QCOMPARE(run.log.answers.size(), 2);
+    }
+
+    // A closing solution that no row of the slot's statement gives; an answered slot whose
+    // statement file is gone.
+    void editedByHand()
+    {
+        QTemporaryDir dir;
+        examrun::runExam(dir.path(), answering(16, " | R |  |  | R"));
+        const QString log = dir.filePath(QStringLiteral("log.txt"));
+        QByteArray bytes = readAll(log);
+        const qsizetype at = bytes.indexOf("\r\n  2)");
+        QVERIFY(at > 0);
+        const qsizetype end = bytes.indexOf("\r\n", at + 2);
+        bytes.replace(at + 6, end - at - 6, " omega= 100000");
+        writeAll(log, bytes);
+        RunReview run = reviewRun(dir.path());
+        QCOMPARE(codes(run), QStringList{QStringLiteral("mismatch")});
+        QVERIFY(run.flags.first().detail.contains(QStringLiteral("задача 2")));
+        // The log's solution is the correct answer: the right answer typed is now wrong.
+        QCOMPARE(run.slots[2].points.value_or(-100), -1);
+
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("text5.rtf"))));
+        run = reviewRun(dir.path());
+        QVERIFY(run.flags.first().detail.contains(QStringLiteral("задача 5: нет файла условия")));
+        QCOMPARE(run.slots[5].points.value_or(-100), 5);
+    }
+
+    // The review's figure sizes and font are the windows' own.
+    void figureViewIsTheWindows()
+    {
+        for (int p = 1; p <= 10; ++p) {
+            const WindowTraits& traits = windowTraits(p);
+            const FigureView view = figureView(p);
+            QCOMPARE(view.panel, PanelSize(traits));
+            QCOMPARE(view.paintBoxOrigin, traits.paintBoxOrigin);
+            QCOMPARE(view.baseFont, PaintBoxFont(traits, Qt::black));
+            QCOMPARE(problemTitle(p), traits.caption.trimmed());
+        }
+    }
+
+    // The program: exit codes, and its outputs written whole or not at all.
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("csvWritten");
+        QTest::addRow("help") << QStringList{"--help"} << 0 << false;
+        QTest::addRow("no path") << QStringList{} << 1 << false;
+        QTest::addRow("unknown option") << QStringList{"--cvs", "x", "RUNS"} << 1 << false;
+        QTest::addRow("not a folder") << QStringList{"RUNS/nowhere"} << 1 << false;
+        QTest::addRow("a folder without runs") << QStringList{"OUT"} << 1 << false;
+        QTest::addRow("class folder to CSV and PDF")
+            << QStringList{"RUNS", "--csv", "OUT/r.csv", "--pdf", "OUT/r.pdf"} << 0 << true;
+        QTest::addRow("one run folder") << QStringList{"RUNS/a", "--csv", "OUT/r.csv"} << 0 << true;
+        QTest::addRow("CSV cannot be written")
+            << QStringList{"RUNS", "--csv", "OUT/missing/r.csv"} << 2 << false;
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(bool, csvWritten);
+        QTemporaryDir runs;
+        QTemporaryDir out;
+        examrun::runExam(runs.filePath(QStringLiteral("a")), answering(21, "R | W,R |  |  | "));
+        examrun::runExam(runs.filePath(QStringLiteral("b")), answering(22, QString(), false));
+        for (QString& a : arguments) {
+            a.replace(QStringLiteral("RUNS"), runs.path());
+            a.replace(QStringLiteral("OUT"), out.path());
+        }
+        QProcess review;
+        review.start(QStringLiteral(MECHANICS_REVIEW), arguments);
+        QVERIFY(review.waitForFinished(60000));
+        QCOMPARE(review.exitCode(), exitCode);
+        const QString csv = QString::fromUtf8(readAll(out.filePath(QStringLiteral("r.csv"))));
+        QCOMPARE(!csv.isEmpty(), csvWritten);
+        if (csvWritten) {
+            const QStringList rows = csv.trimmed().split(u'\n');
+            QVERIFY(rows[0].startsWith(QStringLiteral("folder,variant,start,end,problem1,")));
+            // Slot 1 right: 5; slot 2 wrong then right: 4.
+            QVERIFY2(rows[1].contains(QStringLiteral(",1,5,")), qPrintable(rows[1]));
+            QVERIFY2(rows[1].contains(QStringLiteral(",2,4,")), qPrintable(rows[1]));
+            QVERIFY(rows[1].endsWith(QStringLiteral(",9,")));
+            if (rows.size() > 2)
+                QVERIFY(rows[2].endsWith(QStringLiteral(",0,not-closed")));
+        }
+        if (arguments.contains(QStringLiteral("--pdf")))
+            QVERIFY(readAll(out.filePath(QStringLiteral("r.pdf"))).startsWith("%PDF"));
+        if (arguments == QStringList{QStringLiteral("--help")}) {
+            const QString help = QString::fromUtf8(review.readAllStandardOutput());
+            QVERIFY(help.contains(QStringLiteral("--csv FILE")));
+            QVERIFY(help.contains(QStringLiteral("--pdf FILE")));
+        }
+    }
+
+    // Class folders: the runs are the subfolders with a log, in name order.
+    void classFolder()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("b/empty"));
+        writeAll(dir.filePath(QStringLiteral("b/log.txt")), "x");
+        QDir(dir.path()).mkpath(QStringLiteral("a"));
+        writeAll(dir.filePath(QStringLiteral("a/log.txt")), "y");
+        QDir(dir.path()).mkpath(QStringLiteral("c"));
+        QStringList runs = runFolders(dir.path());
+        QCOMPARE(runs.size(), 2);
+        QVERIFY(runs[0].endsWith(QStringLiteral("/a")));
+        QVERIFY(runs[1].endsWith(QStringLiteral("/b")));
+        QCOMPARE(runFolders(dir.filePath(QStringLiteral("a"))).size(), 1);
+        QVERIFY(runFolders(dir.filePath(QStringLiteral("c"))).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestReview)
+#include "test_review.moc"
