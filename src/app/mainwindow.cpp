@@ -173,13 +173,31 @@ void TForm1::setProblemWindows(const std::array<ProblemWindow*, 11>& windows)
 {
     m_windows = windows;
     for (ProblemWindow* window : m_windows) {
-        if (!window)
-            continue;
-        connect(window, &ProblemWindow::attemptsChanged, this, [this](int k, const QString& text) {
-            if (k >= 1 && k <= 5)
-                setLabelText(m_attemptLabels[k], text);
-        });
+        if (window)
+            adoptWindow(window);
     }
+}
+
+ProblemWindow* TForm1::problemWindow(int p)
+{
+    if (!m_windows[p] && m_makeWindow) {
+        m_windows[p] = m_makeWindow(p);
+        if (m_windows[p])
+            adoptWindow(m_windows[p]);
+    }
+    return m_windows[p];
+}
+
+void TForm1::adoptWindow(ProblemWindow* window)
+{
+    connect(window, &ProblemWindow::attemptsChanged, this, [this](int k, const QString& text) {
+        if (k >= 1 && k <= 5)
+            setLabelText(m_attemptLabels[k], text);
+    });
+    window->setSecondsText(m_secondsText);
+    // The review reads the state that stands since it first ran: no answer is taken after it.
+    if (m_reviewShown)
+        reviewWindow(window);
 }
 
 void TForm1::Button1Click()
@@ -210,7 +228,7 @@ void TForm1::Button5Click()
 void TForm1::ShowProblemWindow(int n)
 {
     const int p = (n >= 1 && n <= 10) ? n : 8;
-    ProblemWindow* window = m_windows[p];
+    ProblemWindow* window = problemWindow(p);
     if (!window)
         return;
     if (!m_shownBefore[p]) {
@@ -252,11 +270,11 @@ void TForm1::Timer1Timer()
     m_panel1->setText(QString());
     // 6. Whole minutes left, truncated: 40 during the first minute.
     setWindowTitle(CountdownCaption(40 - ElapsedSeconds / 60));
-    // 7.
-    const QString seconds = SecondsText(ElapsedSeconds);
+    // 7. Into the windows made so far; one made later starts with this text.
+    m_secondsText = SecondsText(ElapsedSeconds);
     for (int p : {1, 2, 3, 4, 5, 6, 7, 8, 10, 9}) {
         if (m_windows[p])
-            m_windows[p]->setSecondsText(seconds);
+            m_windows[p]->setSecondsText(m_secondsText);
     }
 }
 
