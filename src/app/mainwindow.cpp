@@ -35,7 +35,9 @@ QLabel* makeStatusPanel(QStatusBar* bar, int width, const char* name, const QStr
     panel->setObjectName(QString::fromLatin1(name));
     panel->setAccessibleName(role);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setFixedWidth(width);
+    // Fixed in both directions, as the bar's layout places it (3 px below the bar's top edge,
+    // 16 high): a new text then repaints the panel and lays out nothing.
+    panel->setFixedSize(width, 16);
     // The 17 px clock nearly fills the 21 px bar: no margin, and centred in the panel.
     panel->setMargin(0);
     panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

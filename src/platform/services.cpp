@@ -61,7 +61,9 @@ void DesktopServices::alert()
 
 QString DesktopServices::timeOfDay()
 {
-    return QTime::currentTime().toString(longTimeFormat());
+    // Asked every second: the locale's format is worked out once.
+    static const QString format = longTimeFormat();
+    return QTime::currentTime().toString(format);
 }
 
 QString longTimeFormat()
