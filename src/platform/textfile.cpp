@@ -6,7 +6,8 @@ namespace mech {
 
 QByteArray TextFileWriter::encode(const QString& text)
 {
-    QStringEncoder encoder("windows-1251");
+    // Found by name once: the lookup costs more than encoding a statement line.
+    static QStringEncoder encoder("windows-1251");
     return encoder.encode(text);
 }
 
