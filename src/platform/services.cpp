@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QTime>
 
 namespace mech {
@@ -68,9 +67,22 @@ QString DesktopServices::timeOfDay()
 
 QString longTimeFormat()
 {
-    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    const QString locale = QLocale::system().timeFormat(QLocale::LongFormat);
     // Drop the zone ("t", with the blanks around it); the log and the status bar want local time.
-    format.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")));
+    // A loop rather than a regular expression: the expression engine would be loaded for this
+    // one use at start.
+    QString format;
+    for (qsizetype i = 0; i < locale.size(); ++i) {
+        if (locale[i] != QLatin1Char('t')) {
+            format += locale[i];
+            continue;
+        }
+        while (!format.isEmpty() && format.back().isSpace())
+            format.chop(1);
+        while (i + 1 < locale.size() &&
+               (locale[i + 1] == QLatin1Char('t') || locale[i + 1].isSpace()))
+            ++i;
+    }
     format = format.trimmed();
     if (!format.contains(QLatin1Char('s')))
         format = QStringLiteral("H:mm:ss");
