@@ -149,7 +149,7 @@ void TForm1::FormCreate(RandomSource& random)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAccessibleName(QStringLiteral("Рисунок: ферма под нагрузкой"));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap::fromImage(TitlePicture()));
+    Image1->setPixmap(QPixmap::fromImage(StoredTitlePicture()));
     Image1->setGeometry(384, 256, 305, 241);
 
     StatusBar1 = new QStatusBar(this);

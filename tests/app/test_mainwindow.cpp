@@ -1,6 +1,7 @@
 #include "fakeservices.h"
 
 #include "app/mainwindow.h"
+#include "app/picture.h"
 #include "problems/frame/problemwindow.h"
 #include "state/testlog.h"
 #include "state/teststate.h"
@@ -195,6 +196,14 @@ private Q_SLOTS:
         QVERIFY(readLog().startsWith("****** 57 *********\r\n"));
         QCOMPARE(int(TestState.SlotProblem[1]), 1);
         QCOMPARE(TestState.SlotSolution[3], QString("-"));
+    }
+
+    // The picture kept in the program is the picture its drawing code draws now.
+    void storedPictureIsTheDrawing()
+    {
+        const QImage stored = StoredTitlePicture();
+        QCOMPARE(stored.size(), QSize(320, 240));
+        QVERIFY(stored == TitlePicture().convertToFormat(stored.format()));
     }
 
     void controlGeometry_data()
