@@ -15,7 +15,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
-#include <QStatusBar>
 #include <QTimer>
 
 namespace mech {
@@ -29,19 +28,21 @@ const QString kFace = QStringLiteral("MS Sans Serif");
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-QLabel* makeStatusPanel(QStatusBar* bar, int width, const char* name, const QString& role)
+// A panel of the status bar, placed at left within the bar and fixed in size: a new text then
+// repaints the panel and lays out nothing, and the bar's italic font is not loaded before a
+// panel first shows text.
+QLabel* makeStatusPanel(QWidget* bar, int left, int width, const char* name, const QString& role)
 {
     auto* panel = new QLabel(bar);
     panel->setObjectName(QString::fromLatin1(name));
     panel->setAccessibleName(role);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    // Fixed in both directions, as the bar's layout places it (3 px below the bar's top edge,
-    // 16 high): a new text then repaints the panel and lays out nothing.
+    // 3 px below the bar's top edge and 16 high, where the bar's own layout would put it.
+    panel->setGeometry(left, 3, width, 16);
     panel->setFixedSize(width, 16);
     // The 17 px clock nearly fills the 21 px bar: no margin, and centred in the panel.
     panel->setMargin(0);
     panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    bar->addWidget(panel);
     return panel;
 }
 
@@ -152,16 +153,17 @@ void TForm1::FormCreate(RandomSource& random)
     Image1->setPixmap(QPixmap::fromImage(StoredTitlePicture()));
     Image1->setGeometry(384, 256, 305, 241);
 
-    StatusBar1 = new QStatusBar(this);
+    // The status bar is a plain strip holding its two panels: a layout of its own (or the
+    // toolkit's status bar, which sizes itself by its font) would have nothing to arrange.
+    StatusBar1 = new QWidget(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setAccessibleName(QStringLiteral("Строка состояния"));
-    StatusBar1->setSizeGripEnabled(false);
     QFont statusFont = qtPixelFont(kFace, 17);
     statusFont.setItalic(true);
     StatusBar1->setFont(statusFont);
     StatusBar1->setGeometry(0, kHeight - 21, kWidth, 21);
-    m_panel0 = makeStatusPanel(StatusBar1, 90, "StatusBar1Panel0", QStringLiteral("Время"));
-    m_panel1 = makeStatusPanel(StatusBar1, 50, "StatusBar1Panel1", QStringLiteral("Сообщение"));
+    m_panel0 = makeStatusPanel(StatusBar1, 2, 90, "StatusBar1Panel0", QStringLiteral("Время"));
+    m_panel1 = makeStatusPanel(StatusBar1, 98, 50, "StatusBar1Panel1", QStringLiteral("Сообщение"));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -7,7 +7,6 @@
 
 class QLabel;
 class QPushButton;
-class QStatusBar;
 class QTimer;
 
 namespace mech {
@@ -75,7 +74,7 @@ private:
     QPushButton* Button6 = nullptr;
     QPushButton* Button7 = nullptr;
     QLabel* Image1 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
+    QWidget* StatusBar1 = nullptr;
     QLabel* m_panel0 = nullptr; // time of day
     QLabel* m_panel1 = nullptr; // kept empty
     QTimer* Timer1 = nullptr;

@@ -20,8 +20,8 @@ int main(int argc, char* argv[])
     }
     const QImage drawn = TitlePicture().convertToFormat(QImage::Format_RGB32);
 
-    // A line drawing has few colours: one byte per pixel into a table of them, unless there
-    // are more than a byte holds.
+    // A line drawing has few colours: a table of them, unless there are more than a byte
+    // indexes.
     QList<QRgb> colors;
     QHash<QRgb, int> index;
     for (int y = 0; y < drawn.height(); ++y) {
@@ -49,22 +49,46 @@ int main(int argc, char* argv[])
             out += ", 0x" + QByteArray::number(c, 16) + "u";
     }
     out += "};\n";
-    out += "extern const unsigned int kPixels[] = {";
+    // Indexed: runs of one colour along the rows, row after row, as (length 1 to 255, colour)
+    // byte pairs; a line drawing is mostly runs of white. Otherwise every pixel as a word.
     int n = 0;
     const auto append = [&](unsigned int value) {
         out += (n++ % 24 == 0 ? "\n    " : " ") + QByteArray::number(value) + ",";
     };
-    for (int y = 0; y < drawn.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
-        if (indexed) {
-            // Four pixels to a word, first pixel in the lowest byte.
-            for (int x = 0; x < drawn.width(); x += 4) {
-                unsigned int word = 0;
-                for (int i = 0; i < 4 && x + i < drawn.width(); ++i)
-                    word |= unsigned(index.value(line[x + i])) << (8 * i);
-                append(word);
+    out += "extern const unsigned char kRuns[] = {";
+    if (indexed) {
+        int run = 0;
+        int current = -1;
+        for (int y = 0; y < drawn.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+            for (int x = 0; x < drawn.width(); ++x) {
+                const int i = index.value(line[x]);
+                if (i == current && run < 255) {
+                    ++run;
+                    continue;
+                }
+                if (run > 0) {
+                    append(unsigned(run));
+                    append(unsigned(current));
+                }
+                current = i;
+                run = 1;
             }
-        } else {
+        }
+        append(unsigned(run));
+        append(unsigned(current));
+    } else {
+        append(0);
+    }
+    out += "\n};\n";
+    out += "extern const int kRunBytes = " + QByteArray::number(indexed ? n : 0) + ";\n";
+    n = 0;
+    out += "extern const unsigned int kPixels[] = {";
+    if (indexed) {
+        append(0);
+    } else {
+        for (int y = 0; y < drawn.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
             for (int x = 0; x < drawn.width(); ++x)
                 append(line[x]);
         }

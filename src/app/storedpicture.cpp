@@ -1,5 +1,7 @@
 #include "app/picture.h"
 
+#include <algorithm>
+
 namespace mech {
 
 namespace titlepicture {
@@ -9,6 +11,8 @@ extern const int kHeight;
 extern const bool kIndexed;
 extern const int kColorCount;
 extern const unsigned int kColors[];
+extern const unsigned char kRuns[];
+extern const int kRunBytes;
 extern const unsigned int kPixels[];
 } // namespace titlepicture
 
@@ -16,17 +20,29 @@ QImage StoredTitlePicture()
 {
     using namespace titlepicture;
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    const int wordsPerLine = kIndexed ? (kWidth + 3) / 4 : kWidth;
-    for (int y = 0; y < kHeight; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const unsigned int* words = kPixels + y * wordsPerLine;
-        for (int x = 0; x < kWidth; ++x) {
-            if (!kIndexed) {
-                line[x] = words[x];
-                continue;
+    if (!kIndexed) {
+        for (int y = 0; y < kHeight; ++y)
+            std::copy_n(kPixels + y * kWidth, kWidth, reinterpret_cast<QRgb*>(image.scanLine(y)));
+        return image;
+    }
+    // Runs of one colour, row after row: (length, colour index) byte pairs.
+    auto* bits = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    int x = 0;
+    int y = 0;
+    for (int r = 0; r + 1 < kRunBytes && y < kHeight; r += 2) {
+        const int colour = kRuns[r + 1];
+        const QRgb rgb = colour < kColorCount ? kColors[colour + 1] : 0xff000000u;
+        int left = kRuns[r];
+        while (left > 0 && y < kHeight) {
+            const int n = std::min(left, kWidth - x);
+            std::fill_n(bits + y * stride + x, n, rgb);
+            left -= n;
+            x += n;
+            if (x == kWidth) {
+                x = 0;
+                ++y;
             }
-            const unsigned int i = (words[x / 4] >> (8 * (x % 4))) & 0xffu;
-            line[x] = i < unsigned(kColorCount) ? kColors[i + 1] : 0xff000000u;
         }
     }
     return image;
