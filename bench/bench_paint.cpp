@@ -5,8 +5,8 @@
 #include "platform/paintbox.h"
 #include "platform/qtcanvas.h"
 #include "platform/recordingcanvas.h"
-#include "problems/problem.h"
 #include "problems/frame/problemwindows.h"
+#include "problems/problem.h"
 #include "state/teststate.h"
 
 #include <QApplication>
@@ -20,31 +20,40 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 using namespace mech;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double medianMicros(int runs, const std::function<void()>& work)
+double micros(const std::function<void()>& work)
 {
-    for (int i = 0; i < 20; ++i)
-        work();
-    std::vector<double> times;
-    times.reserve(runs);
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = Clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-    }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[runs / 2];
+    const auto t0 = Clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+}
+
+// Median and quartiles.
+struct Spread
+{
+    double median = 0, low = 0, high = 0;
+};
+
+Spread spreadOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return {values[n / 2], values[n / 4], values[(3 * n) / 4]};
 }
 
 // The recorded primitives drawn straight with QPainter, setting pen, brush and font as a
 // hand-written paint routine would.
 void replay(QPainter& painter, const QList<DrawCall>& calls)
 {
+    // A hand-written paint routine makes a font when the font changes, not for every label.
+    std::optional<Font> current;
     for (const DrawCall& call : calls) {
         QPen pen(call.pen.color, call.pen.width);
         if (call.pen.style == PenStyle::Dotted && call.pen.width <= 1)
@@ -69,8 +78,11 @@ void replay(QPainter& painter, const QList<DrawCall>& calls)
             painter.drawArc(QRect(p[0], p[1]), 0, 90 * 16);
             break;
         case DrawCall::Kind::Text:
-            painter.setFont(
-                qtFont(call.font.face, call.font.size, call.font.bold, call.font.italic));
+            if (current != call.font) {
+                painter.setFont(
+                    qtFont(call.font.face, call.font.size, call.font.bold, call.font.italic));
+                current = call.font;
+            }
             painter.setPen(call.font.color);
             painter.drawText(p[0] + QPoint(0, 12), call.text);
             break;
@@ -119,8 +131,8 @@ int main(int argc, char* argv[])
     for (int p = 1; p <= 10; ++p)
         TestState.VariantParams[p] = firstParams();
 
-    std::printf("%-8s %6s %10s %10s %13s %12s %7s\n", "window", "prims", "paint_us", "figure_us",
-                "statement_us", "qpainter_us", "ratio");
+    std::printf("%-8s %6s %9s %10s %13s %12s %7s %13s\n", "window", "prims", "paint_us",
+                "figure_us", "statement_us", "qpainter_us", "ratio", "ratio_q1-q3");
     bool allMet = true;
     for (int p = 1; p <= 10; ++p) {
         std::unique_ptr<ProblemWindow> window = makeWindow(p);
@@ -130,43 +142,63 @@ int main(int argc, char* argv[])
         PaintBox& box = *window->findChild<PaintBox*>(QStringLiteral("PaintBox1"));
         QImage image(box.size(), QImage::Format_RGB32);
 
-        const double paint = medianMicros(runs, [&] {
+        std::unique_ptr<Problem> problem = makeProblem(p, TestState.VariantParams[p]);
+        RecordingCanvas recorder(box.width(), box.height());
+        recorder.font = box.baseFont();
+        problem->paint(recorder);
+        const QList<DrawCall> calls = recorder.calls();
+        // After the paint: some problems build their statement in it.
+        const QStringList statement = problem->statementLines();
+        const int slot = window->traits().slot;
+
+        const auto paint = [&] {
             image.fill(Qt::white);
             QPainter painter(&image);
             box.paintOn(painter);
-        });
-
-        std::unique_ptr<Problem> problem = makeProblem(p, TestState.VariantParams[p]);
-        const double figure = medianMicros(runs, [&] {
+        };
+        const auto figure = [&] {
             image.fill(Qt::white);
             QPainter painter(&image);
             QtCanvas canvas(painter, box.width(), box.height());
             canvas.font = box.baseFont();
             problem->paint(canvas);
-        });
-
-        const QStringList lines = problem->statementLines();
-        const int slot = window->traits().slot;
-        const double statement = medianMicros(runs, [&] { window->StatementFile(slot, lines); });
-
-        RecordingCanvas recorder(box.width(), box.height());
-        recorder.font = box.baseFont();
-        problem->paint(recorder);
-        const QList<DrawCall> calls = recorder.calls();
-        const double baseline = medianMicros(runs, [&] {
+        };
+        const auto statementStep = [&] { window->StatementFile(slot, statement); };
+        const auto baseline = [&] {
             image.fill(Qt::white);
             QPainter painter(&image);
             replay(painter, calls);
-        });
-
-        const double ratio = paint / baseline;
-        allMet = allMet && paint <= 2000 && ratio <= 3.0;
+        };
+        for (int i = 0; i < 20; ++i) {
+            paint();
+            figure();
+            statementStep();
+            baseline();
+        }
+        // The four measures take turns, so that a slower moment of the machine falls on all
+        // of them alike; the ratio is taken run by run, paint against the baseline next to it.
+        std::vector<double> paints, figures, statements, baselines, ratios;
+        for (int i = 0; i < runs; ++i) {
+            const double tPaint = micros(paint);
+            const double tBase = micros(baseline);
+            figures.push_back(micros(figure));
+            statements.push_back(micros(statementStep));
+            paints.push_back(tPaint);
+            baselines.push_back(tBase);
+            ratios.push_back(tPaint / tBase);
+        }
+        const Spread ratio = spreadOf(ratios);
+        const double paintMedian = spreadOf(paints).median;
+        allMet = allMet && paintMedian <= 2000 && ratio.median <= 3.0;
         std::printf(
-            "%-8s %6lld %10.1f %10.1f %13.1f %12.1f %7.2f\n",
+            "%-8s %6lld %9.1f %10.1f %13.1f %12.1f %7.2f %6.2f-%-6.2f\n",
             qPrintable(
                 QString(window->metaObject()->className()).section(QStringLiteral("::"), -1)),
-            static_cast<long long>(calls.size()), paint, figure, statement, baseline, ratio);
+            static_cast<long long>(calls.size()), paintMedian, spreadOf(figures).median,
+            spreadOf(statements).median, spreadOf(baselines).median, ratio.median, ratio.low,
+            ratio.high);
     }
-    std::printf("targets (paint <= 2000 us and <= 3x baseline): %s\n", allMet ? "met" : "MISSED");
+    std::printf("targets (median paint <= 2000 us and median paint / QPainter <= 3): %s\n",
+                allMet ? "met" : "MISSED");
     return 0;
 }

@@ -1,6 +1,7 @@
 // Start-up and memory benchmark: starts the exam program's start-up path and the bare Qt
-// program alternately, each quitting when its event loop first goes idle, and compares the
-// median wall time from start to exit and the peak resident memory.
+// program in turns (exam, bare, exam, bare, ...), each quitting when its event loop first goes
+// idle, and compares the wall time from start to exit and the peak resident memory pair by
+// pair: the medians of the pairs' ratios, with their quartiles.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -33,10 +34,17 @@ bool runOnce(const QString& program, const QString& workDir, Sample& sample)
     return true;
 }
 
-template <typename T> T median(std::vector<T> values)
+// Median and quartiles.
+struct Spread
 {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
+    double median = 0, low = 0, high = 0;
+};
+
+Spread spreadOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return {values[n / 2], values[n / 4], values[(3 * n) / 4]};
 }
 
 } // namespace
@@ -48,39 +56,42 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QString dir = QCoreApplication::applicationDirPath();
-    const QString exam = dir + QStringLiteral("/start_exam");
-    const QString bare = dir + QStringLiteral("/start_bare");
+    const QString examPath = dir + QStringLiteral("/start_exam");
+    const QString barePath = dir + QStringLiteral("/start_bare");
     // The exam writes log.txt into its working folder.
     QTemporaryDir work;
 
-    std::vector<double> examMs, bareMs;
-    std::vector<long> examKiB, bareKiB;
-    Sample s;
+    std::vector<double> examMs, bareMs, examKiB, bareKiB, timeRatios, memRatios;
+    Sample exam, bare;
     for (int i = 0; i < runs + 2; ++i) {
-        if (!runOnce(exam, work.path(), s)) {
+        if (!runOnce(examPath, work.path(), exam)) {
             std::fprintf(stderr, "start_exam failed\n");
             return 1;
         }
-        if (i >= 2) { // the first runs warm the file cache
-            examMs.push_back(s.millis);
-            examKiB.push_back(s.peakKiB);
-        }
-        if (!runOnce(bare, work.path(), s)) {
+        if (!runOnce(barePath, work.path(), bare)) {
             std::fprintf(stderr, "start_bare failed\n");
             return 1;
         }
-        if (i >= 2) {
-            bareMs.push_back(s.millis);
-            bareKiB.push_back(s.peakKiB);
-        }
+        if (i < 2) // the first pairs warm the file cache
+            continue;
+        examMs.push_back(exam.millis);
+        bareMs.push_back(bare.millis);
+        examKiB.push_back(double(exam.peakKiB));
+        bareKiB.push_back(double(bare.peakKiB));
+        timeRatios.push_back(exam.millis / bare.millis);
+        memRatios.push_back(double(exam.peakKiB) / double(bare.peakKiB));
     }
-    const double startRatio = median(examMs) / median(bareMs);
-    const double memRatio = double(median(examKiB)) / double(median(bareKiB));
-    std::printf("%-28s %10s %10s %8s %8s\n", "", "exam", "bare", "ratio", "target");
-    std::printf("%-28s %10.1f %10.1f %8.2f %8s\n", "start-up to idle, ms", median(examMs),
-                median(bareMs), startRatio, "1.30");
-    std::printf("%-28s %10ld %10ld %8.2f %8s\n", "peak resident memory, KiB", median(examKiB),
-                median(bareKiB), memRatio, "1.50");
-    std::printf("targets: %s\n", startRatio <= 1.3 && memRatio <= 1.5 ? "met" : "MISSED");
+    const Spread time = spreadOf(timeRatios);
+    const Spread mem = spreadOf(memRatios);
+    std::printf("%-28s %10s %10s %8s %13s %8s\n", "", "exam", "bare", "ratio", "ratio q1-q3",
+                "target");
+    std::printf("%-28s %10.1f %10.1f %8.2f %6.2f-%-6.2f %8s\n", "start-up to idle, ms",
+                spreadOf(examMs).median, spreadOf(bareMs).median, time.median, time.low, time.high,
+                "1.15");
+    std::printf("%-28s %10.0f %10.0f %8.2f %6.2f-%-6.2f %8s\n", "peak resident memory, KiB",
+                spreadOf(examKiB).median, spreadOf(bareKiB).median, mem.median, mem.low, mem.high,
+                "1.30");
+    std::printf("targets: %s (%d pairs)\n",
+                time.median <= 1.15 && mem.median <= 1.3 ? "met" : "MISSED", runs);
     return 0;
 }

@@ -15,7 +15,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
-#include <QStatusBar>
 #include <QStringList>
 #include <QTimer>
 
@@ -30,17 +29,21 @@ const QString kFace = QStringLiteral("MS Sans Serif");
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-QLabel* makeStatusPanel(QStatusBar* bar, int width, const char* name, const QString& role)
+// A panel of the status bar, placed at left within the bar and fixed in size: a new text then
+// repaints the panel and lays out nothing, and the bar's italic font is not loaded before a
+// panel first shows text.
+QLabel* makeStatusPanel(QWidget* bar, int left, int width, const char* name, const QString& role)
 {
     auto* panel = new QLabel(bar);
     panel->setObjectName(QString::fromLatin1(name));
     panel->setAccessibleName(role);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setFixedWidth(width);
+    // 3 px below the bar's top edge and 16 high, where the bar's own layout would put it.
+    panel->setGeometry(left, 3, width, 16);
+    panel->setFixedSize(width, 16);
     // The 17 px clock nearly fills the 21 px bar: no margin, and centred in the panel.
     panel->setMargin(0);
     panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    bar->addWidget(panel);
     return panel;
 }
 
@@ -176,19 +179,23 @@ void TForm1::FormCreate(RandomSource& random)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAccessibleName(QStringLiteral("Рисунок: ферма под нагрузкой"));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap::fromImage(TitlePicture()));
+    Image1->setPixmap(QPixmap::fromImage(StoredTitlePicture()));
     Image1->setGeometry(384, 256, 305, 241);
 
-    StatusBar1 = new QStatusBar(this);
+    // The status bar is a plain strip holding its two panels: a layout of its own (or the
+    // toolkit's status bar, which sizes itself by its font) would have nothing to arrange.
+    StatusBar1 = new QWidget(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setAccessibleName(QStringLiteral("Строка состояния"));
-    StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setFont(clockFont());
     StatusBar1->setGeometry(0, kHeight - 21, kWidth, 21);
-    // The clock's panel is 90 wide, or as wide as the longest time of the system's format.
-    m_panel0 = makeStatusPanel(StatusBar1, clockPanelWidth(Services::current().widestTimeOfDay()),
-                               "StatusBar1Panel0", QStringLiteral("Время"));
-    m_panel1 = makeStatusPanel(StatusBar1, 50, "StatusBar1Panel1", QStringLiteral("Сообщение"));
+    // The clock's panel is 90 wide, or as wide as the longest time of the system's format; the
+    // message panel follows it with the bar's 6 px gap.
+    const int clockWidth = clockPanelWidth(Services::current().widestTimeOfDay());
+    m_panel0 =
+        makeStatusPanel(StatusBar1, 2, clockWidth, "StatusBar1Panel0", QStringLiteral("Время"));
+    m_panel1 = makeStatusPanel(StatusBar1, 2 + clockWidth + 6, 50, "StatusBar1Panel1",
+                               QStringLiteral("Сообщение"));
 
     // Return and Enter press the focused button, as Space does.
     for (QPushButton* button : findChildren<QPushButton*>())
@@ -206,13 +213,31 @@ void TForm1::setProblemWindows(const std::array<ProblemWindow*, 11>& windows)
 {
     m_windows = windows;
     for (ProblemWindow* window : m_windows) {
-        if (!window)
-            continue;
-        connect(window, &ProblemWindow::attemptsChanged, this, [this](int k, const QString& text) {
-            if (k >= 1 && k <= 5)
-                setLabelText(m_attemptLabels[k], text);
-        });
+        if (window)
+            adoptWindow(window);
     }
+}
+
+ProblemWindow* TForm1::problemWindow(int p)
+{
+    if (!m_windows[p] && m_makeWindow) {
+        m_windows[p] = m_makeWindow(p);
+        if (m_windows[p])
+            adoptWindow(m_windows[p]);
+    }
+    return m_windows[p];
+}
+
+void TForm1::adoptWindow(ProblemWindow* window)
+{
+    connect(window, &ProblemWindow::attemptsChanged, this, [this](int k, const QString& text) {
+        if (k >= 1 && k <= 5)
+            setLabelText(m_attemptLabels[k], text);
+    });
+    window->setSecondsText(m_secondsText);
+    // The review reads the state that stands since it first ran: no answer is taken after it.
+    if (m_reviewShown)
+        reviewWindow(window);
 }
 
 void TForm1::Button1Click()
@@ -243,7 +268,7 @@ void TForm1::Button5Click()
 void TForm1::ShowProblemWindow(int n)
 {
     const int p = (n >= 1 && n <= 10) ? n : 8;
-    ProblemWindow* window = m_windows[p];
+    ProblemWindow* window = problemWindow(p);
     if (!window)
         return;
     if (!m_shownBefore[p]) {
@@ -285,11 +310,11 @@ void TForm1::Timer1Timer()
     m_panel1->setText(QString());
     // 6. Whole minutes left, truncated: 40 during the first minute.
     setWindowTitle(CountdownCaption(40 - ElapsedSeconds / 60));
-    // 7.
-    const QString seconds = SecondsText(ElapsedSeconds);
+    // 7. Into the windows made so far; one made later starts with this text.
+    m_secondsText = SecondsText(ElapsedSeconds);
     for (int p : {1, 2, 3, 4, 5, 6, 7, 8, 10, 9}) {
         if (m_windows[p])
-            m_windows[p]->setSecondsText(seconds);
+            m_windows[p]->setSecondsText(m_secondsText);
     }
 }
 

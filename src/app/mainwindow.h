@@ -3,10 +3,10 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QLabel;
 class QPushButton;
-class QStatusBar;
 class QTimer;
 
 namespace mech {
@@ -24,9 +24,13 @@ public:
     explicit TForm1(RandomSource& random, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The ten problem windows, indexed by problem number (entry 0 unused). The program entry
-    // creates them after this window, as they read the variant it drew.
+    // The ten problem windows, indexed by problem number (entry 0 unused), made after this
+    // window, as they read the variant it drew.
     void setProblemWindows(const std::array<ProblemWindow*, 11>& windows);
+    // Or each made when first needed: the maker returns the window of problem p, which it
+    // keeps alive as long as this window.
+    using WindowMaker = std::function<ProblemWindow*(int p)>;
+    void setWindowMaker(WindowMaker maker) { m_makeWindow = std::move(maker); }
 
     void Button1Click();
     void Button2Click();
@@ -55,6 +59,13 @@ protected:
 
 private:
     void FormCreate(RandomSource& random);
+    // The window of problem p, made now if it has not been yet.
+    ProblemWindow* problemWindow(int p);
+    // A window joining the run: attempts reach this window's labels; the seconds label and,
+    // once the review has run, the review's texts are those the other windows show.
+    void adoptWindow(ProblemWindow* window);
+    // Step 1 and 2 of the review for one window.
+    void reviewWindow(ProblemWindow* window);
 
     QLabel* Label1 = nullptr;
     std::array<QPushButton*, 6> m_slotButtons{}; // Button1 .. Button5
@@ -63,14 +74,18 @@ private:
     QPushButton* Button6 = nullptr;
     QPushButton* Button7 = nullptr;
     QLabel* Image1 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
+    QWidget* StatusBar1 = nullptr;
     QLabel* m_panel0 = nullptr; // time of day
     QLabel* m_panel1 = nullptr; // kept empty
     QTimer* Timer1 = nullptr;
 
     qint32 ElapsedSeconds = 0;
     std::array<ProblemWindow*, 11> m_windows{};
+    WindowMaker m_makeWindow;
     std::array<bool, 11> m_shownBefore{};
+    // What the last tick wrote into the seconds labels; empty before the first tick.
+    QString m_secondsText;
+    bool m_reviewShown = false;
     bool m_closing = false;
 };
 

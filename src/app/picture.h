@@ -12,5 +12,7 @@ void DrawTitlePicture(Canvas& canvas);
 
 // The decoration as a 320 x 240 picture.
 QImage TitlePicture();
+// The same pixels as drawn when the program was built; what the main window shows.
+QImage StoredTitlePicture();
 
 } // namespace mech

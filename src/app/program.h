@@ -3,34 +3,33 @@
 #include "app/mainwindow.h"
 #include "problems/frame/problemwindows.h"
 
+#include <array>
+#include <memory>
+
 namespace mech {
 
 class RandomSource;
 
-// The program's eleven windows, made in the entry's order: the main window first (its creation
-// draws the variant and opens the log), then the ten problem windows, hidden, each laying
-// itself out over its row of the variant.
+// The program's windows: the main window first (its creation draws the variant and opens the
+// log), then each problem window when the main window first needs it, laid out over its row of
+// the variant. A student sees no difference from windows made at start: a window made late
+// takes the seconds label's current text and, after the review, the review's texts.
 class ExamProgram
 {
 public:
     explicit ExamProgram(RandomSource& random);
+    ~ExamProgram();
 
     TForm1& mainWindow() { return form1; }
     // Shows the main window centred on the screen; the run starts with its first tick.
     void start() { form1.showCentred(); }
 
 private:
+    ProblemWindow* makeWindow(int p);
+
     TForm1 form1;
-    Tprobl1 probl1;
-    Tprobl2 probl2;
-    Tprobl3 probl3;
-    Tprobl4 probl4;
-    Tprobl5 probl5;
-    Tprobl6 probl6;
-    Tprobl7 probl7;
-    Tpr8 pr8;
-    Tprobl9 probl9;
-    Tpr10 pr10;
+    // By problem number; entry 0 unused. Destroyed before the main window.
+    std::array<std::unique_ptr<ProblemWindow>, 11> m_windows;
 };
 
 } // namespace mech

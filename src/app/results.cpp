@@ -11,26 +11,12 @@ namespace mech {
 
 void TForm1::ShowResults()
 {
-    // 1. No more answers: the fields go and "Ok" stays disabled in every window, as the
-    // review shows the correct answers.
+    // 1. and 2., window by window: a window made after this point gets the same from
+    // adoptWindow.
+    m_reviewShown = true;
     for (int p = 1; p <= 10; ++p) {
         if (m_windows[p])
-            m_windows[p]->endAnswering();
-    }
-
-    // 2. Both windows of each slot, opened or not, show the slot's last answer and solution.
-    for (int k = 1; k <= 5; ++k) {
-        for (int p : ProblemSlot[k]) {
-            ProblemWindow* window = m_windows[p];
-            if (!window)
-                continue;
-            if (TestState.SlotAttempts[k] != 0)
-                window->setReviewTexts(QStringLiteral("Ваш ответ ") +
-                                           QString::number(TestState.SlotGivenAnswer[k]),
-                                       window->traits().reviewPrefix + TestState.SlotSolution[k]);
-            else
-                window->setReviewTexts(QString(), QString());
-        }
+            reviewWindow(m_windows[p]);
     }
 
     // 3. The caption holds the total only until the next tick writes the countdown ...
@@ -44,6 +30,21 @@ void TForm1::ShowResults()
     // 5. ... so Label2, freed of "Завершить тестирование", keeps it in view from now on.
     Button6->hide();
     setLabelText(Label2, TotalText());
+}
+
+void TForm1::reviewWindow(ProblemWindow* window)
+{
+    // 1. No more answers: the field goes and "Ok" stays disabled, as the review shows the
+    // correct answers.
+    window->endAnswering();
+    // 2. Both windows of each slot, opened or not, show the slot's last answer and solution.
+    const int k = window->traits().slot;
+    if (TestState.SlotAttempts[k] != 0)
+        window->setReviewTexts(QStringLiteral("Ваш ответ ") +
+                                   QString::number(TestState.SlotGivenAnswer[k]),
+                               window->traits().reviewPrefix + TestState.SlotSolution[k]);
+    else
+        window->setReviewTexts(QString(), QString());
 }
 
 } // namespace mech

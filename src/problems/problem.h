@@ -21,7 +21,10 @@ public:
     // Builds the configuration from the parameter row and draws the figure. The canvas's size
     // is the paint box's.
     virtual void paint(Canvas& canvas) = 0;
-    // The expected answer of the last paint.
+    // Builds the configuration and the expected answer as a paint does, without drawing: the
+    // answer and the solution then stand as after a paint (the statement does not).
+    virtual void configure() = 0;
+    // The expected answer of the last paint or configure().
     virtual qint32 expectedAnswer() const = 0;
     // The statement file's lines, from the RTF header line to the closing "}".
     virtual QStringList statementLines() const = 0;
@@ -48,9 +51,13 @@ public:
 
     void paint(Canvas& canvas) override
     {
+        configure();
+        Draw(m_config, canvas);
+    }
+    void configure() override
+    {
         m_config = Configure(m_params);
         m_answer = static_cast<Answer>(AnswerOf(m_config));
-        Draw(m_config, canvas);
     }
     qint32 expectedAnswer() const override { return m_answer; }
     QStringList statementLines() const override { return Statement(m_config); }

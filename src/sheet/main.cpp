@@ -144,16 +144,31 @@ struct Outputs
     bool wantsFigure() const { return !pngDir.isEmpty() || pdf; }
     bool wantsPages() const { return wantsFigure() || !statementDir.isEmpty(); }
     int pages = 0;
+    // Key lines not yet written, when only the key is asked for.
+    QByteArray keyBlock;
 };
+
+bool writeKeyLine(Outputs& out, const QByteArray& line, QString& error)
+{
+    if (out.key->write(line) != line.size()) {
+        error = QStringLiteral("cannot write the answer key: %1").arg(out.key->errorString());
+        return false;
+    }
+    return true;
+}
 
 bool writeRendering(Outputs& out, const Rendering& r, QString& error)
 {
     if (out.key) {
-        const QByteArray line = keyLine(r).toUtf8() + '\n';
-        if (out.key->write(line) != line.size()) {
-            error = QStringLiteral("cannot write the answer key: %1").arg(out.key->errorString());
+        QByteArray line;
+        appendKeyLine(line, r.problem, r.params, r.answer, r.solution);
+        line.append('\n');
+        if (!writeKeyLine(out, line, error))
             return false;
-        }
+    }
+    if (!out.wantsPages()) {
+        ++out.pages;
+        return true;
     }
     const QString name = baseName(r.problem, r.params);
     if (!out.statementDir.isEmpty() &&
@@ -346,16 +361,19 @@ int main(int argc, char* argv[])
     const auto one = [&](int p, const ParamRow& row) {
         if (out.wantsPages())
             return writeRendering(out, render(p, row, out.wantsFigure()), error);
-        // The key alone: only the answer and solution, as fast as they come.
-        static std::map<int, std::unique_ptr<AnswerCalculator>> calculators;
+        // The key alone: only the answer and solution, computed without painting.
+        static std::array<std::unique_ptr<AnswerCalculator>, 11> calculators;
         auto& calc = calculators[p];
         if (!calc)
             calc = std::make_unique<AnswerCalculator>(p);
-        Rendering r;
-        r.problem = p;
-        r.params = row;
-        calc->compute(row, r.answer, r.solution);
-        return writeRendering(out, r, error);
+        // Lines gather into blocks of about 64 KiB before they are written.
+        calc->appendKeyLine(row, out.keyBlock);
+        ++out.pages;
+        if (out.keyBlock.size() < (1 << 16))
+            return true;
+        const bool written = writeKeyLine(out, out.keyBlock, error);
+        out.keyBlock.truncate(0);
+        return written;
     };
 
     bool ok = true;
@@ -397,6 +415,8 @@ int main(int argc, char* argv[])
         ok = false;
         error = QStringLiteral("cannot finish the PDF %1").arg(parser.value(pdfOpt));
     }
+    if (ok && out.key && !out.keyBlock.isEmpty())
+        ok = writeKeyLine(out, out.keyBlock, error);
     if (!ok)
         return fail(error);
     // Named only now, each whole: a key or PDF the disk could not take leaves the file that

@@ -4,11 +4,13 @@
 #include "platform/paintbox.h"
 #include "platform/rtfreader.h"
 #include "platform/textfile.h"
-#include "problems/problem.h"
 #include "problems/frame/problemwindow.h"
+#include "problems/problem.h"
 
 #include <QPainter>
 #include <QTextDocument>
+
+#include <charconv>
 
 namespace mech::sheet {
 
@@ -103,6 +105,7 @@ struct AnswerCalculator::Impl
     int problem = 0;
     ParamRow row{};
     std::unique_ptr<Problem> content;
+    QString solution;
 };
 
 AnswerCalculator::AnswerCalculator(int problem) : m_impl(std::make_unique<Impl>())
@@ -123,25 +126,72 @@ void AnswerCalculator::compute(const ParamRow& row, qint32& answer, QString& sol
         solution.clear();
         return;
     }
-    const WindowView view = viewOf(m_impl->problem);
-    NullCanvas canvas(view.panel.width(), view.panel.height());
-    canvas.font = baseFontOf(m_impl->problem);
-    m_impl->content->paint(canvas);
+    m_impl->content->configure();
     answer = m_impl->content->expectedAnswer();
     solution = m_impl->content->solutionText();
 }
 
+void AnswerCalculator::appendKeyLine(const ParamRow& row, QByteArray& out)
+{
+    qint32 answer = 0;
+    compute(row, answer, m_impl->solution);
+    sheet::appendKeyLine(out, m_impl->problem, row, answer, m_impl->solution);
+    out.append('\n');
+}
+
+void appendKeyLine(QByteArray& out, int problem, const ParamRow& row, qint32 answer,
+                   const QString& solution)
+{
+    // Eleven numbers of at most 11 characters, each with its comma, the two quotes and the
+    // solution with every character escaped: room enough for an ASCII solution.
+    const qsizetype start = out.size();
+    out.resize(start + 11 * 12 + 2 + 2 * solution.size());
+    char* p = out.data() + start;
+    const auto number = [&p](qint32 value) {
+        p = std::to_chars(p, p + 11, value).ptr;
+        *p++ = ',';
+    };
+    number(problem);
+    for (int c = 1; c <= 9; ++c)
+        number(row[c]);
+    number(answer);
+    *p++ = '"';
+    const qsizetype quoted = p - out.data();
+    for (const QChar ch : solution) {
+        const char16_t u = ch.unicode();
+        if (u >= 0x80) {
+            // A solution beyond ASCII goes through the general escape and encoder.
+            QString escaped = solution;
+            escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+            escaped.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+            escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            out.truncate(quoted);
+            out.append(escaped.toUtf8());
+            out.append('"');
+            return;
+        }
+        if (u == '\\') {
+            *p++ = '\\';
+            *p++ = '\\';
+        } else if (u == '\r') {
+            *p++ = '\\';
+            *p++ = 'r';
+        } else if (u == '"') {
+            *p++ = '"';
+            *p++ = '"';
+        } else {
+            *p++ = static_cast<char>(u);
+        }
+    }
+    *p++ = '"';
+    out.truncate(p - out.data());
+}
+
 QString keyLine(const Rendering& r)
 {
-    QString solution = r.solution;
-    solution.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    solution.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    solution.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QStringLiteral("%1,%2,%3,\"%4\"")
-        .arg(r.problem)
-        .arg(joinParams(r.params, QLatin1Char(',')))
-        .arg(r.answer)
-        .arg(solution);
+    QByteArray line;
+    appendKeyLine(line, r.problem, r.params, r.answer, r.solution);
+    return QString::fromUtf8(line);
 }
 
 QString baseName(int problem, const ParamRow& row)

@@ -44,16 +44,22 @@ struct Rendering
 };
 Rendering render(int problem, const ParamRow& row, bool withFigure);
 
-// Answer-key line: problem, the nine indices, the answer, the solution with CR written "\r".
+// Answer-key line: problem, the nine indices, the answer, the solution in double quotes with
+// a backslash written "\\", CR written "\r" and a double quote doubled.
 QString keyLine(const Rendering& r);
+// The same line in UTF-8, appended to out without its line end.
+void appendKeyLine(QByteArray& out, int problem, const ParamRow& row, qint32 answer,
+                   const QString& solution);
 // Computes the answer and solution of many rows fast (no figure, no statement).
 class AnswerCalculator
 {
 public:
     explicit AnswerCalculator(int problem);
     ~AnswerCalculator();
-    // Paints the problem over the row on a canvas that draws nothing.
+    // Builds the problem's configuration over the row and its answer, without drawing.
     void compute(const ParamRow& row, qint32& answer, QString& solution);
+    // compute(), then the row's key line with its line end appended to out.
+    void appendKeyLine(const ParamRow& row, QByteArray& out);
 
 private:
     struct Impl;

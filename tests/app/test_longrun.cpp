@@ -59,6 +59,10 @@ private Q_SLOTS:
             TForm1& form = program.mainWindow();
             QLabel* lab1 = form.findChild<QLabel*>(QStringLiteral("Lab1"));
             QVERIFY(lab1);
+            // Windows are made when first opened: open all ten, so that every review and every
+            // tick goes through each of them.
+            for (int p = 1; p <= 10; ++p)
+                form.ShowProblemWindow(p);
 
             for (int tick = 1; tick <= 2401; ++tick)
                 form.Timer1Timer();

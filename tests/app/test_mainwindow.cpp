@@ -2,6 +2,7 @@
 #include "flakysink.h"
 
 #include "app/mainwindow.h"
+#include "app/picture.h"
 #include "problems/frame/problemwindow.h"
 #include "state/testlog.h"
 #include "state/teststate.h"
@@ -19,6 +20,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
@@ -134,6 +136,26 @@ private:
     DesktopServices m_desktop;
 };
 
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject
+{
+public:
+    QHash<QObject*, int> paints;
+    void watch(QWidget* widget)
+    {
+        widget->installEventFilter(this);
+        paints[widget] = 0;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched];
+        return false;
+    }
+};
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -208,6 +230,14 @@ private Q_SLOTS:
         QVERIFY(readLog().startsWith("****** 57 *********\r\n"));
         QCOMPARE(int(TestState.SlotProblem[1]), 1);
         QCOMPARE(TestState.SlotSolution[3], QString("-"));
+    }
+
+    // The picture kept in the program is the picture its drawing code draws now.
+    void storedPictureIsTheDrawing()
+    {
+        const QImage stored = StoredTitlePicture();
+        QCOMPARE(stored.size(), QSize(320, 240));
+        QVERIFY(stored == TitlePicture().convertToFormat(stored.format()));
     }
 
     void controlGeometry_data()
@@ -320,6 +350,92 @@ private Q_SLOTS:
             QCOMPARE(run.windows[p]->pos(), QPoint(7, 9));
             const int other = ProblemSlot[k][0] == p ? ProblemSlot[k][1] : ProblemSlot[k][0];
             QVERIFY(!run.windows[other]->isVisible());
+        }
+    }
+
+    // Windows made when first opened look as if made at the start: the seconds label holds
+    // the current count, and after the review the window shows the review's texts.
+    void windowsMadeWhenFirstOpened()
+    {
+        ScriptedRandom random(0, {0, 0, 0, 0, 0}); // slots open problems 1, 3, 5, 7, 6
+        auto form = std::make_unique<TForm1>(random);
+        form->findChild<QTimer*>("Timer1")->stop();
+        std::array<std::unique_ptr<ProblemWindow>, 11> windows;
+        QList<int> made;
+        form->setWindowMaker([&](int p) {
+            made << p;
+            windows[p] = std::make_unique<ProblemWindow>(
+                windowTraits(p),
+                std::make_unique<FakeProblem>(nullptr, 12, QStringLiteral(" S%1").arg(p)));
+            return windows[p].get();
+        });
+        const auto text = [&](int p, const char* name) {
+            return windows[p]->findChild<QLabel*>(QString::fromLatin1(name))->text();
+        };
+        QVERIFY(made.isEmpty());
+
+        for (int i = 0; i < 100; ++i)
+            form->Timer1Timer();
+        form->Button1Click();
+        QCOMPARE(made, QList<int>{1});
+        QCOMPARE(text(1, "L3"), QString("2300"));
+        windows[1]->findChild<QLineEdit*>("Edit1")->setText("7");
+        windows[1]->findChild<QPushButton*>("Button1")->click();
+        form->Button1Click(); // the same window again
+        QCOMPARE(made, QList<int>{1});
+
+        for (int i = 100; i < 2401; ++i)
+            form->Timer1Timer();
+        QCOMPARE(m_services->alerts, 1);
+        // Opened after the review: slot 2 never answered, slot 1 answered in the other window.
+        form->Button2Click();
+        form->ShowProblemWindow(2);
+        QCOMPARE(made, (QList<int>{1, 3, 2}));
+        for (int p : {1, 2, 3}) {
+            QCOMPARE(text(p, "L3"), QString("Тест завершен"));
+            QVERIFY(windows[p]->findChild<QWidget*>("Edit1")->isHidden());
+            QVERIFY(!windows[p]->findChild<QWidget*>("Button1")->isEnabled());
+        }
+        QCOMPARE(text(1, "Label1"), QString("Ваш ответ 7"));
+        QCOMPARE(text(1, "Label2"), QString("Правильный ответ  S1"));
+        QCOMPARE(text(2, "Label1"), QString("Ваш ответ 7"));
+        QCOMPARE(text(2, "Label2"), QString(" S1"));
+        QCOMPARE(text(3, "Label1"), QString());
+        QCOMPARE(text(3, "Label2"), QString());
+        // An answer typed into a window made after the review is not taken.
+        windows[3]->findChild<QLineEdit*>("Edit1")->setText("12");
+        windows[3]->findChild<QPushButton*>("Button1")->click();
+        QCOMPARE(TestState.SlotAttempts[2], 0);
+        form.reset();
+    }
+
+    // A tick repaints the seconds line and the clock; the statement view, the figure and the
+    // controls the seconds label's strip crosses stay as they are.
+    void tickRepaintsOnlyTheSecondsLine()
+    {
+        ScriptedRandom random(0, {0, 0, 0, 0, 0});
+        Run run(random);
+        for (int p : {4, 9}) { // the statement view reaches closest to the right edge
+            ProblemWindow* window = run.windows[p].get();
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QCoreApplication::processEvents();
+            PaintCounter counter;
+            QWidget* view = window->findChild<QTextEdit*>("RichEdit1")->viewport();
+            QWidget* seconds = window->findChild<QWidget*>("L3");
+            counter.watch(view);
+            counter.watch(seconds);
+            counter.watch(window->findChild<QWidget*>("PaintBox1"));
+            counter.watch(window->findChild<QWidget*>("Button2"));
+            run.ticks(3);
+            QTRY_COMPARE(counter.paints[seconds], 1);
+            QCOMPARE(counter.paints[view], 0);
+            QCOMPARE(counter.paints[window->findChild<QWidget*>("PaintBox1")], 0);
+            QCOMPARE(counter.paints[window->findChild<QWidget*>("Button2")], 0);
+            // The label still runs down the whole right edge; only its line of text repaints.
+            QCOMPARE(seconds->geometry().right(), window->width() - 1);
+            QCOMPARE(seconds->height(), window->height());
+            window->hide();
         }
     }
 

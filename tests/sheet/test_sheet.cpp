@@ -82,15 +82,39 @@ private Q_SLOTS:
         QCOMPARE((*parseParams("7, 2,1,1,1,1,1,1,2"))[2], quint8(2));
     }
 
-    void keyLineEscapesCarriageReturn()
+    // The solution between double quotes: CR written \r, a backslash doubled, a double quote
+    // doubled, anything beyond ASCII in UTF-8.
+    void keyLineEscapes_data()
     {
+        QTest::addColumn<qint32>("answer");
+        QTest::addColumn<QString>("solution");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("carriage return")
+            << 132 << QStringLiteral("\r I= -36+(168)+(0)= 132")
+            << QByteArray("1,1,1,1,1,1,1,1,1,1,132,\"\\r I= -36+(168)+(0)= 132\"");
+        QTest::newRow("negative, quote, backslash")
+            << -2147483647 - 1 << QStringLiteral("a\"b\\c")
+            << QByteArray("1,1,1,1,1,1,1,1,1,1,-2147483648,\"a\"\"b\\\\c\"");
+        QTest::newRow("cyrillic") << 7 << QStringLiteral("\r\"Ответ\" 7")
+                                  << QByteArray("1,1,1,1,1,1,1,1,1,1,7,\"\\r\"\"") +
+                                         QStringLiteral("Ответ").toUtf8() + "\"\" 7\"";
+        QTest::newRow("empty") << 0 << QString() << QByteArray("1,1,1,1,1,1,1,1,1,1,0,\"\"");
+    }
+    void keyLineEscapes()
+    {
+        QFETCH(qint32, answer);
+        QFETCH(QString, solution);
+        QFETCH(QByteArray, line);
         Rendering r;
         r.problem = 1;
         r.params = firstParams();
-        r.answer = 132;
-        r.solution = QStringLiteral("\r I= -36+(168)+(0)= 132");
-        QCOMPARE(keyLine(r),
-                 QStringLiteral("1,1,1,1,1,1,1,1,1,1,132,\"\\r I= -36+(168)+(0)= 132\""));
+        r.answer = answer;
+        r.solution = solution;
+        QCOMPARE(keyLine(r).toUtf8(), line);
+        // Appended after what the block already holds.
+        QByteArray block("x\n");
+        appendKeyLine(block, r.problem, r.params, r.answer, r.solution);
+        QCOMPARE(block, "x\n" + line);
     }
 
     // Usage errors end with code 1 and name the option and its range; an output that cannot

@@ -16,6 +16,7 @@ public:
         m_config = configurePr10(m_params);
         drawPr10(m_config, canvas);
     }
+    void configure() override { m_config = configurePr10(m_params); }
     qint32 expectedAnswer() const override { return m_config.t; }
     QStringList statementLines() const override { return pr10Statement(m_config); }
     QString solutionText() const override { return pr10Solution(m_config); }

@@ -29,6 +29,7 @@ public:
         m_config = configurePr7(m_params);
         drawPr7(m_config, canvas);
     }
+    void configure() override { m_config = configurePr7(m_params); }
     qint32 expectedAnswer() const override { return pr7Answer(m_config); }
     QStringList statementLines() const override { return pr7Statement(m_config); }
     QString solutionText() const override { return pr7Solution(pr7Answer(m_config)); }

@@ -12,12 +12,14 @@
 #include "state/testlog.h"
 #include "state/teststate.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 
 namespace mech {
@@ -359,9 +361,20 @@ void ProblemWindow::LayoutProblemWindow()
     RichEdit1->setReadOnly(true);
     RichEdit1->setAcceptRichText(true);
 
-    // The seconds label: bold, along the right edge over the window's whole height.
+    // The seconds label: bold, along the right edge over the window's whole height, its text
+    // at the top. It keeps one size, wide enough for the widest text it shows, so that a new
+    // text lays nothing out; its mask is the line of text, so that a new text repaints that
+    // line alone and not the statement view or the controls the label's strip crosses.
     L3->setFont(qtPixelFont(kFace, 17, true));
     L3->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    L3->setTextFormat(Qt::PlainText);
+    const QFontMetrics seconds(L3->font());
+    const int secondsWidth = std::max(seconds.horizontalAdvance(QStringLiteral("Тест завершен")),
+                                      seconds.horizontalAdvance(QStringLiteral("0000"))) +
+                             2;
+    L3->setGeometry(width - secondsWidth, 0, secondsWidth, height);
+    L3->setFixedSize(secondsWidth, height);
+    L3->setMask(QRect(0, 0, secondsWidth, seconds.height() + 2));
     setSecondsText(QString());
 
     if (m_traits.showsTooltips) {
@@ -383,9 +396,9 @@ void ProblemWindow::LayoutProblemWindow()
 
 void ProblemWindow::setSecondsText(const QString& text)
 {
+    // Nothing more: the label's size is fixed and a hidden window paints nothing, so a hidden
+    // window just keeps the text for its next showing.
     L3->setText(text);
-    L3->adjustSize();
-    L3->setGeometry(width() - L3->width(), 0, L3->width(), height());
 }
 
 void ProblemWindow::AnswerEdited()

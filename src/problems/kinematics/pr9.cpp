@@ -189,6 +189,11 @@ public:
         m_rawAnswer = pr9RawAnswer(m_config);
         drawPr9(m_config, canvas);
     }
+    void configure() override
+    {
+        m_config = configurePr9(m_params);
+        m_rawAnswer = pr9RawAnswer(m_config);
+    }
     // The window compares with the raw answer in hundredths, truncated to whole cm/s.
     qint32 expectedAnswer() const override { return m_rawAnswer / 100; }
     QStringList statementLines() const override { return pr9Statement(m_config); }

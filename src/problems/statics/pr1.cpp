@@ -67,6 +67,7 @@ public:
         drawPr1(config, canvas);
         solve(config);
     }
+    void configure() override { m_products = pr1Products(configurePr1(m_params)); }
     qint32 expectedAnswer() const override { return m_products.invariant; }
     QStringList statementLines() const override { return m_statement; }
     QString solutionText() const override { return pr1Solution(m_products); }

@@ -59,6 +59,7 @@ public:
         drawPr2(config, canvas);
         m_statement = pr2Statement(config);
     }
+    void configure() override { m_moment = pr2Answer(configurePr2(m_params)); }
     qint32 expectedAnswer() const override { return m_moment; }
     QStringList statementLines() const override { return m_statement; }
     QString solutionText() const override { return pr2Solution(m_moment); }

@@ -61,6 +61,7 @@ public:
         canvas.moveTo(0, 0);
         canvas.lineTo(10, 10);
     }
+    void configure() override {}
     qint32 expectedAnswer() const override { return m_answer; }
     QStringList statementLines() const override
     {
