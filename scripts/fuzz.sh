@@ -1,31 +1,73 @@
 #!/bin/sh
-# Fuzzes the statement reader for the given number of seconds (default 60):
-#   scripts/fuzz.sh 300
-# Configures build-fuzz with clang, builds only the fuzz target, runs it on a copy of
-# fuzz/corpus (inputs up to 16 KiB from the start, so deep nesting and long words come early)
-# and exits non-zero when it finds a crash, a hang or a sanitizer report. The input
+# Fuzzes the statement reader for the given number of seconds in all (default 60):
+#   scripts/fuzz.sh 300            three quarters on the parse stage, a quarter on the whole reader
+#   scripts/fuzz.sh 300 parse      only the parse stage (fuzz_rtf_parse)
+#   scripts/fuzz.sh 300 whole      only the whole reader with its document (fuzz_rtf)
+# Configures build-fuzz with clang, builds only the fuzz targets it runs, runs each on a copy of
+# fuzz/corpus and exits non-zero when one finds a crash, a hang or a sanitizer report. The input
 # that failed is kept in build-fuzz/artifacts/.
+#
+# The parse stage reads inputs up to 4 KiB, longer than any statement and enough to reach every
+# limit of the reader (nesting depth, word length, number length); it reads tens of thousands of
+# them per second. The whole reader reads inputs up to 16 KiB from the start (so deep nesting
+# and long words come early) at a few hundred per second, since each is laid out and drawn.
 set -eu
 
 seconds=${1:-60}
+which=${2:-both}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 
+case "$which" in
+parse) targets=fuzz_rtf_parse ;;
+whole) targets=fuzz_rtf ;;
+both) targets="fuzz_rtf_parse fuzz_rtf" ;;
+*)
+    echo "usage: $0 [seconds] [parse|whole|both]" >&2
+    exit 1
+    ;;
+esac
+
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMECH_FUZZ=ON >/dev/null
-cmake --build "$build" --target fuzz_rtf
+# shellcheck disable=SC2086
+cmake --build "$build" --target $targets
 
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 trap 'exit 130' INT TERM
-cp "$root"/fuzz/corpus/*.rtf "$corpus"/
 mkdir -p "$build/artifacts"
 
-QT_QPA_PLATFORM=offscreen \
-ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0} \
-UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
-LSAN_OPTIONS=suppressions="$root/fuzz/lsan.supp" \
-    "$build/fuzz/fuzz_rtf" \
-    -max_total_time="$seconds" -timeout=10 -max_len=16384 -len_control=0 \
-    -dict="$root/fuzz/rtf.dict" \
-    -artifact_prefix="$build/artifacts/" "$corpus"
+# run TARGET SECONDS MAX_LEN [libFuzzer options...]
+run() {
+    target=$1
+    time=$2
+    maxlen=$3
+    shift 3
+    rm -rf "${corpus:?}/$target"
+    mkdir "$corpus/$target"
+    cp "$root"/fuzz/corpus/*.rtf "$corpus/$target"/
+    echo "== $target for $time s"
+    QT_QPA_PLATFORM=offscreen \
+    ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0} \
+    UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
+    LSAN_OPTIONS=suppressions="$root/fuzz/lsan.supp" \
+        "$build/fuzz/$target" \
+        -max_total_time="$time" -timeout=10 -max_len="$maxlen" -rss_limit_mb=2048 \
+        -print_final_stats=1 -dict="$root/fuzz/rtf.dict" \
+        -artifact_prefix="$build/artifacts/$target-" "$@" "$corpus/$target"
+}
+
+case "$which" in
+parse) run fuzz_rtf_parse "$seconds" 4096 ;;
+whole) run fuzz_rtf "$seconds" 16384 -len_control=0 ;;
+both)
+    # libFuzzer reads 0 seconds as "no limit": each target gets at least one.
+    whole=$((seconds / 4))
+    [ "$whole" -ge 1 ] || whole=1
+    parse=$((seconds - whole))
+    [ "$parse" -ge 1 ] || parse=1
+    run fuzz_rtf_parse "$parse" 4096
+    run fuzz_rtf "$whole" 16384 -len_control=0
+    ;;
+esac
