@@ -7,10 +7,12 @@
 # fuzz/corpus and exits non-zero when one finds a crash, a hang or a sanitizer report. The input
 # that failed is kept in build-fuzz/artifacts/.
 #
-# The parse stage reads inputs up to 4 KiB, longer than any statement and enough to reach every
-# limit of the reader (nesting depth, word length, number length); it reads tens of thousands of
-# them per second. The whole reader reads inputs up to 16 KiB from the start (so deep nesting
-# and long words come early) at a few hundred per second, since each is laid out and drawn.
+# Both read long inputs from the start (so deep nesting and long words come early). The parse
+# stage reads inputs up to 2 KiB, four times the longest statement and enough to pass every limit
+# of the reader (1000 nested groups, 32-letter words, clamped numbers), at over ten thousand per
+# second. The whole reader reads inputs up to 16 KiB at a few hundred per second, since each is
+# laid out and drawn. AddressSanitizer keeps 16 MB of freed memory in quarantine instead of
+# 256 MB, so that the fuzzers' memory stays flat and small.
 set -eu
 
 seconds=${1:-60}
@@ -38,36 +40,35 @@ trap 'rm -rf "$corpus"' EXIT
 trap 'exit 130' INT TERM
 mkdir -p "$build/artifacts"
 
-# run TARGET SECONDS MAX_LEN [libFuzzer options...]
+# run TARGET SECONDS MAX_LEN
 run() {
     target=$1
     time=$2
     maxlen=$3
-    shift 3
     rm -rf "${corpus:?}/$target"
     mkdir "$corpus/$target"
     cp "$root"/fuzz/corpus/*.rtf "$corpus/$target"/
     echo "== $target for $time s"
     QT_QPA_PLATFORM=offscreen \
-    ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0} \
+    ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:quarantine_size_mb=16} \
     UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
     LSAN_OPTIONS=suppressions="$root/fuzz/lsan.supp" \
         "$build/fuzz/$target" \
-        -max_total_time="$time" -timeout=10 -max_len="$maxlen" -rss_limit_mb=2048 \
-        -print_final_stats=1 -dict="$root/fuzz/rtf.dict" \
-        -artifact_prefix="$build/artifacts/$target-" "$@" "$corpus/$target"
+        -max_total_time="$time" -timeout=10 -max_len="$maxlen" -len_control=0 \
+        -rss_limit_mb=2048 -print_final_stats=1 -dict="$root/fuzz/rtf.dict" \
+        -artifact_prefix="$build/artifacts/$target-" "$corpus/$target"
 }
 
 case "$which" in
-parse) run fuzz_rtf_parse "$seconds" 4096 ;;
-whole) run fuzz_rtf "$seconds" 16384 -len_control=0 ;;
+parse) run fuzz_rtf_parse "$seconds" 2048 ;;
+whole) run fuzz_rtf "$seconds" 16384 ;;
 both)
     # libFuzzer reads 0 seconds as "no limit": each target gets at least one.
     whole=$((seconds / 4))
     [ "$whole" -ge 1 ] || whole=1
     parse=$((seconds - whole))
     [ "$parse" -ge 1 ] || parse=1
-    run fuzz_rtf_parse "$parse" 4096
-    run fuzz_rtf "$whole" 16384 -len_control=0
+    run fuzz_rtf_parse "$parse" 2048
+    run fuzz_rtf "$whole" 16384
     ;;
 esac

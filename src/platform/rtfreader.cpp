@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -111,20 +113,73 @@ constexpr std::array kWords = {
 };
 static_assert(std::ranges::is_sorted(kWords, {}, &Word::name));
 
+// Where the words of each first letter start in kWords (index 0 for "a", 26 is the end), so that
+// a word is compared only with the few of its letter.
+constexpr std::array<std::uint8_t, 27> kFirstOfLetter = [] {
+    std::array<std::uint8_t, 27> first{};
+    size_t word = 0;
+    for (size_t letter = 0; letter < 26; ++letter) {
+        first[letter] = std::uint8_t(word);
+        while (word < kWords.size() && size_t(kWords[word].name[0] - 'a') == letter)
+            ++word;
+    }
+    first[26] = std::uint8_t(word);
+    return first;
+}();
+
 const Word* findWord(std::string_view name)
 {
-    const auto it = std::ranges::lower_bound(kWords, name, {}, &Word::name);
-    return it != kWords.end() && it->name == name ? &*it : nullptr;
+    if (name.empty() || name[0] < 'a' || name[0] > 'z')
+        return nullptr;
+    const size_t letter = size_t(name[0] - 'a');
+    for (size_t word = kFirstOfLetter[letter]; word < kFirstOfLetter[letter + 1]; ++word) {
+        if (kWords[word].name == name)
+            return &kWords[word];
+    }
+    return nullptr;
 }
+
+// The letters of control words, looked up rather than compared: the reader runs through every
+// byte of its input, and a lookup is one step.
+constexpr std::array<bool, 256> kLetters = [] {
+    std::array<bool, 256> letters{};
+    for (char c = 'a'; c <= 'z'; ++c)
+        letters[size_t(c)] = letters[size_t(c - 'a' + 'A')] = true;
+    return letters;
+}();
 
 bool isLetter(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return kLetters[static_cast<unsigned char>(c)];
 }
 
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// Line ends of the file and other control bytes are not text; a tab is.
+bool isTextByte(unsigned char code)
+{
+    return (code >= 0x20 || code == '\t') && code != 0x7F;
+}
+
+// The character each byte of text shows, in the Windows Cyrillic code page, read once from the
+// platform's codec; 0 for a byte that shows nothing (a control byte, or one the code page leaves
+// undefined). Text is read a stretch at a time through this table.
+const std::array<char16_t, 256>& textCodes()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> codes{};
+        QStringDecoder decoder("windows-1251");
+        for (int byte = 0; byte < 256; ++byte) {
+            const QString decoded = decoder.decode(QByteArray(1, char(byte)));
+            if (isTextByte(static_cast<unsigned char>(byte)) && decoded.size() == 1)
+                codes[size_t(byte)] = decoded[0].unicode();
+        }
+        return codes;
+    }();
+    return table;
 }
 
 int hexValue(char c)
@@ -184,7 +239,8 @@ private:
     void apply(Op op, bool hasParam, qint32 param);
     void setDestination(Destination destination);
 
-    void textByte(char byte);
+    void text(const char* begin, const char* end);
+    void textByte(char byte) { text(&byte, &byte + 1); }
     void flush();
     void appendText(const QString& text, const CharState& chars);
     void newParagraph();
@@ -199,7 +255,7 @@ private:
     void commitColor();
 
     std::vector<RtfRun> m_runs;
-    QStringDecoder m_decoder{"windows-1251"};
+    const std::array<char16_t, 256>& m_codes = textCodes();
 
     // m_groups[0] is the state outside every group; groups past kMaxDepth only count in
     // m_overflow, so their braces still pair up.
@@ -207,7 +263,7 @@ private:
     int m_overflow = 0;
     int m_defaultFont = 0;
 
-    QByteArray m_pending;
+    QString m_pending;
     CharState m_pendingChars;
 
     QHash<int, FontEntry> m_fonts;
@@ -223,6 +279,9 @@ private:
 
 std::vector<RtfRun> Parser::parse(const QByteArray& rtf)
 {
+    // Statements nest a few groups deep and hold a few dozen runs; more grows as it goes.
+    m_groups.reserve(16);
+    m_runs.reserve(32);
     const qsizetype n = rtf.size();
     qsizetype i = 0;
     while (i < n) {
@@ -239,8 +298,15 @@ std::vector<RtfRun> Parser::parse(const QByteArray& rtf)
             else
                 i = controlSymbol(rtf, i + 1);
         } else {
-            textByte(c);
-            ++i;
+            // Plain text up to the next brace or backslash goes in one piece.
+            const char* const start = rtf.constData() + i;
+            const char* end = rtf.constData() + n;
+            for (const char stop : {'\\', '{', '}'}) {
+                if (const void* found = std::memchr(start, stop, size_t(end - start)))
+                    end = static_cast<const char*>(found);
+            }
+            text(start, end);
+            i = end - rtf.constData();
         }
     }
     flush();
@@ -445,41 +511,53 @@ void Parser::apply(Op op, bool hasParam, qint32 param)
     }
 }
 
-void Parser::textByte(char byte)
+// Bytes of text that hold no brace and no backslash.
+void Parser::text(const char* begin, const char* end)
 {
     switch (top().destination) {
     case Destination::Skip:
         return;
     case Destination::FontTable:
-        if (byte == ';')
-            commitFontEntry();
-        else if (static_cast<unsigned char>(byte) >= 0x20)
-            m_entryName += byte;
+        for (const char* p = begin; p != end; ++p) {
+            if (*p == ';')
+                commitFontEntry();
+            else if (static_cast<unsigned char>(*p) >= 0x20)
+                m_entryName += *p;
+        }
         return;
     case Destination::ColorTable:
-        if (byte == ';')
-            commitColor();
+        for (const char* p = begin; p != end; ++p) {
+            if (*p == ';')
+                commitColor();
+        }
         return;
     case Destination::Text:
         break;
     }
-    // Line ends of the file and other control bytes are not text; a tab is.
-    const auto code = static_cast<unsigned char>(byte);
-    if ((code < 0x20 && byte != '\t') || code == 0x7F)
+    while (begin != end && m_codes[static_cast<unsigned char>(*begin)] == 0)
+        ++begin;
+    if (begin == end)
         return;
     if (!m_pending.isEmpty() && !(m_pendingChars == top().chars))
         flush();
     m_pendingChars = top().chars;
-    m_pending += byte;
+    const qsizetype at = m_pending.size();
+    m_pending.resize(at + (end - begin));
+    QChar* out = m_pending.data() + at;
+    for (const char* p = begin; p != end; ++p) {
+        if (const char16_t code = m_codes[static_cast<unsigned char>(*p)])
+            *out++ = QChar(code);
+    }
+    m_pending.truncate(out - m_pending.constData());
 }
 
-// Decodes the bytes collected under one format into a run. The font table as read so far
-// decides the face, as it does for the view.
+// Makes the text collected under one format a run. The font table as read so far decides the
+// face, as it does for the view.
 void Parser::flush()
 {
     if (m_pending.isEmpty())
         return;
-    QString text = m_decoder.decode(m_pending);
+    QString text = m_pending;
     m_pending.clear();
     const FontEntry entry = m_fonts.value(fontNumber(m_pendingChars));
     if (isSymbolFace(entry.name) || entry.charset == kSymbolCharset)
@@ -534,7 +612,13 @@ void Parser::startFontEntry(int number)
 // blanks around it trimmed.
 void Parser::commitFontEntry()
 {
-    const QString name = QString(m_decoder.decode(m_entryName)).trimmed();
+    QString name;
+    name.reserve(m_entryName.size());
+    for (const char byte : std::as_const(m_entryName)) {
+        if (const char16_t code = m_codes[static_cast<unsigned char>(byte)])
+            name += QChar(code);
+    }
+    name = name.trimmed();
     if (m_entryNumber >= 0 && !name.isEmpty())
         m_fonts.insert(m_entryNumber, FontEntry{name, m_entryCharset});
     m_entryNumber = -1;

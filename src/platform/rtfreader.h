@@ -59,8 +59,8 @@ struct RtfRun
 };
 
 // The runs of a statement file's RTF bytes (Windows Cyrillic code page), in reading order.
-// Neighbouring text runs differ in format, except around a \line. Each input byte gives at
-// most one character of text or one paragraph break.
+// Neighbouring text runs differ in format. Each input byte gives at most one character of text
+// or one paragraph break.
 std::vector<RtfRun> parseRtf(const QByteArray& rtf);
 
 // Replaces the whole content of the document by the runs and leaves no undo step behind.
