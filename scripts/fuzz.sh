@@ -9,9 +9,9 @@
 #
 # Both read long inputs from the start (so deep nesting and long words come early). The parse
 # stage reads inputs up to 2 KiB, four times the longest statement and enough to pass every limit
-# of the reader (1000 nested groups, 32-letter words, clamped numbers), at over ten thousand per
-# second. The whole reader reads inputs up to 16 KiB at a few hundred per second, since each is
-# laid out and drawn. AddressSanitizer keeps 16 MB of freed memory in quarantine instead of
+# of the reader (1000 nested groups, 32-letter words, clamped numbers), about 13 000 of them per
+# second of processor time. The whole reader reads inputs up to 16 KiB, some 700 per second, since
+# each is laid out and drawn. AddressSanitizer keeps 16 MB of freed memory in quarantine instead of
 # 256 MB, so that the fuzzers' memory stays flat and small.
 set -eu
 
