@@ -12,7 +12,8 @@
 # of the reader (1000 nested groups, 32-letter words, clamped numbers), about 13 000 of them per
 # second of processor time. The whole reader reads inputs up to 16 KiB, some 700 per second, since
 # each is laid out and drawn. AddressSanitizer keeps 16 MB of freed memory in quarantine instead of
-# 256 MB, so that the fuzzers' memory stays flat and small.
+# 256 MB: the parse fuzzer then stays near 150 MB after five minutes instead of passing 450 MB in
+# its first half minute.
 set -eu
 
 seconds=${1:-60}
