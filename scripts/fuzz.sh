@@ -11,9 +11,14 @@
 # stage reads inputs up to 2 KiB, four times the longest statement and enough to pass every limit
 # of the reader (1000 nested groups, 32-letter words, clamped numbers), about 13 000 of them per
 # second of processor time. The whole reader reads inputs up to 16 KiB, some 700 per second, since
-# each is laid out and drawn. AddressSanitizer keeps 16 MB of freed memory in quarantine instead of
-# 256 MB: the parse fuzzer then stays near 150 MB after five minutes instead of passing 450 MB in
-# its first half minute.
+# each is laid out and drawn.
+#
+# AddressSanitizer keeps 16 MB of freed memory in quarantine instead of 256 MB, and no stack of
+# where each block was allocated (its store of stacks only grows, by some 20 MB per million
+# inputs): the fuzzers' memory then stays flat, near 80 MB for the parse stage, instead of passing
+# 450 MB in the first half minute. A report still shows where the fault happened; running the
+# fuzzer on the saved input alone (build-fuzz/fuzz/fuzz_rtf_parse build-fuzz/artifacts/...) shows
+# the allocation stacks too.
 set -eu
 
 seconds=${1:-60}
@@ -51,7 +56,7 @@ run() {
     cp "$root"/fuzz/corpus/*.rtf "$corpus/$target"/
     echo "== $target for $time s"
     QT_QPA_PLATFORM=offscreen \
-    ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:quarantine_size_mb=16} \
+    ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:quarantine_size_mb=16:malloc_context_size=0} \
     UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
     LSAN_OPTIONS=suppressions="$root/fuzz/lsan.supp" \
         "$build/fuzz/$target" \
