@@ -2,15 +2,13 @@
 
 #include "fonts.h"
 
-#include <QColor>
 #include <QHash>
 #include <QStringDecoder>
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -23,11 +21,6 @@ namespace {
 constexpr int kMaxDepth = 1000;
 constexpr qint32 kMaxParam = 1 << 20;
 constexpr qsizetype kMaxWordLength = 32;
-
-// Sizes are in half-points: 24 is the 12-point text shown before any \fs. Larger sizes than
-// 1000 points are ignored.
-constexpr int kDefaultHalfPoints = 24;
-constexpr int kMaxHalfPoints = 2000;
 
 // The font table entry of charset 2 lays Greek letters over the Latin ones, as the Symbol face.
 constexpr int kSymbolCharset = 2;
@@ -120,20 +113,73 @@ constexpr std::array kWords = {
 };
 static_assert(std::ranges::is_sorted(kWords, {}, &Word::name));
 
+// Where the words of each first letter start in kWords (index 0 for "a", 26 is the end), so that
+// a word is compared only with the few of its letter.
+constexpr std::array<std::uint8_t, 27> kFirstOfLetter = [] {
+    std::array<std::uint8_t, 27> first{};
+    size_t word = 0;
+    for (size_t letter = 0; letter < 26; ++letter) {
+        first[letter] = std::uint8_t(word);
+        while (word < kWords.size() && size_t(kWords[word].name[0] - 'a') == letter)
+            ++word;
+    }
+    first[26] = std::uint8_t(word);
+    return first;
+}();
+
 const Word* findWord(std::string_view name)
 {
-    const auto it = std::ranges::lower_bound(kWords, name, {}, &Word::name);
-    return it != kWords.end() && it->name == name ? &*it : nullptr;
+    if (name.empty() || name[0] < 'a' || name[0] > 'z')
+        return nullptr;
+    const size_t letter = size_t(name[0] - 'a');
+    for (size_t word = kFirstOfLetter[letter]; word < kFirstOfLetter[letter + 1]; ++word) {
+        if (kWords[word].name == name)
+            return &kWords[word];
+    }
+    return nullptr;
 }
+
+// The letters of control words, looked up rather than compared: the reader runs through every
+// byte of its input, and a lookup is one step.
+constexpr std::array<bool, 256> kLetters = [] {
+    std::array<bool, 256> letters{};
+    for (char c = 'a'; c <= 'z'; ++c)
+        letters[size_t(c)] = letters[size_t(c - 'a' + 'A')] = true;
+    return letters;
+}();
 
 bool isLetter(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return kLetters[static_cast<unsigned char>(c)];
 }
 
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// Line ends of the file and other control bytes are not text; a tab is.
+bool isTextByte(unsigned char code)
+{
+    return (code >= 0x20 || code == '\t') && code != 0x7F;
+}
+
+// The character each byte of text shows, in the Windows Cyrillic code page, read once from the
+// platform's codec; 0 for a byte that shows nothing (a control byte, or one the code page leaves
+// undefined). Text is read a stretch at a time through this table.
+const std::array<char16_t, 256>& textCodes()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> codes{};
+        QStringDecoder decoder("windows-1251");
+        for (int byte = 0; byte < 256; ++byte) {
+            const QString decoded = decoder.decode(QByteArray(1, char(byte)));
+            if (isTextByte(static_cast<unsigned char>(byte)) && decoded.size() == 1)
+                codes[size_t(byte)] = decoded[0].unicode();
+        }
+        return codes;
+    }();
+    return table;
 }
 
 int hexValue(char c)
@@ -147,16 +193,16 @@ int hexValue(char c)
     return -1;
 }
 
-// The character formatting a group carries; the text collected under one value of it goes into
-// the document as one piece.
+// The character formatting a group carries; the text collected under one value of it becomes
+// one run.
 struct CharState
 {
     int font = kDefaultFont;
-    int halfPoints = kDefaultHalfPoints;
+    int halfPoints = kRtfDefaultHalfPoints;
     bool bold = false;
     bool italic = false;
     int color = 0;
-    QTextCharFormat::VerticalAlignment alignment = QTextCharFormat::AlignNormal;
+    RtfPosition position = RtfPosition::Normal;
     bool operator==(const CharState&) const = default;
 };
 
@@ -172,12 +218,16 @@ struct FontEntry
     int charset = 0;
 };
 
-class Reader
+bool sameFormat(const RtfRun& a, const RtfRun& b)
+{
+    return a.halfPoints == b.halfPoints && a.bold == b.bold && a.italic == b.italic &&
+           a.position == b.position && a.color == b.color && a.face == b.face;
+}
+
+class Parser
 {
 public:
-    explicit Reader(QTextDocument& document) : m_cursor(&document) {}
-
-    void read(const QByteArray& rtf);
+    std::vector<RtfRun> parse(const QByteArray& rtf);
 
 private:
     GroupState& top() { return m_groups.back(); }
@@ -189,10 +239,12 @@ private:
     void apply(Op op, bool hasParam, qint32 param);
     void setDestination(Destination destination);
 
-    void textByte(char byte);
+    void text(const char* begin, const char* end);
+    void textByte(char byte) { text(&byte, &byte + 1); }
     void flush();
+    void appendText(const QString& text, const CharState& chars);
     void newParagraph();
-    QTextCharFormat charFormat(const CharState& chars) const;
+    RtfRun formatOf(const CharState& chars) const;
     int fontNumber(const CharState& chars) const
     {
         return chars.font == kDefaultFont ? m_defaultFont : chars.font;
@@ -202,8 +254,8 @@ private:
     void commitFontEntry();
     void commitColor();
 
-    QTextCursor m_cursor;
-    QStringDecoder m_decoder{"windows-1251"};
+    std::vector<RtfRun> m_runs;
+    const std::array<char16_t, 256>& m_codes = textCodes();
 
     // m_groups[0] is the state outside every group; groups past kMaxDepth only count in
     // m_overflow, so their braces still pair up.
@@ -211,7 +263,7 @@ private:
     int m_overflow = 0;
     int m_defaultFont = 0;
 
-    QByteArray m_pending;
+    QString m_pending;
     CharState m_pendingChars;
 
     QHash<int, FontEntry> m_fonts;
@@ -219,17 +271,17 @@ private:
     int m_entryCharset = 0;
     QByteArray m_entryName;
 
-    // Colour table entries; an invalid colour is the automatic one (the view's text colour).
-    std::vector<QColor> m_colors;
+    // Colour table entries; an empty one is the automatic colour (the view's text colour).
+    std::vector<std::optional<RtfColor>> m_colors;
     std::array<int, 3> m_rgb{};
     bool m_rgbGiven = false;
 };
 
-void Reader::read(const QByteArray& rtf)
+std::vector<RtfRun> Parser::parse(const QByteArray& rtf)
 {
-    m_cursor.setBlockCharFormat(charFormat(top().chars));
-    m_cursor.setCharFormat(charFormat(top().chars));
-    m_cursor.beginEditBlock();
+    // Statements nest a few groups deep and hold a few dozen runs; more grows as it goes.
+    m_groups.reserve(16);
+    m_runs.reserve(32);
     const qsizetype n = rtf.size();
     qsizetype i = 0;
     while (i < n) {
@@ -246,15 +298,22 @@ void Reader::read(const QByteArray& rtf)
             else
                 i = controlSymbol(rtf, i + 1);
         } else {
-            textByte(c);
-            ++i;
+            // Plain text up to the next brace or backslash goes in one piece.
+            const char* const start = rtf.constData() + i;
+            const char* end = rtf.constData() + n;
+            for (const char stop : {'\\', '{', '}'}) {
+                if (const void* found = std::memchr(start, stop, size_t(end - start)))
+                    end = static_cast<const char*>(found);
+            }
+            text(start, end);
+            i = end - rtf.constData();
         }
     }
     flush();
-    m_cursor.endEditBlock();
+    return std::move(m_runs);
 }
 
-void Reader::openGroup()
+void Parser::openGroup()
 {
     if (m_groups.size() > kMaxDepth)
         ++m_overflow;
@@ -262,7 +321,7 @@ void Reader::openGroup()
         m_groups.push_back(top());
 }
 
-void Reader::closeGroup()
+void Parser::closeGroup()
 {
     if (m_overflow > 0) {
         --m_overflow;
@@ -281,7 +340,7 @@ void Reader::closeGroup()
 // Reads the letters and the optional signed number of a control word starting at i; returns
 // where the text after it starts. One blank after the word is its delimiter and is eaten; any
 // other character is not part of the word.
-qsizetype Reader::controlWord(const QByteArray& rtf, qsizetype i)
+qsizetype Parser::controlWord(const QByteArray& rtf, qsizetype i)
 {
     const qsizetype n = rtf.size();
     const qsizetype start = i;
@@ -314,7 +373,7 @@ qsizetype Reader::controlWord(const QByteArray& rtf, qsizetype i)
 }
 
 // A backslash followed by a non-letter at i; returns where the text after it starts.
-qsizetype Reader::controlSymbol(const QByteArray& rtf, qsizetype i)
+qsizetype Parser::controlSymbol(const QByteArray& rtf, qsizetype i)
 {
     const qsizetype n = rtf.size();
     if (i >= n) // a lone backslash at the very end
@@ -352,7 +411,7 @@ qsizetype Reader::controlSymbol(const QByteArray& rtf, qsizetype i)
     return i + 1;
 }
 
-void Reader::setDestination(Destination destination)
+void Parser::setDestination(Destination destination)
 {
     // Outside every group there is nothing to end a destination, so it is not entered there.
     if (m_groups.size() == 1 || top().destination == Destination::Skip)
@@ -360,7 +419,7 @@ void Reader::setDestination(Destination destination)
     top().destination = destination;
 }
 
-void Reader::apply(Op op, bool hasParam, qint32 param)
+void Parser::apply(Op op, bool hasParam, qint32 param)
 {
     GroupState& group = top();
     CharState& chars = group.chars;
@@ -410,8 +469,10 @@ void Reader::apply(Op op, bool hasParam, qint32 param)
             chars.font = param;
         break;
     case Op::FontSize:
-        if (hasParam && param > 0 && param <= kMaxHalfPoints)
-            chars.halfPoints = param;
+        // \fs0, negative and huge sizes mean nothing and keep the size in force; small ones
+        // are raised to the legible floor here, so that no later stage sees them.
+        if (hasParam && param > 0 && param <= kRtfMaxHalfPoints)
+            chars.halfPoints = std::max(param, kRtfMinHalfPoints);
         break;
     case Op::Bold:
         chars.bold = on;
@@ -424,13 +485,13 @@ void Reader::apply(Op op, bool hasParam, qint32 param)
             chars.color = param;
         break;
     case Op::Sub:
-        chars.alignment = on ? QTextCharFormat::AlignSubScript : QTextCharFormat::AlignNormal;
+        chars.position = on ? RtfPosition::Sub : RtfPosition::Normal;
         break;
     case Op::Super:
-        chars.alignment = on ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal;
+        chars.position = on ? RtfPosition::Super : RtfPosition::Normal;
         break;
     case Op::NoSuperSub:
-        chars.alignment = QTextCharFormat::AlignNormal;
+        chars.position = RtfPosition::Normal;
         break;
     case Op::Plain:
         chars = CharState{};
@@ -440,7 +501,7 @@ void Reader::apply(Op op, bool hasParam, qint32 param)
         break;
     case Op::Line:
         flush();
-        m_cursor.insertText(QString(QChar::LineSeparator), charFormat(chars));
+        appendText(QString(QChar::LineSeparator), chars);
         break;
     case Op::Tab:
         textByte('\t');
@@ -450,70 +511,96 @@ void Reader::apply(Op op, bool hasParam, qint32 param)
     }
 }
 
-void Reader::textByte(char byte)
+// Bytes of text that hold no brace and no backslash.
+void Parser::text(const char* begin, const char* end)
 {
     switch (top().destination) {
     case Destination::Skip:
         return;
     case Destination::FontTable:
-        if (byte == ';')
-            commitFontEntry();
-        else if (static_cast<unsigned char>(byte) >= 0x20)
-            m_entryName += byte;
+        for (const char* p = begin; p != end; ++p) {
+            if (*p == ';')
+                commitFontEntry();
+            else if (static_cast<unsigned char>(*p) >= 0x20)
+                m_entryName += *p;
+        }
         return;
     case Destination::ColorTable:
-        if (byte == ';')
-            commitColor();
+        for (const char* p = begin; p != end; ++p) {
+            if (*p == ';')
+                commitColor();
+        }
         return;
     case Destination::Text:
         break;
     }
-    // Line ends of the file and other control bytes are not text; a tab is.
-    const auto code = static_cast<unsigned char>(byte);
-    if ((code < 0x20 && byte != '\t') || code == 0x7F)
+    while (begin != end && m_codes[static_cast<unsigned char>(*begin)] == 0)
+        ++begin;
+    if (begin == end)
         return;
     if (!m_pending.isEmpty() && !(m_pendingChars == top().chars))
         flush();
     m_pendingChars = top().chars;
-    m_pending += byte;
+    const qsizetype at = m_pending.size();
+    m_pending.resize(at + (end - begin));
+    QChar* out = m_pending.data() + at;
+    for (const char* p = begin; p != end; ++p) {
+        if (const char16_t code = m_codes[static_cast<unsigned char>(*p)])
+            *out++ = QChar(code);
+    }
+    m_pending.truncate(out - m_pending.constData());
 }
 
-void Reader::flush()
+// Makes the text collected under one format a run. The font table as read so far decides the
+// face, as it does for the view.
+void Parser::flush()
 {
     if (m_pending.isEmpty())
         return;
-    QString text = m_decoder.decode(m_pending);
+    QString text = m_pending;
     m_pending.clear();
     const FontEntry entry = m_fonts.value(fontNumber(m_pendingChars));
     if (isSymbolFace(entry.name) || entry.charset == kSymbolCharset)
         text = symbolToGreek(text);
-    m_cursor.insertText(text, charFormat(m_pendingChars));
+    appendText(text, m_pendingChars);
 }
 
-void Reader::newParagraph()
+void Parser::appendText(const QString& text, const CharState& chars)
+{
+    RtfRun run = formatOf(chars);
+    if (!m_runs.empty() && !m_runs.back().paragraphBreak && sameFormat(m_runs.back(), run)) {
+        m_runs.back().text += text;
+        return;
+    }
+    run.text = text;
+    m_runs.push_back(std::move(run));
+}
+
+void Parser::newParagraph()
 {
     flush();
-    m_cursor.insertBlock(QTextBlockFormat(), charFormat(top().chars));
+    RtfRun run = formatOf(top().chars);
+    run.paragraphBreak = true;
+    m_runs.push_back(std::move(run));
 }
 
-QTextCharFormat Reader::charFormat(const CharState& chars) const
+RtfRun Parser::formatOf(const CharState& chars) const
 {
-    QTextCharFormat format;
+    RtfRun run;
     // A font missing from the table leaves the view's own family.
     const auto font = m_fonts.constFind(fontNumber(chars));
     if (font != m_fonts.constEnd())
-        format.setFontFamilies({familyFor(font->name)});
-    format.setFontPointSize(chars.halfPoints / 2.0);
-    format.setFontWeight(chars.bold ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(chars.italic);
-    if (chars.color >= 0 && size_t(chars.color) < m_colors.size() &&
-        m_colors[size_t(chars.color)].isValid())
-        format.setForeground(m_colors[size_t(chars.color)]);
-    format.setVerticalAlignment(chars.alignment);
-    return format;
+        run.face = font->name;
+    run.halfPoints = chars.halfPoints;
+    run.bold = chars.bold;
+    run.italic = chars.italic;
+    if (chars.color >= 0 && size_t(chars.color) < m_colors.size())
+        run.color = m_colors[size_t(chars.color)];
+    run.position = chars.position;
+    return run;
 }
 
-void Reader::startFontEntry(int number)
+void Parser::startFontEntry(int number)
 {
     commitFontEntry();
     m_entryNumber = number;
@@ -523,9 +610,15 @@ void Reader::startFontEntry(int number)
 
 // Stores the entry being read under its number. The name is everything up to ";" with the
 // blanks around it trimmed.
-void Reader::commitFontEntry()
+void Parser::commitFontEntry()
 {
-    const QString name = QString(m_decoder.decode(m_entryName)).trimmed();
+    QString name;
+    name.reserve(m_entryName.size());
+    for (const char byte : std::as_const(m_entryName)) {
+        if (const char16_t code = m_codes[static_cast<unsigned char>(byte)])
+            name += QChar(code);
+    }
+    name = name.trimmed();
     if (m_entryNumber >= 0 && !name.isEmpty())
         m_fonts.insert(m_entryNumber, FontEntry{name, m_entryCharset});
     m_entryNumber = -1;
@@ -535,23 +628,22 @@ void Reader::commitFontEntry()
 
 // ";" ends a colour entry; an entry without \red, \green or \blue is the automatic colour
 // (entry 0 of the usual table, "{\colortbl;...").
-void Reader::commitColor()
+void Parser::commitColor()
 {
-    m_colors.push_back(m_rgbGiven ? QColor(m_rgb[0], m_rgb[1], m_rgb[2]) : QColor());
+    if (m_rgbGiven)
+        m_colors.push_back(
+            RtfColor{std::uint8_t(m_rgb[0]), std::uint8_t(m_rgb[1]), std::uint8_t(m_rgb[2])});
+    else
+        m_colors.push_back(std::nullopt);
     m_rgb = {};
     m_rgbGiven = false;
 }
 
 } // namespace
 
-void loadRtf(const QByteArray& rtf, QTextDocument& document)
+std::vector<RtfRun> parseRtf(const QByteArray& rtf)
 {
-    const bool undo = document.isUndoRedoEnabled();
-    document.setUndoRedoEnabled(false);
-    document.clear();
-    Reader reader(document);
-    reader.read(rtf);
-    document.setUndoRedoEnabled(undo);
+    return Parser().parse(rtf);
 }
 
 } // namespace mech

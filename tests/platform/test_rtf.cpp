@@ -2,10 +2,16 @@
 #include "platform/rtfreader.h"
 #include "platform/textfile.h"
 
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
+#include <QRawFont>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 using namespace mech;
 
@@ -51,6 +57,30 @@ QTextCharFormat formatOf(QTextDocument& document, const QString& needle)
     QTextCursor cursor(&document);
     cursor.setPosition(int(at) + 1);
     return cursor.charFormat();
+}
+
+// The text of the runs, a paragraph break as "\n".
+QString plainText(const std::vector<RtfRun>& runs)
+{
+    QString text;
+    for (const RtfRun& run : runs)
+        text += run.paragraphBreak ? QStringLiteral("\n") : run.text;
+    return text;
+}
+
+// The run holding the first character of the needle's first occurrence.
+const RtfRun* runAt(const std::vector<RtfRun>& runs, const QString& needle)
+{
+    qsizetype at = plainText(runs).indexOf(needle);
+    if (at < 0)
+        return nullptr;
+    for (const RtfRun& run : runs) {
+        const qsizetype length = run.paragraphBreak ? 1 : run.text.size();
+        if (at < length)
+            return &run;
+        at -= length;
+    }
+    return nullptr;
 }
 
 const QChar kNbsp(0x00A0);
@@ -288,119 +318,243 @@ private Q_SLOTS:
     }
     void brokenInput() { checkBlocks(); }
 
-    void formats_data()
+    // The format of each run as the parse stage gives it.
+    void runFormats_data()
     {
         QTest::addColumn<QByteArray>("rtf");
-        QTest::addColumn<QString>("needle"); // the first character of its first occurrence
-        QTest::addColumn<QString>("face");   // "" for no family set
-        QTest::addColumn<double>("points");
+        QTest::addColumn<QString>("needle"); // the run holding its first occurrence
+        QTest::addColumn<QString>("face");   // "" for the view's own family
+        QTest::addColumn<int>("halfPoints");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<bool>("italic");
         QTest::addColumn<QColor>("color"); // invalid: the view's own text colour
-        QTest::addColumn<int>("alignment");
+        QTest::addColumn<RtfPosition>("position");
 
         const QByteArray ring = QByteArray(kHeaderSymbol) + kColorsRedGreen +
                                 cp1251(R"(\fs20 Кольцо радиуса {\cf2\b R}=20 {\fs14 см}, )"
                                        R"({\f2\fs20 w}{\sub z} =2}})");
-        const int normal = QTextCharFormat::AlignNormal;
-        const int sub = QTextCharFormat::AlignSubScript;
-        const int super = QTextCharFormat::AlignSuperScript;
+        const auto normal = RtfPosition::Normal;
+        const auto sub = RtfPosition::Sub;
+        const auto super = RtfPosition::Super;
         const QColor none;
         const QString sans = "MS Sans Serif";
-        const QString serif = "Times";
 
         QTest::newRow("plain text of the statement")
-            << ring << "Кольцо" << sans << 10.0 << false << false << none << normal;
+            << ring << "Кольцо" << sans << 20 << false << false << none << normal;
         QTest::newRow("green bold letter")
-            << ring << "R" << sans << 10.0 << true << false << QColor(0, 155, 0) << normal;
+            << ring << "R" << sans << 20 << true << false << QColor(0, 155, 0) << normal;
         QTest::newRow("group end restores")
-            << ring << "=20" << sans << 10.0 << false << false << none << normal;
+            << ring << "=20" << sans << 20 << false << false << none << normal;
         QTest::newRow("small unit")
-            << ring << "см" << sans << 7.0 << false << false << none << normal;
-        QTest::newRow("Symbol letter is serif")
-            << ring << "ω" << serif << 10.0 << false << false << none << normal;
-        QTest::newRow("subscript") << ring << "z" << sans << 10.0 << false << false << none << sub;
+            << ring << "см" << sans << 14 << false << false << none << normal;
+        QTest::newRow("Symbol letter") << ring << "ω"
+                                       << "Symbol" << 20 << false << false << none << normal;
+        QTest::newRow("subscript") << ring << "z" << sans << 20 << false << false << none << sub;
 
         const QByteArray linkage =
             QByteArray(kHeaderSymbol) +
             cp1251(
                 R"(\fs20 Даны\par{\f1\i\fs30 x}{\sub\fs12 O} =1 {\f2\fs30 w}{\sub\fs14AB\sub\b z}})");
         QTest::newRow("Times italic coordinate")
-            << linkage << "xO" << serif << 15.0 << false << true << none << normal;
+            << linkage << "xO"
+            << "MS Times New Roman" << 30 << false << true << none << normal;
         QTest::newRow("subscript in small type")
-            << linkage << "O =" << sans << 6.0 << false << false << none << sub;
+            << linkage << "O =" << sans << 12 << false << false << none << sub;
         QTest::newRow("size word delimited by a letter")
-            << linkage << "AB" << sans << 7.0 << false << false << none << sub;
+            << linkage << "AB" << sans << 14 << false << false << none << sub;
         QTest::newRow("bold subscript")
-            << linkage << "z" << sans << 7.0 << true << false << none << sub;
+            << linkage << "z" << sans << 14 << true << false << none << sub;
 
         const QByteArray truss =
             QByteArray(
                 R"({\rtf1\ansi{\fonttbl{\f0\fnil MS Sans Serif;}{\f1\fnil MS Times New Roman;}})") +
             kColorsRedBlue + cp1251(R"(\fs20 в стержне {\cf1 7}.\par {\cf2 F} =12})");
         QTest::newRow("red bar number")
-            << truss << "7" << sans << 10.0 << false << false << QColor(255, 0, 0) << normal;
+            << truss << "7" << sans << 20 << false << false << QColor(255, 0, 0) << normal;
         QTest::newRow("blue load letter")
-            << truss << "F" << sans << 10.0 << false << false << QColor(0, 0, 255) << normal;
+            << truss << "F" << sans << 20 << false << false << QColor(0, 0, 255) << normal;
 
         QTest::newRow("superscript") << QByteArray(R"(\fs20 {\fs16 m/c}{\super 2}.)") << "2"
-                                     << "" << 10.0 << false << false << none << super;
+                                     << "" << 20 << false << false << none << super;
         QTest::newRow("no super or sub") << QByteArray(R"(\super a\nosupersub b)") << "b"
-                                         << "" << 12.0 << false << false << none << normal;
+                                         << "" << 24 << false << false << none << normal;
         QTest::newRow("twelve points before any size")
             << QByteArray("x") << "x"
-            << "" << 12.0 << false << false << none << normal;
+            << "" << 24 << false << false << none << normal;
         QTest::newRow("colour 0 is automatic") << QByteArray(kColorsRedGreen) + R"(\cf1 r\cf0 a)"
                                                << "a"
-                                               << "" << 12.0 << false << false << none << normal;
+                                               << "" << 24 << false << false << none << normal;
         QTest::newRow("colour table with a colour at 0")
             << QByteArray(R"({\colortbl\red1\green2\blue3;}\cf0 a)") << "a"
-            << "" << 12.0 << false << false << QColor(1, 2, 3) << normal;
+            << "" << 24 << false << false << QColor(1, 2, 3) << normal;
         QTest::newRow("colour past the table is ignored")
             << QByteArray(R"({\colortbl;\red255\green0\blue0;}\cf1 r\cf2 b)") << "b"
-            << "" << 12.0 << false << false << QColor(255, 0, 0) << normal;
+            << "" << 24 << false << false << QColor(255, 0, 0) << normal;
         QTest::newRow("bold and italic off") << QByteArray(R"(\b\i a\b0 b\i0 c)") << "b"
-                                             << "" << 12.0 << false << true << none << normal;
+                                             << "" << 24 << false << true << none << normal;
         QTest::newRow("plain resets to the default font")
             << QByteArray(kHeaderSymbol) + kColorsRedGreen +
                    R"(\deff1{\f0\b\i\cf1\fs30\sub x\plain y}})"
-            << "y" << serif << 12.0 << false << false << none << normal;
+            << "y"
+            << "MS Times New Roman" << 24 << false << false << none << normal;
         QTest::newRow("default font before any font word")
-            << QByteArray(R"({\rtf1\deff1{\fonttbl{\f0 Arial;}{\f1 Times;}}x})") << "x" << serif
-            << 12.0 << false << false << none << normal;
+            << QByteArray(R"({\rtf1\deff1{\fonttbl{\f0 Arial;}{\f1 Times;}}x})") << "x"
+            << "Times" << 24 << false << false << none << normal;
         QTest::newRow("size out of range ignored")
             << QByteArray(R"(\fs30 \fs0 \fs-4 \fs5000 x)") << "x"
-            << "" << 15.0 << false << false << none << normal;
+            << "" << 30 << false << false << none << normal;
+        QTest::newRow("fs1 raised to the floor") << QByteArray(R"(x{\fs1\sub a})") << "a"
+                                                 << "" << 12 << false << false << none << sub;
+        QTest::newRow("fs11 raised to the floor") << QByteArray(R"(x\fs11 a)") << "a"
+                                                  << "" << 12 << false << false << none << normal;
         QTest::newRow("formatting past the nesting limit stays inside")
             << QByteArray(3000, '{') + R"(\b\cf1\fs40 x)" + QByteArray(3000, '}') + "y"
             << "y"
-            << "" << 12.0 << false << false << none << normal;
+            << "" << 24 << false << false << none << normal;
     }
-    void formats()
+    void runFormats()
     {
         QFETCH(QByteArray, rtf);
         QFETCH(QString, needle);
         QFETCH(QString, face);
-        QFETCH(double, points);
+        QFETCH(int, halfPoints);
         QFETCH(bool, bold);
         QFETCH(bool, italic);
         QFETCH(QColor, color);
-        QFETCH(int, alignment);
+        QFETCH(RtfPosition, position);
+
+        const std::vector<RtfRun> runs = parseRtf(rtf);
+        const RtfRun* run = runAt(runs, needle);
+        QVERIFY2(run, qPrintable(plainText(runs)));
+        QCOMPARE(run->face, face);
+        QCOMPARE(run->halfPoints, halfPoints);
+        QCOMPARE(run->bold, bold);
+        QCOMPARE(run->italic, italic);
+        QCOMPARE(run->color.has_value(), color.isValid());
+        if (run->color)
+            QCOMPARE(QColor(run->color->red, run->color->green, run->color->blue), color);
+        QCOMPARE(run->position, position);
+    }
+
+    // A run as the parse stage delimits it: text under one format, a paragraph break carrying
+    // the format the new paragraph starts with, and no more characters than input bytes.
+    void runStructure()
+    {
+        const QByteArray rtf = R"({\b a}{\b b\line c}\par{\i\fs40\par}d)";
+        const std::vector<RtfRun> runs = parseRtf(rtf);
+        QCOMPARE(plainText(runs), "ab" + QString(QChar::LineSeparator) + "c\n\nd");
+        QCOMPARE(runs.size(), size_t(4));
+        QCOMPARE(runs[0].text, "ab" + QString(QChar::LineSeparator) + "c");
+        QVERIFY(runs[0].bold);
+        QVERIFY(runs[1].paragraphBreak && runs[1].text.isEmpty() && !runs[1].bold);
+        QVERIFY(runs[2].paragraphBreak && runs[2].italic && runs[2].halfPoints == 40);
+        QVERIFY(!runs[3].paragraphBreak && !runs[3].italic && runs[3].text == "d");
+    }
+
+    // What the builder makes of a run: the family standing in for the face, the size in points,
+    // the colour, and sub- and superscripts moved off the line at their own size instead of
+    // the view's shrinking alignment.
+    void documentFormats_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<QString>("family"); // "" for no family set
+        QTest::addColumn<double>("points");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<int>("shift"); // -1 lowered, 0 on the line, 1 raised
+
+        const QByteArray header = QByteArray(kHeaderSymbol) + kColorsRedGreen;
+        const QColor none;
+        QTest::newRow("plain") << header + R"(\fs20 ab})"
+                               << "a" << familyFor("MS Sans Serif") << 10.0 << none << 0;
+        QTest::newRow("Symbol is serif") << header + R"({\f2\fs30 w}})"
+                                         << "ω" << familyFor("Symbol") << 15.0 << none << 0;
+        QTest::newRow("coloured") << header + R"({\cf2 v}})"
+                                  << "v" << familyFor("MS Sans Serif") << 12.0 << QColor(0, 155, 0)
+                                  << 0;
+        QTest::newRow("subscript") << header + R"(x{\sub\fs12 O}})"
+                                   << "O" << familyFor("MS Sans Serif") << 6.0 << none << -1;
+        QTest::newRow("superscript") << header + R"(c{\super 2}})"
+                                     << "2" << familyFor("MS Sans Serif") << 12.0 << none << 1;
+        QTest::newRow("no font table") << QByteArray("x") << "x"
+                                       << "" << 12.0 << none << 0;
+    }
+    void documentFormats()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, needle);
+        QFETCH(QString, family);
+        QFETCH(double, points);
+        QFETCH(QColor, color);
+        QFETCH(int, shift);
 
         QTextDocument document;
         loadRtf(rtf, document);
         QVERIFY2(document.toPlainText().contains(needle), qPrintable(document.toPlainText()));
         const QTextCharFormat format = formatOf(document, needle);
         QCOMPARE(format.fontFamilies().toStringList(),
-                 face.isEmpty() ? QStringList{} : QStringList{familyFor(face)});
+                 family.isEmpty() ? QStringList{} : QStringList{family});
         QCOMPARE(format.fontPointSize(), points);
-        QCOMPARE(format.fontWeight() >= QFont::Bold, bold);
-        QCOMPARE(format.fontItalic(), italic);
         if (color.isValid())
             QCOMPARE(format.foreground().color(), color);
         else
             QVERIFY(!format.hasProperty(QTextFormat::ForegroundBrush));
-        QCOMPARE(int(format.verticalAlignment()), alignment);
+        QCOMPARE(int(format.verticalAlignment()), int(QTextCharFormat::AlignNormal));
+        QCOMPARE(format.baselineOffset() < 0 ? -1 : format.baselineOffset() > 0 ? 1 : 0, shift);
+    }
+
+    // The size a run is drawn at, in whole pixels at 96 dpi, as the laid-out document gives it:
+    // a subscript keeps the size the statement gives it, and nothing is drawn below 8 pixels.
+    // Sizes that small once reached the fonts as points <= 0, with a warning per run.
+    void renderedPixelSize_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<double>("pixels");
+
+        const QByteArray header = kHeaderSymbol;
+        QTest::newRow("fs10 subscript at the floor")
+            << header + R"(\fs20 {\f2\fs30 w}{\sub\fs10 OA\sub z} = 3})"
+            << "OA" << 8.0;
+        QTest::newRow("fs12 subscript") << header + R"(\fs20 {\f1\i\fs30 x}{\sub\fs12 O} =1})"
+                                        << "O" << 8.0;
+        QTest::newRow("fs14 subscript") << header + R"(\fs20 {\f2\fs30 w}{\sub\fs14AB\sub\b z}.})"
+                                        << "AB" << 9.0;
+        QTest::newRow("fs14 superscript") << header + R"(\fs20 J = 5 {\fs14 kgm\super 2}})"
+                                          << "2" << 9.0;
+        QTest::newRow("fs20 text") << header + R"(\fs20 ab})"
+                                   << "ab" << 13.0;
+        QTest::newRow("fs1 before sub") << QByteArray(R"({\fs1\sub a})") << "a" << 8.0;
+        QTest::newRow("fs2 before super") << QByteArray(R"({\fs2\super a})") << "a" << 8.0;
+        QTest::newRow("fs0 before sub keeps the size")
+            << QByteArray(R"(\fs20 {\fs0\sub a})") << "a" << 13.0;
+        QTest::newRow("fs8 text") << QByteArray(R"(\fs8 a)") << "a" << 8.0;
+    }
+    void renderedPixelSize()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, needle);
+        QFETCH(double, pixels);
+
+        QTest::failOnWarning(QRegularExpression("."));
+        QTextDocument document;
+        loadRtf(rtf, document);
+        document.setTextWidth(230);
+        QImage image(230, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        document.drawContents(&painter);
+        painter.end();
+
+        const QTextBlock block = document.findBlock(int(document.toPlainText().indexOf(needle)));
+        QVERIFY(block.isValid());
+        const int at = int(block.text().indexOf(needle));
+        QVERIFY(at >= 0);
+        const QList<QGlyphRun> glyphs = block.layout()->glyphRuns(at, int(needle.size()));
+        QVERIFY(!glyphs.isEmpty());
+        for (const QGlyphRun& run : glyphs)
+            QVERIFY2(qAbs(run.rawFont().pixelSize() - pixels) < 0.01,
+                     qPrintable(QString::number(run.rawFont().pixelSize())));
     }
 
     // Each load replaces the whole content and leaves no undo step behind.
