@@ -253,8 +253,8 @@ QString longTimeFormat(const QLocale& locale)
 {
     const QString format = locale.timeFormat(QLocale::LongFormat);
     // Outside the quoted literals: the zone's letters go, then brackets left empty, a comma
-    // or blanks left at either end and blanks left doubled. Plain loops: a regular expression
-    // would bring its engine into the program's start for this alone.
+    // or blanks left at either end and blanks left doubled. Plain loops: regular expressions
+    // would be compiled and run at every start for this alone.
     QString joined;
     joined.reserve(format.size());
     qsizetype from = 0;
@@ -278,12 +278,12 @@ QString longTimeFormat(const QLocale& locale)
 
 ClockFormat clockFormat(const QLocale& locale)
 {
-    ClockFormat fallback{QLocale::c(), QStringLiteral("H:mm:ss")};
+    ClockFormat fallback{QLocale::c(), QStringLiteral("H:mm:ss"), {}};
     const auto fallBack = [&fallback] {
         fallback.widestText = fallback.widest();
         return fallback;
     };
-    ClockFormat own{locale, longTimeFormat(locale)};
+    ClockFormat own{locale, longTimeFormat(locale), {}};
     if (!own.format.contains(QLatin1Char('s')) || !onlyTimeLetters(own.format))
         return fallBack();
     // The day's texts are made once: encoded for the log's check, then measured for the panel.
