@@ -1,7 +1,12 @@
-// The exam program's start-up path: title, main window with its variant and log, the ten
-// problem windows, the main window shown. Quits as soon as its event loop is idle and prints
-// its peak resident memory in KiB.
+// The exam program's start-up path as the program takes it: Qt's Russian texts, the folder's
+// run lock, title, main window with its variant and log (the earlier log kept), the main
+// window shown. Quits as soon as its event loop is idle and prints its peak resident memory
+// in KiB.
 #include "app/program.h"
+#include "app/startup.h"
+#include "platform/regularfile.h"
+#include "platform/runlock.h"
+#include "platform/services.h"
 #include "state/variant.h"
 
 #include <QApplication>
@@ -14,11 +19,16 @@ using namespace mech;
 
 int main(int argc, char* argv[])
 {
+    ignoreBrokenPipe();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Тест по механике"));
+    installRussianQtTexts(app);
+    RunLock lock;
     SeededRandom random(ClockSeed());
-    ExamProgram program(random);
-    program.start();
+    const std::unique_ptr<ExamProgram> program = StartExam(lock, random);
+    if (!program)
+        return 1;
+    program->start();
     QTimer::singleShot(0, &app, [] {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);

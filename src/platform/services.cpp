@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTranslator>
@@ -86,13 +85,22 @@ QString Services::selectionText()
     return clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString();
 }
 
-QString ClockFormat::widest() const
+namespace {
+
+QStringList sampleTexts(const ClockFormat& format)
+{
+    QStringList texts;
+    for (const QTime& time : sampleTimes())
+        texts << format.text(time);
+    return texts;
+}
+
+QString widestOf(const QStringList& texts)
 {
     const QFontMetrics metrics(clockFont());
     QString widest;
     int widestWidth = -1;
-    for (const QTime& time : sampleTimes()) {
-        const QString shown = text(time);
+    for (const QString& shown : texts) {
         const int width = metrics.horizontalAdvance(shown);
         if (width > widestWidth) {
             widest = shown;
@@ -100,6 +108,13 @@ QString ClockFormat::widest() const
         }
     }
     return widest;
+}
+
+} // namespace
+
+QString ClockFormat::widest() const
+{
+    return widestText.isEmpty() ? widestOf(sampleTexts(*this)) : widestText;
 }
 
 DesktopServices::DesktopServices() : DesktopServices(&QTime::currentTime, QLocale::system()) {}
@@ -167,39 +182,117 @@ const ClockFormat& DesktopServices::clockFormat()
     return *m_format;
 }
 
+namespace {
+
+// One stretch of the format outside quotes without the zone: its letters go, then brackets
+// left empty, then blanks left doubled become one.
+QString withoutZone(QStringView part)
+{
+    QString letters;
+    letters.reserve(part.size());
+    for (const QChar c : part) {
+        if (c != QLatin1Char('t'))
+            letters += c;
+    }
+    QString bracketed;
+    bracketed.reserve(letters.size());
+    for (qsizetype i = 0; i < letters.size(); ++i) {
+        const QChar c = letters[i];
+        if (c == QLatin1Char('(') || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('(') ? QLatin1Char(')') : QLatin1Char(']');
+            qsizetype j = i + 1;
+            while (j < letters.size() && letters[j].isSpace())
+                ++j;
+            if (j < letters.size() && letters[j] == close) {
+                i = j;
+                continue;
+            }
+        }
+        bracketed += c;
+    }
+    QString result;
+    result.reserve(bracketed.size());
+    for (qsizetype i = 0; i < bracketed.size(); ++i) {
+        if (!bracketed[i].isSpace()) {
+            result += bracketed[i];
+            continue;
+        }
+        qsizetype j = i;
+        while (j < bracketed.size() && bracketed[j].isSpace())
+            ++j;
+        result += j - i > 1 ? QChar(QLatin1Char(' ')) : bracketed[i];
+        i = j - 1;
+    }
+    return result;
+}
+
+bool blankOrComma(QChar c)
+{
+    return c.isSpace() || c == QLatin1Char(',');
+}
+
+// Whether Qt formats every letter outside quotes as part of a time: hours, minutes, seconds,
+// milliseconds, AM/PM and the zone. Any other letter (a day period "B", say) Qt would print
+// as itself.
+bool onlyTimeLetters(const QString& format)
+{
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && c.isLetter() && c.unicode() < 128 &&
+                 !QStringView(u"hHmszaApPt").contains(c))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString longTimeFormat(const QLocale& locale)
 {
     const QString format = locale.timeFormat(QLocale::LongFormat);
     // Outside the quoted literals: the zone's letters go, then brackets left empty, a comma
-    // or blanks left at either end and blanks left doubled.
-    static const QRegularExpression zone(QStringLiteral("t+"));
-    static const QRegularExpression emptyBrackets(QStringLiteral("\\(\\s*\\)|\\[\\s*\\]"));
-    static const QRegularExpression blanks(QStringLiteral("\\s{2,}"));
-    QStringList parts = format.split(QLatin1Char('\''));
-    for (qsizetype i = 0; i < parts.size(); i += 2) {
-        parts[i].remove(zone);
-        parts[i].remove(emptyBrackets);
-        parts[i].replace(blanks, QStringLiteral(" "));
+    // or blanks left at either end and blanks left doubled. Plain loops: regular expressions
+    // would be compiled and run at every start for this alone.
+    QString joined;
+    joined.reserve(format.size());
+    qsizetype from = 0;
+    for (bool outside = true;; outside = !outside) {
+        const qsizetype quote = format.indexOf(QLatin1Char('\''), from);
+        const QStringView part = QStringView(format).mid(from, quote < 0 ? -1 : quote - from);
+        joined += outside ? withoutZone(part) : part.toString();
+        if (quote < 0)
+            break;
+        joined += QLatin1Char('\'');
+        from = quote + 1;
     }
-    QString result = parts.join(QLatin1Char('\''));
-    static const QRegularExpression ends(QStringLiteral("^[\\s,]+|[\\s,]+$"));
-    result.remove(ends);
-    return result;
+    qsizetype begin = 0;
+    qsizetype end = joined.size();
+    while (begin < end && blankOrComma(joined[begin]))
+        ++begin;
+    while (end > begin && blankOrComma(joined[end - 1]))
+        --end;
+    return joined.mid(begin, end - begin);
 }
 
 ClockFormat clockFormat(const QLocale& locale)
 {
-    const ClockFormat fallback{QLocale::c(), QStringLiteral("H:mm:ss")};
-    const ClockFormat own{locale, longTimeFormat(locale)};
-    if (!own.format.contains(QLatin1Char('s')))
+    ClockFormat fallback{QLocale::c(), QStringLiteral("H:mm:ss"), {}};
+    const auto fallBack = [&fallback] {
+        fallback.widestText = fallback.widest();
         return fallback;
-    QStringList texts;
-    for (const QTime& time : sampleTimes())
-        texts << own.text(time);
+    };
+    ClockFormat own{locale, longTimeFormat(locale), {}};
+    if (!own.format.contains(QLatin1Char('s')) || !onlyTimeLetters(own.format))
+        return fallBack();
+    // The day's texts are made once: encoded for the log's check, then measured for the panel.
+    const QStringList texts = sampleTexts(own);
     if (!writableInCp1251(texts.join(QLatin1Char('\n'))))
-        return fallback;
-    if (clockPanelWidth(own.widest()) > ClockPanelMaxWidth)
-        return fallback;
+        return fallBack();
+    own.widestText = widestOf(texts);
+    if (clockPanelWidth(own.widestText) > ClockPanelMaxWidth)
+        return fallBack();
     return own;
 }
 

@@ -55,6 +55,8 @@ struct ClockFormat
 {
     QLocale locale; // gives the digits and the AM/PM words
     QString format;
+    // The widest text, where clockFormat() has measured it already.
+    QString widestText;
 
     QString text(QTime time) const { return locale.toString(time, format); }
     // Of all the times of day the one whose text is widest in clockFont().

@@ -174,6 +174,8 @@ private Q_SLOTS:
                                       << "19:25:35";
         QTest::newRow("ar_EG digits") << "ar_EG"
                                       << "19:25:35";
+        QTest::newRow("zh_TW day period Qt does not write") << "zh_TW"
+                                                            << "19:25:35";
     }
     void clockAndLogTimes()
     {
