@@ -5,6 +5,7 @@
 // reference key when one is given.
 //   bench_key [pairs] [reference.csv]
 #include "sheet/sheet.h"
+#include "spread.h"
 #include "state/params.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,8 @@
 #include <vector>
 
 using namespace mech;
+using mech::bench::Spread;
+using mech::bench::spreadOf;
 
 namespace {
 
@@ -76,18 +79,6 @@ bool writeFloor(const std::vector<std::vector<Row>>& rows, const QString& path)
     }
     ok = ok && file.write(block.data(), qint64(used)) == qint64(used);
     return ok && file.flush();
-}
-
-struct Spread
-{
-    double median = 0, low = 0, high = 0;
-};
-
-Spread spreadOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return {values[n / 2], values[n / 4], values[(3 * n) / 4]};
 }
 
 QByteArray readAll(const QString& path)

@@ -7,6 +7,7 @@
 #include "platform/recordingcanvas.h"
 #include "problems/frame/problemwindows.h"
 #include "problems/problem.h"
+#include "spread.h"
 #include "state/teststate.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@
 #include <vector>
 
 using namespace mech;
+using mech::bench::Spread;
+using mech::bench::spreadOf;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -33,19 +36,6 @@ double micros(const std::function<void()>& work)
     const auto t0 = Clock::now();
     work();
     return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-}
-
-// Median and quartiles.
-struct Spread
-{
-    double median = 0, low = 0, high = 0;
-};
-
-Spread spreadOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return {values[n / 2], values[n / 4], values[(3 * n) / 4]};
 }
 
 // The recorded primitives drawn straight with QPainter, setting pen, brush and font as a

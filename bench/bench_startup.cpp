@@ -2,6 +2,8 @@
 // program in turns (exam, bare, exam, bare, ...), each quitting when its event loop first goes
 // idle, and compares the wall time from start to exit and the peak resident memory pair by
 // pair: the medians of the pairs' ratios, with their quartiles.
+#include "spread.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -10,6 +12,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+using mech::bench::Spread;
+using mech::bench::spreadOf;
 
 namespace {
 
@@ -32,19 +37,6 @@ bool runOnce(const QString& program, const QString& workDir, Sample& sample)
     sample.millis = timer.nsecsElapsed() / 1e6;
     sample.peakKiB = QString::fromLatin1(process.readAllStandardOutput()).trimmed().toLong();
     return true;
-}
-
-// Median and quartiles.
-struct Spread
-{
-    double median = 0, low = 0, high = 0;
-};
-
-Spread spreadOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return {values[n / 2], values[n / 4], values[(3 * n) / 4]};
 }
 
 } // namespace
