@@ -1,9 +1,10 @@
 #include "rtfreader.h"
 
+#include "cp1251.h"
+
 #include "fonts.h"
 
 #include <QHash>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -171,11 +172,10 @@ const std::array<char16_t, 256>& textCodes()
 {
     static const std::array<char16_t, 256> table = [] {
         std::array<char16_t, 256> codes{};
-        QStringDecoder decoder("windows-1251");
+        const std::array<char16_t, 256>& chars = cp1251Chars();
         for (int byte = 0; byte < 256; ++byte) {
-            const QString decoded = decoder.decode(QByteArray(1, char(byte)));
-            if (isTextByte(static_cast<unsigned char>(byte)) && decoded.size() == 1)
-                codes[size_t(byte)] = decoded[0].unicode();
+            if (isTextByte(static_cast<unsigned char>(byte)))
+                codes[size_t(byte)] = chars[size_t(byte)];
         }
         return codes;
     }();

@@ -1,6 +1,7 @@
 #include "services.h"
 
 #include "platform/fonts.h"
+#include "platform/textfile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,8 +11,6 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTranslator>
 
 namespace mech {
@@ -39,10 +38,9 @@ protected:
 
 bool writableInCp1251(const QString& text)
 {
-    QStringEncoder encoder("windows-1251");
-    const QByteArray bytes = encoder.encode(text);
-    QStringDecoder decoder("windows-1251");
-    return !encoder.hasError() && QString(decoder.decode(bytes)) == text;
+    QString unwritable;
+    TextFileWriter::encode(text, &unwritable);
+    return unwritable.isEmpty();
 }
 
 // Hours through the day and minutes/seconds with digits of every shape: enough to meet

@@ -1,7 +1,8 @@
 #include "textfile.h"
 
+#include "cp1251.h"
+
 #include <QHash>
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <utility>
@@ -16,12 +17,10 @@ const QHash<char16_t, char>& cp1251Bytes()
 {
     static const QHash<char16_t, char> table = [] {
         QHash<char16_t, char> bytes;
-        QStringDecoder decoder("windows-1251");
+        const std::array<char16_t, 256>& chars = cp1251Chars();
         for (int b = 0x80; b <= 0xFF; ++b) {
-            const char byte = char(b);
-            const QString text = decoder.decode(QByteArrayView(&byte, 1));
-            if (text.size() == 1 && text[0] != QChar::ReplacementCharacter)
-                bytes.insert(text[0].unicode(), byte);
+            if (chars[size_t(b)] != QChar::ReplacementCharacter)
+                bytes.insert(chars[size_t(b)], char(b));
         }
         return bytes;
     }();

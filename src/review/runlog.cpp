@@ -1,21 +1,13 @@
 #include "runlog.h"
 
+#include "platform/cp1251.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace mech::review {
 
 namespace {
-
-// Windows-1251, 0x80 to 0xBF; 0xC0 to 0xFF are А to я in order. 0x98 is undefined.
-constexpr char16_t kHighHalf[64] = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409,
-    0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0,
-    0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB,
-    0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
-    0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
-};
 
 // A byte that no line of a log holds: control bytes other than CR and LF, DEL, and the byte the
 // code page leaves undefined.
@@ -185,17 +177,11 @@ void RunLog::addFlag(FlagCode code, const QString& detail)
 
 QString decodeCp1251(QByteArrayView bytes)
 {
+    const std::array<char16_t, 256>& chars = cp1251Chars();
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80)
-            out[i] = QChar(b);
-        else if (b < 0xC0)
-            out[i] = QChar(kHighHalf[b - 0x80]);
-        else
-            out[i] = QChar(static_cast<char16_t>(0x0410 + (b - 0xC0)));
-    }
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = QChar(chars[static_cast<unsigned char>(bytes[i])]);
     return text;
 }
 
