@@ -102,8 +102,7 @@ int main(int argc, char* argv[])
 
     std::printf("%d turns on %s; ratios to the bare window, median (q1-q3)\n", runs,
                 cpu >= 0 ? qPrintable(QStringLiteral("core %1").arg(cpu)) : "any core");
-    std::printf("%-6s %9s %18s %11s %18s\n", "", "ms", "time ratio", "peak KiB",
-                "memory ratio");
+    std::printf("%-6s %9s %18s %11s %18s\n", "", "ms", "time ratio", "peak KiB", "memory ratio");
     for (const Series& s : series) {
         const Spread time = spreadOf(s.timeRatios);
         const Spread mem = spreadOf(s.memRatios);
