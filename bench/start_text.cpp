@@ -4,14 +4,12 @@
 // loop is idle and prints its peak resident memory in KiB.
 #include "platform/fonts.h"
 
+#include "quitwhenidle.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
-
-#include <cstdio>
-#include <sys/resource.h>
 
 int main(int argc, char* argv[])
 {
@@ -32,12 +30,6 @@ int main(int argc, char* argv[])
     (new QPushButton(QStringLiteral("Результат"), &window))->setGeometry(96, 424, 97, 25);
     (new QPushButton(QStringLiteral("О программе"), &window))->setGeometry(384, 512, 107, 25);
     window.show();
-    QTimer::singleShot(0, &app, [] {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        std::printf("%ld\n", usage.ru_maxrss);
-        // exit() leaves the event loop without closing the windows (and asking to).
-        QCoreApplication::exit(0);
-    });
+    mech::bench::quitWhenIdle(app);
     return app.exec();
 }
