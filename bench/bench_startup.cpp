@@ -1,7 +1,12 @@
-// Start-up and memory benchmark: starts the exam program's start-up path and the bare Qt
-// program in turns (exam, bare, exam, bare, ...), each quitting when its event loop first goes
-// idle, and compares the wall time from start to exit and the peak resident memory pair by
-// pair: the medians of the pairs' ratios, with their quartiles.
+// Start-up and memory benchmark: starts the exam program's start-up path (start_exam), a
+// window with the main window's texts alone (start_text) and the bare Qt window (start_bare)
+// in turns (exam, text, bare, exam, ...), each quitting when its event loop first goes idle,
+// and compares the wall time from start to exit and the peak resident memory with the bare
+// window's run by run: the medians of those ratios, with their quartiles.
+//
+// All three run on one processor core, the one this benchmark is given: on a machine of
+// several cores, a start that lands on a busier or slower core than its partner's would
+// otherwise move the ratio by more than the difference measured.
 #include "spread.h"
 
 #include <QCoreApplication>
@@ -10,7 +15,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <sched.h>
 #include <vector>
 
 using mech::bench::Spread;
@@ -39,6 +46,25 @@ bool runOnce(const QString& program, const QString& workDir, Sample& sample)
     return true;
 }
 
+// Keeps this process, and so the programs it starts, on the core it runs on now.
+int pinToOneCore()
+{
+    const int cpu = sched_getcpu();
+    if (cpu < 0)
+        return -1;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    return sched_setaffinity(0, sizeof(set), &set) == 0 ? cpu : -1;
+}
+
+struct Series
+{
+    const char* name;
+    QString path;
+    std::vector<double> millis, kib, timeRatios, memRatios;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -47,43 +73,46 @@ int main(int argc, char* argv[])
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int cpu = pinToOneCore();
     const QString dir = QCoreApplication::applicationDirPath();
-    const QString examPath = dir + QStringLiteral("/start_exam");
-    const QString barePath = dir + QStringLiteral("/start_bare");
+    std::array<Series, 3> series{{{"exam", dir + QStringLiteral("/start_exam"), {}, {}, {}, {}},
+                                  {"text", dir + QStringLiteral("/start_text"), {}, {}, {}, {}},
+                                  {"bare", dir + QStringLiteral("/start_bare"), {}, {}, {}, {}}}};
     // The exam writes log.txt into its working folder.
     QTemporaryDir work;
 
-    std::vector<double> examMs, bareMs, examKiB, bareKiB, timeRatios, memRatios;
-    Sample exam, bare;
+    std::array<Sample, 3> samples;
     for (int i = 0; i < runs + 2; ++i) {
-        if (!runOnce(examPath, work.path(), exam)) {
-            std::fprintf(stderr, "start_exam failed\n");
-            return 1;
+        for (size_t s = 0; s < series.size(); ++s) {
+            if (!runOnce(series[s].path, work.path(), samples[s])) {
+                std::fprintf(stderr, "%s failed\n", qPrintable(series[s].path));
+                return 1;
+            }
         }
-        if (!runOnce(barePath, work.path(), bare)) {
-            std::fprintf(stderr, "start_bare failed\n");
-            return 1;
-        }
-        if (i < 2) // the first pairs warm the file cache
+        if (i < 2) // the first turns warm the file cache
             continue;
-        examMs.push_back(exam.millis);
-        bareMs.push_back(bare.millis);
-        examKiB.push_back(double(exam.peakKiB));
-        bareKiB.push_back(double(bare.peakKiB));
-        timeRatios.push_back(exam.millis / bare.millis);
-        memRatios.push_back(double(exam.peakKiB) / double(bare.peakKiB));
+        const Sample& bare = samples[2];
+        for (size_t s = 0; s < series.size(); ++s) {
+            series[s].millis.push_back(samples[s].millis);
+            series[s].kib.push_back(double(samples[s].peakKiB));
+            series[s].timeRatios.push_back(samples[s].millis / bare.millis);
+            series[s].memRatios.push_back(double(samples[s].peakKiB) / double(bare.peakKiB));
+        }
     }
-    const Spread time = spreadOf(timeRatios);
-    const Spread mem = spreadOf(memRatios);
-    std::printf("%-28s %10s %10s %8s %13s %8s\n", "", "exam", "bare", "ratio", "ratio q1-q3",
-                "target");
-    std::printf("%-28s %10.1f %10.1f %8.2f %6.2f-%-6.2f %8s\n", "start-up to idle, ms",
-                spreadOf(examMs).median, spreadOf(bareMs).median, time.median, time.low, time.high,
-                "1.15");
-    std::printf("%-28s %10.0f %10.0f %8.2f %6.2f-%-6.2f %8s\n", "peak resident memory, KiB",
-                spreadOf(examKiB).median, spreadOf(bareKiB).median, mem.median, mem.low, mem.high,
-                "1.30");
-    std::printf("targets: %s (%d pairs)\n",
-                time.median <= 1.15 && mem.median <= 1.3 ? "met" : "MISSED", runs);
+
+    std::printf("%d turns on %s; ratios to the bare window, median (q1-q3)\n", runs,
+                cpu >= 0 ? qPrintable(QStringLiteral("core %1").arg(cpu)) : "any core");
+    std::printf("%-6s %9s %18s %11s %18s\n", "", "ms", "time ratio", "peak KiB", "memory ratio");
+    for (const Series& s : series) {
+        const Spread time = spreadOf(s.timeRatios);
+        const Spread mem = spreadOf(s.memRatios);
+        std::printf("%-6s %9.1f %6.2f (%4.2f-%4.2f) %11.0f %6.2f (%4.2f-%4.2f)\n", s.name,
+                    spreadOf(s.millis).median, time.median, time.low, time.high,
+                    spreadOf(s.kib).median, mem.median, mem.low, mem.high);
+    }
+    const double examTime = spreadOf(series[0].timeRatios).median;
+    const double examMem = spreadOf(series[0].memRatios).median;
+    std::printf("targets for the exam, time 1.15 and memory 1.30: %s, %s\n",
+                examTime <= 1.15 ? "met" : "MISSED", examMem <= 1.30 ? "met" : "MISSED");
     return 0;
 }

@@ -9,11 +9,9 @@
 #include "platform/services.h"
 #include "state/variant.h"
 
-#include <QApplication>
-#include <QTimer>
+#include "quitwhenidle.h"
 
-#include <cstdio>
-#include <sys/resource.h>
+#include <QApplication>
 
 using namespace mech;
 
@@ -29,12 +27,6 @@ int main(int argc, char* argv[])
     if (!program)
         return 1;
     program->start();
-    QTimer::singleShot(0, &app, [] {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        std::printf("%ld\n", usage.ru_maxrss);
-        // exit() leaves the event loop without closing the windows (and asking to).
-        QCoreApplication::exit(0);
-    });
+    bench::quitWhenIdle(app);
     return app.exec();
 }

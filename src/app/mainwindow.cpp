@@ -189,12 +189,11 @@ void TForm1::FormCreate(RandomSource& random)
     StatusBar1->setAccessibleName(QStringLiteral("Строка состояния"));
     StatusBar1->setFont(clockFont());
     StatusBar1->setGeometry(0, kHeight - 21, kWidth, 21);
-    // The clock's panel is 90 wide, or as wide as the longest time of the system's format; the
+    // The clock's panel is 90 wide until it shows its first time (see sizeClockPanel); the
     // message panel follows it with the bar's 6 px gap.
-    const int clockWidth = clockPanelWidth(Services::current().widestTimeOfDay());
-    m_panel0 =
-        makeStatusPanel(StatusBar1, 2, clockWidth, "StatusBar1Panel0", QStringLiteral("Время"));
-    m_panel1 = makeStatusPanel(StatusBar1, 2 + clockWidth + 6, 50, "StatusBar1Panel1",
+    m_panel0 = makeStatusPanel(StatusBar1, 2, ClockPanelMinWidth, "StatusBar1Panel0",
+                               QStringLiteral("Время"));
+    m_panel1 = makeStatusPanel(StatusBar1, 2 + ClockPanelMinWidth + 6, 50, "StatusBar1Panel1",
                                QStringLiteral("Сообщение"));
 
     // Return and Enter press the focused button, as Space does.
@@ -292,9 +291,25 @@ void TForm1::showCentred()
     show();
 }
 
+void TForm1::sizeClockPanel()
+{
+    // Measuring the day's times loads the clock's italic face, which the first time shown
+    // needs anyway: done then rather than at the start. For a format of digits alone the
+    // panel keeps its 90 pixels; a longer one (AM/PM words, say) widens it and moves the
+    // message panel along.
+    m_clockSized = true;
+    const int width = clockPanelWidth(Services::current().widestTimeOfDay());
+    if (width == m_panel0->width())
+        return;
+    m_panel0->setFixedSize(width, m_panel0->height());
+    m_panel1->move(m_panel0->x() + width + 6, m_panel1->y());
+}
+
 void TForm1::Timer1Timer()
 {
     // 1. The clock shows real time; everything else counts ticks.
+    if (!m_clockSized)
+        sizeClockPanel();
     m_panel0->setText(Services::current().timeOfDay());
     // 2.
     ++ElapsedSeconds;

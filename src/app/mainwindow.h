@@ -66,6 +66,8 @@ private:
     void adoptWindow(ProblemWindow* window);
     // Step 1 and 2 of the review for one window.
     void reviewWindow(ProblemWindow* window);
+    // Gives the clock's panel the width of the widest time it can show.
+    void sizeClockPanel();
 
     QLabel* Label1 = nullptr;
     std::array<QPushButton*, 6> m_slotButtons{}; // Button1 .. Button5
@@ -77,6 +79,7 @@ private:
     QWidget* StatusBar1 = nullptr;
     QLabel* m_panel0 = nullptr; // time of day
     QLabel* m_panel1 = nullptr; // kept empty
+    bool m_clockSized = false;  // the clock's panel has its width for the time format
     QTimer* Timer1 = nullptr;
 
     qint32 ElapsedSeconds = 0;

@@ -112,7 +112,7 @@ QString widestOf(const QStringList& texts)
 
 QString ClockFormat::widest() const
 {
-    return widestText.isEmpty() ? widestOf(sampleTexts(*this)) : widestText;
+    return widestOf(sampleTexts(*this));
 }
 
 DesktopServices::DesktopServices() : DesktopServices(&QTime::currentTime, QLocale::system()) {}
@@ -170,7 +170,9 @@ QString DesktopServices::timeOfDay()
 
 QString DesktopServices::widestTimeOfDay()
 {
-    return clockFormat().widest();
+    if (!m_widest)
+        m_widest = clockFormat().widest();
+    return *m_widest;
 }
 
 const ClockFormat& DesktopServices::clockFormat()
@@ -276,21 +278,22 @@ QString longTimeFormat(const QLocale& locale)
 
 ClockFormat clockFormat(const QLocale& locale)
 {
-    ClockFormat fallback{QLocale::c(), QStringLiteral("H:mm:ss"), {}};
-    const auto fallBack = [&fallback] {
-        fallback.widestText = fallback.widest();
-        return fallback;
-    };
-    ClockFormat own{locale, longTimeFormat(locale), {}};
+    const ClockFormat fallback{QLocale::c(), QStringLiteral("H:mm:ss")};
+    ClockFormat own{locale, longTimeFormat(locale)};
     if (!own.format.contains(QLatin1Char('s')) || !onlyTimeLetters(own.format))
-        return fallBack();
-    // The day's texts are made once: encoded for the log's check, then measured for the panel.
-    const QStringList texts = sampleTexts(own);
-    if (!writableInCp1251(texts.join(QLatin1Char('\n'))))
-        return fallBack();
-    own.widestText = widestOf(texts);
-    if (clockPanelWidth(own.widestText) > ClockPanelMaxWidth)
-        return fallBack();
+        return fallback;
+    // One time in every hour, with minutes and seconds equal to the hour, writes every digit
+    // and the words of both halves of the day: every character the format can give, and its
+    // longest texts. No font is needed, so the choice costs the start next to nothing.
+    QString written;
+    qsizetype longest = 0;
+    for (int h = 0; h < 24; ++h) {
+        const QString text = own.text(QTime(h, h, h));
+        longest = qMax(longest, text.size());
+        written += text;
+    }
+    if (longest > ClockMaxLength || !writableInCp1251(written))
+        return fallback;
     return own;
 }
 
@@ -305,7 +308,8 @@ int clockPanelWidth(const QString& widestTime)
 {
     // The raised frame takes a pixel on either side; the italic's last stroke leans a few
     // pixels past its advance.
-    return qMax(90, QFontMetrics(clockFont()).horizontalAdvance(widestTime) + 8);
+    return qBound(ClockPanelMinWidth, QFontMetrics(clockFont()).horizontalAdvance(widestTime) + 8,
+                  ClockPanelMaxWidth);
 }
 
 bool installRussianQtTexts(QCoreApplication& app)

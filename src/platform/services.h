@@ -55,11 +55,10 @@ struct ClockFormat
 {
     QLocale locale; // gives the digits and the AM/PM words
     QString format;
-    // The widest text, where clockFormat() has measured it already.
-    QString widestText;
 
     QString text(QTime time) const { return locale.toString(time, format); }
-    // Of all the times of day the one whose text is widest in clockFont().
+    // Of all the times of day the one whose text is widest in clockFont(). Measures some
+    // two hundred texts in the clock's italic face: for the clock's first text, not the start.
     QString widest() const;
 };
 
@@ -85,7 +84,8 @@ private:
 
     std::function<QTime()> m_clock;
     QLocale m_locale;
-    std::optional<ClockFormat> m_format; // chosen at the first use, when fonts can be measured
+    std::optional<ClockFormat> m_format; // chosen at the first use
+    std::optional<QString> m_widest;
 };
 
 // The locale's long time format without its time zone; the brackets, comma or blanks around
@@ -93,15 +93,20 @@ private:
 QString longTimeFormat(const QLocale& locale);
 
 // The locale's long time format where it has seconds, Windows-1251 can write every time of day
-// in it and the clock panel can show the widest of them; otherwise "H:mm:ss" in Latin digits.
+// in it and no time takes more than ClockMaxLength characters; otherwise "H:mm:ss" in Latin
+// digits.
 ClockFormat clockFormat(const QLocale& locale);
+inline constexpr int ClockMaxLength = 20;
 
 // The italic 17 px font of the main window's status bar, where the clock shows.
 QFont clockFont();
-// The clock panel's width for a time text: 90 pixels, or more where the text needs it.
+// The clock panel's width for a time text: 90 pixels, or more where the text needs it, up to
+// ClockPanelMaxWidth.
 int clockPanelWidth(const QString& widestTime);
-// The panel grows no wider than this; a format that needs more falls back to "H:mm:ss".
-inline constexpr int ClockPanelMaxWidth = 200;
+inline constexpr int ClockPanelMinWidth = 90;
+// Room for ClockMaxLength characters of the clock's face; the message panel beside it stays on
+// the status bar.
+inline constexpr int ClockPanelMaxWidth = 300;
 
 // Loads Qt's own Russian texts (standard buttons, the menus of text views) whatever the
 // system's language is. False when the translation is not installed.

@@ -698,14 +698,19 @@ private Q_SLOTS:
         Services::install(&desktop);
         ScriptedRandom random(0, {0, 0, 0, 0, 0});
         Run run(random);
+        auto* panel = run.control<QLabel>("StatusBar1Panel0");
+        auto* message = run.control<QLabel>("StatusBar1Panel1");
+        // The panels stand as the window opens; the clock's is sized at its first time.
+        QCOMPARE(panel->geometry(), QRect(2, 3, 90, 16));
+        QCOMPARE(message->geometry(), QRect(98, 3, 50, 16));
         run.ticks(1);
         Services::install(m_services);
-        auto* panel = run.control<QLabel>("StatusBar1Panel0");
         QCOMPARE(panel->text(), time);
         QVERIFY(panel->width() >= 90);
         QVERIFY2(panel->contentsRect().width() >=
                      panel->fontMetrics().boundingRect(time).right() + 1,
                  qPrintable(QString::number(panel->width())));
+        QCOMPARE(message->geometry(), QRect(2 + panel->width() + 6, 3, 50, 16));
     }
 
     // A log that cannot be created is reported once at the start; the run goes on and the

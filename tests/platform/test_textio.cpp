@@ -1,3 +1,4 @@
+#include "platform/cp1251.h"
 #include "platform/regularfile.h"
 #include "platform/strtoint.h"
 #include "platform/textfile.h"
@@ -5,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,6 +70,29 @@ private Q_SLOTS:
         QCOMPARE(file.readAll(),
                  QByteArray("\xCE\xF2\xE2\xE5\xF2 \xEF\xF0\xE8\xED\xFF\xF2\r\n\rI= 5\r\n\r\n"));
     }
+    // The table the program carries is the code page as Qt's codec gives it today, byte for
+    // byte, and writing every character of it gives its byte back.
+    void codePageTableIsQtsCodec()
+    {
+        QStringDecoder decoder("windows-1251");
+        QVERIFY(decoder.isValid());
+        QString all;
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QString text = decoder.decode(QByteArrayView(&byte, 1));
+            const char16_t expected = text.size() == 1 ? text[0].unicode() : char16_t(0xFFFD);
+            QCOMPARE(int(cp1251Chars()[size_t(b)]), int(expected));
+            if (expected != 0xFFFD)
+                all += QChar(expected);
+        }
+        QString unwritable;
+        const QByteArray bytes = TextFileWriter::encode(all, &unwritable);
+        QVERIFY(unwritable.isEmpty());
+        QCOMPARE(bytes.size(), all.size());
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            QCOMPARE(int(cp1251Chars()[uchar(bytes[i])]), int(all[i].unicode()));
+    }
+
     void createReplacesEarlierContent()
     {
         QTemporaryDir dir;
