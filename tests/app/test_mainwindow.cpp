@@ -1,3 +1,4 @@
+#include "codepage.h"
 #include "fakeservices.h"
 #include "flakysink.h"
 
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -44,11 +44,7 @@ private:
     size_t m_real = 0;
 };
 
-QByteArray cp1251(const QString& text)
-{
-    QStringEncoder encoder("windows-1251");
-    return encoder.encode(text);
-}
+using test::cp1251;
 
 QByteArray readLog()
 {

@@ -17,16 +17,6 @@ using namespace mech;
 
 namespace {
 
-// A statement file as the problem windows write it: each line in the Windows Cyrillic code page,
-// ended by CR LF.
-QByteArray statementFile(const QStringList& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += TextFileWriter::encode(line) + "\r\n";
-    return bytes;
-}
-
 QByteArray cp1251(const QString& text)
 {
     return TextFileWriter::encode(text);
@@ -115,7 +105,7 @@ private Q_SLOTS:
         const QString nb2 = QString(2, kNbsp);
 
         QTest::newRow("three forces")
-            << statementFile({
+            << encodeLines({
                    kHeader1,
                    R"(\fs20 Даны  величины трех сил, параллельных координатным осям: \par)",
                    R"({\i P=10,\par Q=-20,\par F=30.\par}\ \  Найти скалярный инвариант системы сил. )",
@@ -128,7 +118,7 @@ private Q_SLOTS:
                                  " Отметки на осях даны в метрах, силы - в ньютонах."};
 
         QTest::newRow("moment of a force")
-            << statementFile({
+            << encodeLines({
                    R"({\rtf1\ansi{\fonttbl{\f0\fnil MS Sans Serif;}{\f2\froman\fprq2\fcharset2 Symbol;}})",
                    R"(\fs20 Найти момент силы {F=50} относительно точки A. Даны размеры:  BO=)",
                    "6,  AB=8.  Сила дана в ньютонах, размеры - в метрах.",
@@ -140,7 +130,7 @@ private Q_SLOTS:
                            "sinα=0.6,", "cosα=0.8"};
 
         QTest::newRow("four-bar linkage")
-            << statementFile({
+            << encodeLines({
                    kHeaderSymbol,
                    R"(\fs20 Даны  координаты шарниров четырехзвенника (в см))",
                    R"(\par{\f1\i\fs30 x}{\sub\fs12 O} =1, {\f1\i\fs30 y}{\sub\fs12 O} =1)",
@@ -155,7 +145,7 @@ private Q_SLOTS:
                            " Найти угловую скорость ωABz."};
 
         QTest::newRow("point on a ring")
-            << statementFile({
+            << encodeLines({
                    kHeaderSymbol + QString(kColorsRedGreen),
                    R"(\fs20 Кольцо радиуса {\cf2\b R}=20 {\fs14 см}, жестко закрепленное на ножке )"
                    R"(длиной {\cf2\b h}=30{\fs14 см}, равномерно вращается вокруг оси,)",
@@ -177,7 +167,7 @@ private Q_SLOTS:
                            "Найти абсолютное ускорение точки в  положении B."};
 
         QTest::newRow("two blocks and a load")
-            << statementFile({
+            << encodeLines({
                    R"({\rtf1\ansi{\fonttbl{\f0\fnil MS Sans Serif;}})" + QString(kColorsRedGreen),
                    R"(\f0 \fs20 Блок  {\b А} вращается на неподвижной оси,)",
                    R"( блок {\b В} катится внешним радиусом по горизонтальной плоскости. )",
@@ -192,7 +182,7 @@ private Q_SLOTS:
                            "RA=3см,  rA=2см,", "Найти скорость груза С."};
 
         QTest::newRow("truss under two loads")
-            << statementFile({
+            << encodeLines({
                    R"({\rtf1\ansi{\fonttbl{\f0\fnil MS Sans Serif;}{\f1\fnil MS Times New Roman;}})" +
                        QString(kColorsRedBlue),
                    R"(\fs20 Найти усилие (в кН)\par в стержне {\cf1 4}.)",
@@ -203,7 +193,7 @@ private Q_SLOTS:
             << QStringList{"Найти усилие (в кН)", "в стержне 4.", "F =12 кН,", "P =160 кН."};
 
         QTest::newRow("generalized force")
-            << statementFile({
+            << encodeLines({
                    R"({\rtf1\ansi{\fonttbl{\f0\fnil MS Sans Serif;}{\f1\fnil MS Times New Roman;})"
                    R"({\f2\fnil\fcharset1 GreekMathSymbols;}})" +
                        QString(kColorsRedBlue),
@@ -217,7 +207,7 @@ private Q_SLOTS:
                            "mA =4 кг,", "Найти обобщенную силу Qs.", "Принять g=10 м/c2."};
 
         QTest::newRow("kinetic energy, trapezoid")
-            << statementFile({
+            << encodeLines({
                    kHeaderSymbol,
                    R"(\fs20 Известна скорость точки D фигуры (трапеции) OADB, совершающей плоское )"
                    R"(движение  )",

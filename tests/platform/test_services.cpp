@@ -1,3 +1,4 @@
+#include "codepage.h"
 #include "platform/services.h"
 #include "state/testlog.h"
 #include "state/teststate.h"
@@ -10,7 +11,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -23,11 +23,7 @@ Q_DECLARE_METATYPE(mech::Reply)
 
 namespace {
 
-QByteArray cp1251(const QString& text)
-{
-    QStringEncoder encoder("windows-1251");
-    return encoder.encode(text);
-}
+using test::cp1251;
 
 using BoxAction = std::function<void(QMessageBox*)>;
 

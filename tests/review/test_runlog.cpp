@@ -18,15 +18,6 @@ using namespace mech::review;
 
 namespace {
 
-// Lines in Windows-1251, each ended by CR LF.
-QByteArray logOf(const QStringList& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += TextFileWriter::encode(line) + "\r\n";
-    return bytes;
-}
-
 const QString kHeader = QStringLiteral("****** 57 *********");
 const QString kStart = QStringLiteral("Начало тестирования 9:00:00");
 
@@ -89,37 +80,41 @@ private Q_SLOTS:
         const QStringList head{kHeader, kStart};
         const QStringList none;
         QTest::addRow("clean, closed")
-            << logOf(head + QStringList{answer(1, 2, "12"), answer(2, 2, "-3")} +
-                     closing(" a = 12"))
+            << encodeLines(head + QStringList{answer(1, 2, "12"), answer(2, 2, "-3")} +
+                           closing(" a = 12"))
             << none << 2 << true;
-        QTest::addRow("no answers, closed") << logOf(head + closing()) << none << 0 << true;
+        QTest::addRow("no answers, closed") << encodeLines(head + closing()) << none << 0 << true;
         QTest::addRow("problem 1's solution carries a CR")
-            << logOf(head + QStringList{answer(1, 1, "7")} + closing().mid(0, 2) +
-                     QStringList{QStringLiteral("  1)\r I= 1+(2)+(3)= 6"), "  2)-", "  3)-",
-                                 "  4)-", "  5)-"})
+            << encodeLines(head + QStringList{answer(1, 1, "7")} + closing().mid(0, 2) +
+                           QStringList{QStringLiteral("  1)\r I= 1+(2)+(3)= 6"), "  2)-", "  3)-",
+                                       "  4)-", "  5)-"})
             << none << 1 << true;
-        QTest::addRow("no closing lines") << logOf(head + QStringList{answer(1, 3, "5")})
+        QTest::addRow("no closing lines") << encodeLines(head + QStringList{answer(1, 3, "5")})
                                           << QStringList{"not-closed"} << 1 << false;
         QTest::addRow("closing lines cut short")
-            << logOf(head + closing().mid(0, 4)) << QStringList{"not-closed"} << 0 << false;
-        QTest::addRow("cut last line") << logOf(head + QStringList{answer(1, 3, "5")}) + "2) 9:0"
-                                       << QStringList{"cut-line", "not-closed"} << 1 << false;
+            << encodeLines(head + closing().mid(0, 4)) << QStringList{"not-closed"} << 0 << false;
+        QTest::addRow("cut last line")
+            << encodeLines(head + QStringList{answer(1, 3, "5")}) + "2) 9:0"
+            << QStringList{"cut-line", "not-closed"} << 1 << false;
         QTest::addRow("second header")
-            << logOf(head + QStringList{answer(1, 3, "5"), kHeader, kStart, answer(1, 4, "6")} +
-                     closing())
+            << encodeLines(head +
+                           QStringList{answer(1, 3, "5"), kHeader, kStart, answer(1, 4, "6")} +
+                           closing())
             << QStringList{"second-header"} << 2 << true;
         QTest::addRow("serial out of sequence")
-            << logOf(head + QStringList{answer(1, 3, "5"), answer(3, 3, "6")} + closing())
+            << encodeLines(head + QStringList{answer(1, 3, "5"), answer(3, 3, "6")} + closing())
             << QStringList{"serial-order"} << 2 << true;
         QStringList wrap = head;
         for (int i = 1; i <= 257; ++i)
             wrap << answer(i % 256, 1, "1");
-        QTest::addRow("255 is followed by 0") << logOf(wrap + closing()) << none << 257 << true;
+        QTest::addRow("255 is followed by 0")
+            << encodeLines(wrap + closing()) << none << 257 << true;
         QTest::addRow("slot outside 1-5")
-            << logOf(head + QStringList{answer(1, 6, "5"), answer(2, 0, "1")} + closing())
+            << encodeLines(head + QStringList{answer(1, 6, "5"), answer(2, 0, "1")} + closing())
             << QStringList{"bad-slot"} << 2 << true;
         QTest::addRow("NUL inside")
-            << logOf(head + QStringList{answer(1, 3, QStringLiteral("5") + QChar(0))} + closing())
+            << encodeLines(head + QStringList{answer(1, 3, QStringLiteral("5") + QChar(0))} +
+                           closing())
             << QStringList{"foreign-bytes"} << 1 << true;
         QTest::addRow("saved as UTF-8")
             << (kHeader + "\r\n" + kStart + "\r\n").toUtf8()
@@ -130,13 +125,14 @@ private Q_SLOTS:
                                 << 0 << false;
         QTest::addRow("empty") << QByteArray() << QStringList{"not-closed", "no-header"} << 0
                                << false;
-        QTest::addRow("far too large") << logOf(head) + QByteArray(kMaxLogBytes + 10, 'a')
+        QTest::addRow("far too large") << encodeLines(head) + QByteArray(kMaxLogBytes + 10, 'a')
                                        << QStringList{"too-large", "not-closed"} << 0 << false;
         QTest::addRow("a line of no known kind")
-            << logOf(head + QStringList{QStringLiteral("привет")} + closing())
+            << encodeLines(head + QStringList{QStringLiteral("привет")} + closing())
             << QStringList{"odd-line"} << 0 << true;
-        QTest::addRow("LF without CR") << QByteArray(logOf(head + closing())).replace("\r\n", "\n")
-                                       << QStringList{"odd-line"} << 0 << true;
+        QTest::addRow("LF without CR")
+            << QByteArray(encodeLines(head + closing())).replace("\r\n", "\n")
+            << QStringList{"odd-line"} << 0 << true;
     }
     void readsALog()
     {
@@ -155,7 +151,7 @@ private Q_SLOTS:
         const QStringList lines{kHeader, kStart,
                                 QStringLiteral("1) 9:01:02 задача 2. Дан ответ  12"),
                                 QStringLiteral("2) 9:03:04 задача 5. Дан ответ 0")};
-        const RunLog log = parseRunLog(logOf(lines + closing(QStringLiteral(" a = 12"))));
+        const RunLog log = parseRunLog(encodeLines(lines + closing(QStringLiteral(" a = 12"))));
         QCOMPARE(log.variant.value_or(0), 57);
         QCOMPARE(log.start, QStringLiteral("9:00:00"));
         QCOMPARE(log.end, QStringLiteral("9:40:00"));

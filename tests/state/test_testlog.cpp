@@ -1,3 +1,4 @@
+#include "codepage.h"
 #include "flakysink.h"
 
 #include "state/testlog.h"
@@ -5,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,11 +13,7 @@ using namespace mech;
 
 namespace {
 
-QByteArray cp1251(const QString& text)
-{
-    QStringEncoder encoder("windows-1251");
-    return encoder.encode(text);
-}
+using test::cp1251;
 
 QByteArray readFile(const QString& name)
 {

@@ -1,3 +1,4 @@
+#include "codepage.h"
 #include "fakeservices.h"
 
 #include "platform/recordingcanvas.h"
@@ -18,7 +19,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -64,11 +64,7 @@ QByteArray lastLogLine()
     return lines.size() >= 2 ? lines[lines.size() - 2] : QByteArray();
 }
 
-QByteArray cp1251(const QString& text)
-{
-    QStringEncoder encoder("windows-1251");
-    return encoder.encode(text);
-}
+using test::cp1251;
 
 QRect at(int x, int y, int w, int h)
 {
