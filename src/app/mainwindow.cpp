@@ -297,7 +297,6 @@ void TForm1::sizeClockPanel()
     // needs anyway: done then rather than at the start. For a format of digits alone the
     // panel keeps its 90 pixels; a longer one (AM/PM words, say) widens it and moves the
     // message panel along.
-    m_clockSized = true;
     const int width = clockPanelWidth(Services::current().widestTimeOfDay());
     if (width == m_panel0->width())
         return;
@@ -308,7 +307,7 @@ void TForm1::sizeClockPanel()
 void TForm1::Timer1Timer()
 {
     // 1. The clock shows real time; everything else counts ticks.
-    if (!m_clockSized)
+    if (ElapsedSeconds == 0) // the clock's first time
         sizeClockPanel();
     m_panel0->setText(Services::current().timeOfDay());
     // 2.

@@ -79,7 +79,6 @@ private:
     QWidget* StatusBar1 = nullptr;
     QLabel* m_panel0 = nullptr; // time of day
     QLabel* m_panel1 = nullptr; // kept empty
-    bool m_clockSized = false;  // the clock's panel has its width for the time format
     QTimer* Timer1 = nullptr;
 
     qint32 ElapsedSeconds = 0;

@@ -170,9 +170,7 @@ QString DesktopServices::timeOfDay()
 
 QString DesktopServices::widestTimeOfDay()
 {
-    if (!m_widest)
-        m_widest = clockFormat().widest();
-    return *m_widest;
+    return clockFormat().widest();
 }
 
 const ClockFormat& DesktopServices::clockFormat()

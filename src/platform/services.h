@@ -85,7 +85,6 @@ private:
     std::function<QTime()> m_clock;
     QLocale m_locale;
     std::optional<ClockFormat> m_format; // chosen at the first use
-    std::optional<QString> m_widest;
 };
 
 // The locale's long time format without its time zone; the brackets, comma or blanks around
