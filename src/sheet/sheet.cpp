@@ -187,13 +187,6 @@ void appendKeyLine(QByteArray& out, int problem, const ParamRow& row, qint32 ans
     out.truncate(p - out.data());
 }
 
-QString keyLine(const Rendering& r)
-{
-    QByteArray line;
-    appendKeyLine(line, r.problem, r.params, r.answer, r.solution);
-    return QString::fromUtf8(line);
-}
-
 QString baseName(int problem, const ParamRow& row)
 {
     return QStringLiteral("p%1_%2").arg(problem).arg(joinParams(row, QLatin1Char('-')));

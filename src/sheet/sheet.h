@@ -44,10 +44,9 @@ struct Rendering
 };
 Rendering render(int problem, const ParamRow& row, bool withFigure);
 
-// Answer-key line: problem, the nine indices, the answer, the solution in double quotes with
-// a backslash written "\\", CR written "\r" and a double quote doubled.
-QString keyLine(const Rendering& r);
-// The same line in UTF-8, appended to out without its line end.
+// Answer-key line in UTF-8, appended to out without its line end: problem, the nine indices,
+// the answer, the solution in double quotes with a backslash written "\\", CR written "\r" and
+// a double quote doubled.
 void appendKeyLine(QByteArray& out, int problem, const ParamRow& row, qint32 answer,
                    const QString& solution);
 // Computes the answer and solution of many rows fast (no figure, no statement).

@@ -110,7 +110,9 @@ private Q_SLOTS:
         r.params = firstParams();
         r.answer = answer;
         r.solution = solution;
-        QCOMPARE(keyLine(r).toUtf8(), line);
+        QByteArray alone;
+        appendKeyLine(alone, r.problem, r.params, r.answer, r.solution);
+        QCOMPARE(alone, line);
         // Appended after what the block already holds.
         QByteArray block("x\n");
         appendKeyLine(block, r.problem, r.params, r.answer, r.solution);
@@ -202,7 +204,10 @@ private Q_SLOTS:
             const int problem = fields[0].toInt();
             const auto row = parseParams(fields.mid(1, 9).join(QLatin1Char(',')));
             QVERIFY(row.has_value());
-            QCOMPARE(QString::fromUtf8(line), keyLine(render(problem, *row, false)));
+            const Rendering r = render(problem, *row, false);
+            QByteArray expected;
+            appendKeyLine(expected, r.problem, r.params, r.answer, r.solution);
+            QCOMPARE(line, expected);
         }
     }
 
