@@ -5,10 +5,10 @@
 #include "platform/paintbox.h"
 #include "platform/qtcanvas.h"
 #include "platform/recordingcanvas.h"
-#include "problems/frame/problemwindows.h"
+#include "problems/frame/problemwindow.h"
 #include "problems/problem.h"
 #include "spread.h"
-#include "state/teststate.h"
+#include "state/runrecord.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,32 +80,6 @@ void replay(QPainter& painter, const QList<DrawCall>& calls)
     }
 }
 
-std::unique_ptr<ProblemWindow> makeWindow(int p)
-{
-    switch (p) {
-    case 1:
-        return std::make_unique<Tprobl1>();
-    case 2:
-        return std::make_unique<Tprobl2>();
-    case 3:
-        return std::make_unique<Tprobl3>();
-    case 4:
-        return std::make_unique<Tprobl4>();
-    case 5:
-        return std::make_unique<Tprobl5>();
-    case 6:
-        return std::make_unique<Tprobl6>();
-    case 7:
-        return std::make_unique<Tprobl7>();
-    case 8:
-        return std::make_unique<Tpr8>();
-    case 9:
-        return std::make_unique<Tprobl9>();
-    default:
-        return std::make_unique<Tpr10>();
-    }
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -118,21 +92,22 @@ int main(int argc, char* argv[])
     // The windows write their statement files into the working folder.
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
+    RunRecord record;
     for (int p = 1; p <= 10; ++p)
-        TestState.VariantParams[p] = firstParams();
+        record.variantParams[p] = firstParams();
 
-    std::printf("%-8s %6s %9s %10s %13s %12s %7s %13s\n", "window", "prims", "paint_us",
+    std::printf("%-9s %6s %9s %10s %13s %12s %7s %13s\n", "window", "prims", "paint_us",
                 "figure_us", "statement_us", "qpainter_us", "ratio", "ratio_q1-q3");
     bool allMet = true;
     for (int p = 1; p <= 10; ++p) {
-        std::unique_ptr<ProblemWindow> window = makeWindow(p);
+        std::unique_ptr<ProblemWindow> window = makeProblemWindow(p, record);
         // Shown, as a student has it: the statement view then lays out every new statement.
         window->show();
         QCoreApplication::processEvents();
-        PaintBox& box = *window->findChild<PaintBox*>(QStringLiteral("PaintBox1"));
+        PaintBox& box = *window->findChild<PaintBox*>(QStringLiteral("figureBox"));
         QImage image(box.size(), QImage::Format_RGB32);
 
-        std::unique_ptr<Problem> problem = makeProblem(p, TestState.VariantParams[p]);
+        std::unique_ptr<Problem> problem = makeProblem(p, record.variantParams[p]);
         RecordingCanvas recorder(box.width(), box.height());
         recorder.font = box.baseFont();
         problem->paint(recorder);
@@ -153,7 +128,7 @@ int main(int argc, char* argv[])
             canvas.font = box.baseFont();
             problem->paint(canvas);
         };
-        const auto statementStep = [&] { window->StatementFile(slot, statement); };
+        const auto statementStep = [&] { window->showStatement(slot, statement); };
         const auto baseline = [&] {
             image.fill(Qt::white);
             QPainter painter(&image);
@@ -180,13 +155,11 @@ int main(int argc, char* argv[])
         const Spread ratio = spreadOf(ratios);
         const double paintMedian = spreadOf(paints).median;
         allMet = allMet && paintMedian <= 2000 && ratio.median <= 3.0;
-        std::printf(
-            "%-8s %6lld %9.1f %10.1f %13.1f %12.1f %7.2f %6.2f-%-6.2f\n",
-            qPrintable(
-                QString(window->metaObject()->className()).section(QStringLiteral("::"), -1)),
-            static_cast<long long>(calls.size()), paintMedian, spreadOf(figures).median,
-            spreadOf(statements).median, spreadOf(baselines).median, ratio.median, ratio.low,
-            ratio.high);
+        std::printf("%-9s %6lld %9.1f %10.1f %13.1f %12.1f %7.2f %6.2f-%-6.2f\n",
+                    qPrintable(QStringLiteral("problem%1").arg(p)),
+                    static_cast<long long>(calls.size()), paintMedian, spreadOf(figures).median,
+                    spreadOf(statements).median, spreadOf(baselines).median, ratio.median,
+                    ratio.low, ratio.high);
     }
     std::printf("targets (median paint <= 2000 us and median paint / QPainter <= 3): %s\n",
                 allMet ? "met" : "MISSED");

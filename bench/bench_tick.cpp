@@ -4,7 +4,7 @@
 //   valgrind --tool=callgrind --toggle-collect='idleTick*' bench_tick 50
 // Without it, prints the median time of one tick with its paints.
 #include "app/program.h"
-#include "state/teststate.h"
+#include "state/runrecord.h"
 #include "state/variant.h"
 
 #include <QApplication>
@@ -22,9 +22,9 @@ using namespace mech;
 namespace {
 
 // One tick and the events it posts (the repaints), as the event loop would run them.
-void tick(TForm1* form)
+void tick(MainWindow* form)
 {
-    form->Timer1Timer();
+    form->tick();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
@@ -32,7 +32,7 @@ void tick(TForm1* form)
 } // namespace
 
 // The measured ticks, under a name callgrind can collect alone.
-extern "C" __attribute__((noinline)) void idleTick(TForm1* form)
+extern "C" __attribute__((noinline)) void idleTick(MainWindow* form)
 {
     tick(form);
 }
@@ -51,10 +51,10 @@ int main(int argc, char* argv[])
     SeededRandom random(12345);
     ExamProgram program(random);
     program.start();
-    TForm1& form = program.mainWindow();
+    MainWindow& form = program.mainWindow();
     // The bench gives the ticks itself.
-    form.findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
-    form.Button1Click();
+    form.findChild<QTimer*>(QStringLiteral("ticker"))->stop();
+    form.openSlot(1);
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     // The first hundred ticks fill the caches: the glyphs of every digit in the clock and in

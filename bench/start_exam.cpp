@@ -22,8 +22,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Тест по механике"));
     installRussianQtTexts(app);
     RunLock lock;
-    SeededRandom random(ClockSeed());
-    const std::unique_ptr<ExamProgram> program = StartExam(lock, random);
+    SeededRandom random(clockSeed());
+    const std::unique_ptr<ExamProgram> program = startExam(lock, random);
     if (!program)
         return 1;
     program->start();

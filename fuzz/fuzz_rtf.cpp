@@ -1,4 +1,4 @@
-#include "platform/rtfreader.h"
+#include "text/rtfreader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>

@@ -5,8 +5,8 @@
 #include "platform/services.h"
 #include "problems/frame/problemwindow.h"
 #include "state/countdown.h"
+#include "state/runrecord.h"
 #include "state/testlog.h"
-#include "state/teststate.h"
 #include "state/variant.h"
 
 #include <QApplication>
@@ -64,56 +64,50 @@ QString aboutText()
 
 } // namespace
 
-QString CloseLogRetryQuestion()
+QString closeLogRetryQuestion(const TextFileWriter& log)
 {
     return QStringLiteral("Протокол тестирования не удалось дописать в файл \"%1\": %2.\n"
                           "Не записано строк: %3.\n\n"
                           "Повторить запись? Если освободить место на диске, \"Да\" "
                           "сохранит их; \"Нет\" закончит тест без них.")
-        .arg(TestLogName(), TestState.TestLog.errorString())
-        .arg(TestState.TestLog.pendingLines());
+        .arg(testLogName(), log.errorString())
+        .arg(log.pendingLines());
 }
 
-QString IncompleteLogMessage(int lostLines)
+QString incompleteLogMessage(int lostLines)
 {
     return QStringLiteral("Протокол тестирования в файле \"%1\" остался неполным: "
                           "в нём нет последних строк (%2).")
-        .arg(TestLogName())
+        .arg(testLogName())
         .arg(lostLines);
 }
 
-QString TotalText()
+QString totalText(const RunRecord& record)
 {
-    return QStringLiteral(" Всего ") + QString::number(TotalPoints());
+    return QStringLiteral(" Всего ") + QString::number(record.totalPoints());
 }
 
-TForm1::TForm1(RandomSource& random, QWidget* parent) : QWidget(parent)
+MainWindow::MainWindow(RunRecord& record, RandomSource& random, QWidget* parent)
+    : QWidget(parent), m_record(record)
 {
-    setObjectName(QStringLiteral("Form1"));
-    FormCreate(random);
-}
-
-TForm1::~TForm1() = default;
-
-void TForm1::FormCreate(RandomSource& random)
-{
+    setObjectName(QStringLiteral("mainWindow"));
     // 1.-3. The record, the variant and the log, in this order: the log's header carries the
     // variant number.
-    InitTestState();
-    DrawVariant(random);
+    m_record.resetScores();
+    drawVariant(m_record, random);
     // The earlier run's log is kept under a numbered name before the new one replaces it.
     // Whatever fails is told in one box; the run goes on, without a log if it cannot be made,
     // and the answers still count.
     QStringList trouble;
     QString keepError;
-    if (!KeepEarlierLogs(&keepError))
+    if (!keepEarlierLogs(&keepError))
         trouble << QStringLiteral("Протокол прошлого запуска (\"%1\") не удалось сохранить "
                                   "под именем \"%2\": %3.")
-                       .arg(TestLogName(), EarlierLogName(1), keepError);
-    OpenTestLog(Services::current().timeOfDay());
-    if (!TestState.TestLog.isOpen())
-        trouble << FileErrorMessage(TestLogName(), TestState.TestLog.errorString());
-    if (const QString logTrouble = TestLogTrouble(); !logTrouble.isEmpty())
+                       .arg(testLogName(), earlierLogName(1), keepError);
+    openTestLog(m_record, Services::current().timeOfDay());
+    if (!m_record.log.isOpen())
+        trouble << fileErrorMessage(testLogName(), m_record.log.errorString());
+    if (const QString logTrouble = testLogTrouble(m_record.log); !logTrouble.isEmpty())
         trouble << logTrouble;
     if (!trouble.isEmpty())
         Services::current().error(nullptr, trouble.join(QStringLiteral("\n\n")));
@@ -127,88 +121,86 @@ void TForm1::FormCreate(RandomSource& random)
     setAccessibleName(QStringLiteral("Теоретическая механика"));
 
     // 5. Controls.
-    Label1 = new QLabel(QStringLiteral("ТЕОРЕТИЧЕСКАЯ МЕХАНИКА"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(qtPixelFont(kFace, 23));
-    Label1->setToolTip(QStringLiteral("Желаем удачи!"));
-    Label1->setAccessibleName(Label1->text());
-    Label1->move(205, 8);
-    Label1->adjustSize();
+    m_title = new QLabel(QStringLiteral("ТЕОРЕТИЧЕСКАЯ МЕХАНИКА"), this);
+    m_title->setObjectName(QStringLiteral("title"));
+    m_title->setFont(qtPixelFont(kFace, 23));
+    m_title->setToolTip(QStringLiteral("Желаем удачи!"));
+    m_title->setAccessibleName(m_title->text());
+    m_title->move(205, 8);
+    m_title->adjustSize();
 
     for (int k = 1; k <= 5; ++k) {
         auto* button = new QPushButton(QStringLiteral("Задача %1").arg(k), this);
-        button->setObjectName(QStringLiteral("Button%1").arg(k));
+        button->setObjectName(QStringLiteral("slotButton%1").arg(k));
         button->setAccessibleName(button->text());
         button->setGeometry(48, 40 + 68 * (k - 1), 75, 25);
         m_slotButtons[k] = button;
+        connect(button, &QPushButton::clicked, this, [this, k] { openSlot(k); });
 
         auto* label = new QLabel(this);
-        label->setObjectName(QStringLiteral("Lab%1").arg(k));
+        label->setObjectName(QStringLiteral("attemptsLabel%1").arg(k));
         label->setAccessibleName(QStringLiteral("Задача %1: попытки и баллы").arg(k));
         label->move(139, 48 + 68 * (k - 1));
         setLabelText(label, QString());
         m_attemptLabels[k] = label;
     }
-    connect(m_slotButtons[1], &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(m_slotButtons[2], &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(m_slotButtons[3], &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(m_slotButtons[4], &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(m_slotButtons[5], &QPushButton::clicked, this, [this] { Button5Click(); });
 
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setAccessibleName(QStringLiteral("Завершение тестирования"));
-    Label2->move(64, 400);
-    setLabelText(Label2, QStringLiteral("Завершить тестирование"));
+    m_finishLabel = new QLabel(this);
+    m_finishLabel->setObjectName(QStringLiteral("finishLabel"));
+    m_finishLabel->setAccessibleName(QStringLiteral("Завершение тестирования"));
+    m_finishLabel->move(64, 400);
+    setLabelText(m_finishLabel, QStringLiteral("Завершить тестирование"));
 
-    Button6 = new QPushButton(QStringLiteral("Результат"), this);
-    Button6->setObjectName(QStringLiteral("Button6"));
-    Button6->setAccessibleName(Button6->text());
-    Button6->setGeometry(96, 424, 97, 25);
-    Button6->setEnabled(false);
-    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+    m_finishButton = new QPushButton(QStringLiteral("Результат"), this);
+    m_finishButton->setObjectName(QStringLiteral("finishButton"));
+    m_finishButton->setAccessibleName(m_finishButton->text());
+    m_finishButton->setGeometry(96, 424, 97, 25);
+    m_finishButton->setEnabled(false);
+    connect(m_finishButton, &QPushButton::clicked, this, [this] { finishEarly(); });
 
-    Button7 = new QPushButton(QStringLiteral("О программе"), this);
-    Button7->setObjectName(QStringLiteral("Button7"));
-    Button7->setAccessibleName(Button7->text());
-    Button7->setGeometry(384, 512, 107, 25);
-    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+    m_aboutButton = new QPushButton(QStringLiteral("О программе"), this);
+    m_aboutButton->setObjectName(QStringLiteral("aboutButton"));
+    m_aboutButton->setAccessibleName(m_aboutButton->text());
+    m_aboutButton->setGeometry(384, 512, 107, 25);
+    connect(m_aboutButton, &QPushButton::clicked, this, [this] { showAbout(); });
 
     // The picture is 320 x 240 and shown unscaled in a smaller frame, which clips it.
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAccessibleName(QStringLiteral("Рисунок: ферма под нагрузкой"));
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap::fromImage(StoredTitlePicture()));
-    Image1->setGeometry(384, 256, 305, 241);
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("picture"));
+    m_picture->setAccessibleName(QStringLiteral("Рисунок: ферма под нагрузкой"));
+    m_picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_picture->setPixmap(QPixmap::fromImage(StoredTitlePicture()));
+    m_picture->setGeometry(384, 256, 305, 241);
 
     // The status bar is a plain strip holding its two panels: a layout of its own (or the
     // toolkit's status bar, which sizes itself by its font) would have nothing to arrange.
-    StatusBar1 = new QWidget(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setAccessibleName(QStringLiteral("Строка состояния"));
-    StatusBar1->setFont(clockFont());
-    StatusBar1->setGeometry(0, kHeight - 21, kWidth, 21);
+    m_statusBar = new QWidget(this);
+    m_statusBar->setObjectName(QStringLiteral("statusBar"));
+    m_statusBar->setAccessibleName(QStringLiteral("Строка состояния"));
+    m_statusBar->setFont(clockFont());
+    m_statusBar->setGeometry(0, kHeight - 21, kWidth, 21);
     // The clock's panel is 90 wide until it shows its first time (see sizeClockPanel); the
     // message panel follows it with the bar's 6 px gap.
-    m_panel0 = makeStatusPanel(StatusBar1, 2, ClockPanelMinWidth, "StatusBar1Panel0",
-                               QStringLiteral("Время"));
-    m_panel1 = makeStatusPanel(StatusBar1, 2 + ClockPanelMinWidth + 6, 50, "StatusBar1Panel1",
-                               QStringLiteral("Сообщение"));
+    m_clockPanel =
+        makeStatusPanel(m_statusBar, 2, kClockPanelMinWidth, "clockPanel", QStringLiteral("Время"));
+    m_messagePanel = makeStatusPanel(m_statusBar, 2 + kClockPanelMinWidth + 6, 50, "messagePanel",
+                                     QStringLiteral("Сообщение"));
 
     // Return and Enter press the focused button, as Space does.
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setAutoDefault(true);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Timer1->start();
+    m_ticker = new QTimer(this);
+    m_ticker->setObjectName(QStringLiteral("ticker"));
+    m_ticker->setTimerType(Qt::PreciseTimer);
+    m_ticker->setInterval(1000);
+    connect(m_ticker, &QTimer::timeout, this, [this] { tick(); });
+    m_ticker->start();
 }
 
-void TForm1::setProblemWindows(const std::array<ProblemWindow*, 11>& windows)
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setProblemWindows(const std::array<ProblemWindow*, 11>& windows)
 {
     m_windows = windows;
     for (ProblemWindow* window : m_windows) {
@@ -217,7 +209,7 @@ void TForm1::setProblemWindows(const std::array<ProblemWindow*, 11>& windows)
     }
 }
 
-ProblemWindow* TForm1::problemWindow(int p)
+ProblemWindow* MainWindow::problemWindow(int p)
 {
     if (!m_windows[p] && m_makeWindow) {
         m_windows[p] = m_makeWindow(p);
@@ -227,7 +219,7 @@ ProblemWindow* TForm1::problemWindow(int p)
     return m_windows[p];
 }
 
-void TForm1::adoptWindow(ProblemWindow* window)
+void MainWindow::adoptWindow(ProblemWindow* window)
 {
     connect(window, &ProblemWindow::attemptsChanged, this, [this](int k, const QString& text) {
         if (k >= 1 && k <= 5)
@@ -239,32 +231,12 @@ void TForm1::adoptWindow(ProblemWindow* window)
         reviewWindow(window);
 }
 
-void TForm1::Button1Click()
+void MainWindow::openSlot(int k)
 {
-    ShowProblemWindow(TestState.SlotProblem[1]);
+    showProblemWindow(m_record.slotProblem[k]);
 }
 
-void TForm1::Button2Click()
-{
-    ShowProblemWindow(TestState.SlotProblem[2]);
-}
-
-void TForm1::Button3Click()
-{
-    ShowProblemWindow(TestState.SlotProblem[3]);
-}
-
-void TForm1::Button4Click()
-{
-    ShowProblemWindow(TestState.SlotProblem[4]);
-}
-
-void TForm1::Button5Click()
-{
-    ShowProblemWindow(TestState.SlotProblem[5]);
-}
-
-void TForm1::ShowProblemWindow(int n)
+void MainWindow::showProblemWindow(int n)
 {
     const int p = (n >= 1 && n <= 10) ? n : 8;
     ProblemWindow* window = problemWindow(p);
@@ -282,7 +254,7 @@ void TForm1::ShowProblemWindow(int n)
     window->activateWindow();
 }
 
-void TForm1::showCentred()
+void MainWindow::showCentred()
 {
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
@@ -291,60 +263,60 @@ void TForm1::showCentred()
     show();
 }
 
-void TForm1::sizeClockPanel()
+void MainWindow::sizeClockPanel()
 {
     // Measuring the day's times loads the clock's italic face, which the first time shown
     // needs anyway: done then rather than at the start. For a format of digits alone the
     // panel keeps its 90 pixels; a longer one (AM/PM words, say) widens it and moves the
     // message panel along.
     const int width = clockPanelWidth(Services::current().widestTimeOfDay());
-    if (width == m_panel0->width())
+    if (width == m_clockPanel->width())
         return;
-    m_panel0->setFixedSize(width, m_panel0->height());
-    m_panel1->move(m_panel0->x() + width + 6, m_panel1->y());
+    m_clockPanel->setFixedSize(width, m_clockPanel->height());
+    m_messagePanel->move(m_clockPanel->x() + width + 6, m_messagePanel->y());
 }
 
-void TForm1::Timer1Timer()
+void MainWindow::tick()
 {
     // 1. The clock shows real time; everything else counts ticks.
-    if (ElapsedSeconds == 0) // the clock's first time
+    if (m_elapsedSeconds == 0) // the clock's first time
         sizeClockPanel();
-    m_panel0->setText(Services::current().timeOfDay());
+    m_clockPanel->setText(Services::current().timeOfDay());
     // 2.
-    ++ElapsedSeconds;
+    ++m_elapsedSeconds;
     // 3. From tick 2401 on, every tick sounds the alert and repeats the review.
-    if (ElapsedSeconds > TestDurationTicks) {
+    if (m_elapsedSeconds > kTestDurationTicks) {
         Services::current().alert();
-        ShowResults();
+        showResults();
     }
     // 4. Early finish from minute 21 on; a button the review has hidden stays hidden.
-    if (ElapsedSeconds / 60 > 20)
-        Button6->setEnabled(true);
+    if (m_elapsedSeconds / 60 > 20)
+        m_finishButton->setEnabled(true);
     // 5.
-    m_panel1->setText(QString());
+    m_messagePanel->setText(QString());
     // 6. Whole minutes left, truncated: 40 during the first minute.
-    setWindowTitle(CountdownCaption(40 - ElapsedSeconds / 60));
+    setWindowTitle(countdownCaption(40 - m_elapsedSeconds / 60));
     // 7. Into the windows made so far; one made later starts with this text.
-    m_secondsText = SecondsText(ElapsedSeconds);
+    m_secondsText = secondsText(m_elapsedSeconds);
     for (int p : {1, 2, 3, 4, 5, 6, 7, 8, 10, 9}) {
         if (m_windows[p])
             m_windows[p]->setSecondsText(m_secondsText);
     }
 }
 
-void TForm1::Button6Click()
+void MainWindow::finishEarly()
 {
     if (Services::current().askYesNo(this, QStringLiteral("Закончить тестирование досрочно?")) ==
         Reply::Yes)
-        ShowResults();
+        showResults();
 }
 
-void TForm1::Button7Click()
+void MainWindow::showAbout()
 {
     Services::current().information(this, QStringLiteral("О программе"), aboutText());
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (m_closing) {
         event->accept();
@@ -357,20 +329,20 @@ void TForm1::closeEvent(QCloseEvent* event)
         return;
     }
     m_closing = true;
-    Timer1->stop();
+    m_ticker->stop();
     // The closing lines, with any answer lines still kept, go to the file; while they cannot,
     // the student may free space and try again, or end with the log incomplete.
-    bool written = CloseTestLog(Services::current().timeOfDay());
+    bool written = closeTestLog(m_record, Services::current().timeOfDay());
     while (!written) {
-        if (Services::current().askYesNo(this, CloseLogRetryQuestion()) != Reply::Yes) {
-            const int lost = TestState.TestLog.pendingLines();
-            AbandonTestLog();
-            Services::current().error(this, IncompleteLogMessage(lost));
+        if (Services::current().askYesNo(this, closeLogRetryQuestion(m_record.log)) != Reply::Yes) {
+            const int lost = m_record.log.pendingLines();
+            abandonTestLog(m_record);
+            Services::current().error(this, incompleteLogMessage(lost));
             break;
         }
-        written = RetryTestLog();
+        written = retryTestLog(m_record);
     }
-    if (const QString trouble = TestLogTrouble(); !trouble.isEmpty())
+    if (const QString trouble = testLogTrouble(m_record.log); !trouble.isEmpty())
         Services::current().error(this, trouble);
     event->accept();
     // The program ends with all its windows.

@@ -13,16 +13,20 @@ namespace mech {
 
 class ProblemWindow;
 class RandomSource;
+struct RunRecord;
+class TextFileWriter;
 
 // The main window: five slot buttons, the clock, the 40-minute countdown in the caption, the
-// early finish and the results review. Its creation draws the variant and opens the log.
-class TForm1 : public QWidget
+// early finish and the results review. Its creation draws the variant into the run's record
+// and opens the log.
+class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // Draws the variant from random and opens "log.txt" in the working directory.
-    explicit TForm1(RandomSource& random, QWidget* parent = nullptr);
-    ~TForm1() override;
+    // Draws the variant from random into record and opens "log.txt" in the working directory.
+    // The record must outlive the window.
+    MainWindow(RunRecord& record, RandomSource& random, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The ten problem windows, indexed by problem number (entry 0 unused), made after this
     // window, as they read the variant it drew.
@@ -32,33 +36,29 @@ public:
     using WindowMaker = std::function<ProblemWindow*(int p)>;
     void setWindowMaker(WindowMaker maker) { m_makeWindow = std::move(maker); }
 
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    // Shows the window of problem n and brings it to the front; any n without a window of its
-    // own opens Tpr8. A first showing centres the window on the screen.
-    void ShowProblemWindow(int n);
-    // The one-second tick.
-    void Timer1Timer();
-    // Finish early, after a question.
-    void Button6Click();
-    // The about box.
-    void Button7Click();
+    // Slot k's button (1..5): opens the window of the problem the variant drew for the slot.
+    void openSlot(int k);
+    // Shows the window of problem p and brings it to the front; any p without a window of its
+    // own opens problem 8's. A first showing centres the window on the screen.
+    void showProblemWindow(int p);
+    // The one-second tick: clock, countdown, early finish, seconds in the problem windows.
+    void tick();
+    // "Результат": finish early, after a question.
+    void finishEarly();
+    // "О программе": the about box.
+    void showAbout();
     // In every problem window the given and the correct answer; here attempts and points.
-    void ShowResults();
+    void showResults();
 
-    qint32 elapsedSeconds() const { return ElapsedSeconds; }
+    qint32 elapsedSeconds() const { return m_elapsedSeconds; }
     // Centres the window on its screen and shows it.
     void showCentred();
 
 protected:
-    // FormClose: asks whether to end the test.
+    // Closing asks whether to end the test, then writes the log's closing lines.
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FormCreate(RandomSource& random);
     // The window of problem p, made now if it has not been yet.
     ProblemWindow* problemWindow(int p);
     // A window joining the run: attempts reach this window's labels; the seconds label and,
@@ -69,19 +69,21 @@ private:
     // Gives the clock's panel the width of the widest time it can show.
     void sizeClockPanel();
 
-    QLabel* Label1 = nullptr;
-    std::array<QPushButton*, 6> m_slotButtons{}; // Button1 .. Button5
-    std::array<QLabel*, 6> m_attemptLabels{};    // Lab1 .. Lab5
-    QLabel* Label2 = nullptr;
-    QPushButton* Button6 = nullptr;
-    QPushButton* Button7 = nullptr;
-    QLabel* Image1 = nullptr;
-    QWidget* StatusBar1 = nullptr;
-    QLabel* m_panel0 = nullptr; // time of day
-    QLabel* m_panel1 = nullptr; // kept empty
-    QTimer* Timer1 = nullptr;
+    RunRecord& m_record;
+    QLabel* m_title = nullptr;                   // "ТЕОРЕТИЧЕСКАЯ МЕХАНИКА"
+    std::array<QPushButton*, 6> m_slotButtons{}; // "Задача 1" .. "Задача 5"
+    std::array<QLabel*, 6> m_attemptLabels{};    // attempts, and points after the review
+    // "Завершить тестирование" over the finish button; the total once the review has run.
+    QLabel* m_finishLabel = nullptr;
+    QPushButton* m_finishButton = nullptr; // "Результат"
+    QPushButton* m_aboutButton = nullptr;  // "О программе"
+    QLabel* m_picture = nullptr;           // the loaded truss
+    QWidget* m_statusBar = nullptr;
+    QLabel* m_clockPanel = nullptr;   // time of day
+    QLabel* m_messagePanel = nullptr; // kept empty
+    QTimer* m_ticker = nullptr;       // the one-second tick
 
-    qint32 ElapsedSeconds = 0;
+    qint32 m_elapsedSeconds = 0;
     std::array<ProblemWindow*, 11> m_windows{};
     WindowMaker m_makeWindow;
     std::array<bool, 11> m_shownBefore{};
@@ -92,11 +94,11 @@ private:
 };
 
 // " Всего N": the total points as the review shows them.
-QString TotalText();
+QString totalText(const RunRecord& record);
 
 // Closing with log lines the file could not take: asks whether to try again.
-QString CloseLogRetryQuestion();
+QString closeLogRetryQuestion(const TextFileWriter& log);
 // Closing without them: says how many lines the log misses.
-QString IncompleteLogMessage(int lostLines);
+QString incompleteLogMessage(int lostLines);
 
 } // namespace mech

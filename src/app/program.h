@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/mainwindow.h"
-#include "problems/frame/problemwindows.h"
+#include "problems/frame/problemwindow.h"
+#include "state/runrecord.h"
 
 #include <array>
 #include <memory>
@@ -10,24 +11,28 @@ namespace mech {
 
 class RandomSource;
 
-// The program's windows: the main window first (its creation draws the variant and opens the
-// log), then each problem window when the main window first needs it, laid out over its row of
-// the variant. A student sees no difference from windows made at start: a window made late
-// takes the seconds label's current text and, after the review, the review's texts.
+// The program: the run's record and its windows. The main window comes first (its creation
+// draws the variant into the record and opens the log), then each problem window when the main
+// window first needs it, laid out over its row of the variant. A student sees no difference
+// from windows made at start: a window made late takes the seconds label's current text and,
+// after the review, the review's texts.
 class ExamProgram
 {
 public:
     explicit ExamProgram(RandomSource& random);
     ~ExamProgram();
 
-    TForm1& mainWindow() { return form1; }
+    MainWindow& mainWindow() { return m_mainWindow; }
+    RunRecord& record() { return m_record; }
     // Shows the main window centred on the screen; the run starts with its first tick.
-    void start() { form1.showCentred(); }
+    void start() { m_mainWindow.showCentred(); }
 
 private:
     ProblemWindow* makeWindow(int p);
 
-    TForm1 form1;
+    // Made first and destroyed last: every window holds it.
+    RunRecord m_record;
+    MainWindow m_mainWindow;
     // By problem number; entry 0 unused. Destroyed before the main window.
     std::array<std::unique_ptr<ProblemWindow>, 11> m_windows;
 };

@@ -2,14 +2,14 @@
 #include "app/mainwindow.h"
 
 #include "problems/frame/problemwindow.h"
-#include "state/teststate.h"
+#include "state/runrecord.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 namespace mech {
 
-void TForm1::ShowResults()
+void MainWindow::showResults()
 {
     // 1. and 2., window by window: a window made after this point gets the same from
     // adoptWindow.
@@ -20,29 +20,30 @@ void TForm1::ShowResults()
     }
 
     // 3. The caption holds the total only until the next tick writes the countdown ...
-    setWindowTitle(TotalText());
+    setWindowTitle(totalText(m_record));
 
     // 4. Attempts, "/", points.
     for (int k = 1; k <= 5; ++k)
-        setLabelText(m_attemptLabels[k], QString::number(TestState.SlotAttempts[k]) +
-                                             QStringLiteral("/") + QString::number(SlotPoints(k)));
+        setLabelText(m_attemptLabels[k], QString::number(m_record.slotAttempts[k]) +
+                                             QStringLiteral("/") +
+                                             QString::number(m_record.slotPoints(k)));
 
-    // 5. ... so Label2, freed of "Завершить тестирование", keeps it in view from now on.
-    Button6->hide();
-    setLabelText(Label2, TotalText());
+    // 5. ... so the finish label, freed of "Завершить тестирование", keeps it in view from now on.
+    m_finishButton->hide();
+    setLabelText(m_finishLabel, totalText(m_record));
 }
 
-void TForm1::reviewWindow(ProblemWindow* window)
+void MainWindow::reviewWindow(ProblemWindow* window)
 {
     // 1. No more answers: the field goes and "Ok" stays disabled, as the review shows the
     // correct answers.
     window->endAnswering();
     // 2. Both windows of each slot, opened or not, show the slot's last answer and solution.
     const int k = window->traits().slot;
-    if (TestState.SlotAttempts[k] != 0)
+    if (m_record.slotAttempts[k] != 0)
         window->setReviewTexts(QStringLiteral("Ваш ответ ") +
-                                   QString::number(TestState.SlotGivenAnswer[k]),
-                               window->traits().reviewPrefix + TestState.SlotSolution[k]);
+                                   QString::number(m_record.slotGivenAnswer[k]),
+                               window->traits().reviewPrefix + m_record.slotSolution[k]);
     else
         window->setReviewTexts(QString(), QString());
 }

@@ -14,9 +14,9 @@ class RunLock;
 // run's log and statement files stay untouched. Otherwise the program is made (its main window
 // keeps the earlier log and opens the new one) and returned, not yet shown. The lock must be
 // held as long as the program lives.
-std::unique_ptr<ExamProgram> StartExam(RunLock& lock, RandomSource& random);
+std::unique_ptr<ExamProgram> startExam(RunLock& lock, RandomSource& random);
 
 // What a second start in a busy folder says.
-QString AlreadyRunningMessage();
+QString alreadyRunningMessage();
 
 } // namespace mech

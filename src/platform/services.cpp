@@ -306,7 +306,7 @@ int clockPanelWidth(const QString& widestTime)
 {
     // The raised frame takes a pixel on either side; the italic's last stroke leans a few
     // pixels past its advance.
-    return qBound(ClockPanelMinWidth, QFontMetrics(clockFont()).horizontalAdvance(widestTime) + 8,
+    return qBound(kClockPanelMinWidth, QFontMetrics(clockFont()).horizontalAdvance(widestTime) + 8,
                   ClockPanelMaxWidth);
 }
 

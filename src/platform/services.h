@@ -102,7 +102,7 @@ QFont clockFont();
 // The clock panel's width for a time text: 90 pixels, or more where the text needs it, up to
 // ClockPanelMaxWidth.
 int clockPanelWidth(const QString& widestTime);
-inline constexpr int ClockPanelMinWidth = 90;
+inline constexpr int kClockPanelMinWidth = 90;
 // Room for ClockMaxLength characters of the clock's face; the message panel beside it stays on
 // the status bar.
 inline constexpr int ClockPanelMaxWidth = 300;

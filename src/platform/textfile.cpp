@@ -1,6 +1,6 @@
 #include "textfile.h"
 
-#include "cp1251.h"
+#include "text/cp1251.h"
 
 #include <QHash>
 

@@ -23,7 +23,7 @@ FigureView figureView(int problem)
         {550, 560, 24, 16, false},
         {550, 560, 10, 5, false},
         {400, 550, 10, 5, false},
-        {450, 560, 10, 5, true}, // Tprobl5's whole window is bold 17 px
+        {450, 560, 10, 5, true}, // problem 5's whole window is bold 17 px
         {550, 560, 10, 5, false},
         {585, 550, 10, 5, false},
         {550, 560, 10, 5, false},

@@ -4,7 +4,7 @@
 #include "platform/nullcanvas.h"
 #include "problems/problem.h"
 #include "review/runlog.h"
-#include "state/teststate.h"
+#include "state/runrecord.h"
 
 #include <QHash>
 
@@ -407,7 +407,7 @@ SlotIdentity identifyUncached(int slot, QByteArrayView statement)
     SlotIdentity identity;
     const QString text = decodeCp1251(statement);
     const QString plain = statementPlainText(text);
-    for (int p : ProblemSlot[slot]) {
+    for (int p : kProblemSlot[slot]) {
         const QList<ParamRow> candidates = candidateRows(p, plain);
         if (candidates.isEmpty())
             continue;

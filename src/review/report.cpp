@@ -1,9 +1,9 @@
 #include "report.h"
 
-#include "platform/rtfreader.h"
 #include "platform/textfile.h"
 #include "review/figureview.h"
-#include "state/teststate.h"
+#include "state/runrecord.h"
+#include "text/rtfreader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -251,7 +251,7 @@ private:
         m_painter.setPen(Qt::gray);
         m_painter.drawLine(0, y - 2, kPageWidth, y - 2);
         for (int k = 1; k <= 5; ++k) {
-            for (int p : ProblemSlot[k]) {
+            for (int p : kProblemSlot[k]) {
                 const ProblemStats& ps = stats.problems[p];
                 const QString cells[] = {
                     QStringLiteral("%1. %2 (задача %3)").arg(p).arg(problemTitle(p)).arg(k),

@@ -1,7 +1,7 @@
 #include "review.h"
 
 #include "platform/strtoint.h"
-#include "state/teststate.h"
+#include "state/runrecord.h"
 #include "state/variant.h"
 
 #include <QDir>
@@ -54,7 +54,7 @@ int problemOfSolution(int slot, const QString& solution)
         {5, u" v = "},  {9, u"V = "}, {7, u" Q = "},    {10, u" T="},
     };
     for (const Prefix& p : prefixes) {
-        if (solution.startsWith(QString::fromUtf16(p.text)) && SlotOfProblem(p.problem) == slot)
+        if (solution.startsWith(QString::fromUtf16(p.text)) && slotOfProblem(p.problem) == slot)
             return p.problem;
     }
     return 0;
@@ -119,23 +119,21 @@ void recoverTheDraw(RunReview& run)
     const qint64 last = qint64(*start) * 1000 + 999;
     const qint64 first = std::max<qint64>(0, qint64(*start) * 1000 - 1000);
 
-    // DrawVariant writes the run's record; the review keeps none of its own there.
-    const auto savedProblems = TestState.SlotProblem;
-    const auto savedParams = TestState.VariantParams;
-    const quint8 savedNumber = TestState.VariantNumber;
+    // Each draw goes into a record of the review's own.
+    RunRecord record;
     std::optional<std::array<std::pair<int, ParamRow>, 6>> found;
     bool agree = true;
     for (qint64 seed = first; seed <= last && agree; ++seed) {
         SeededRandom random(static_cast<quint32>(seed));
-        DrawVariant(random);
-        if (TestState.VariantNumber != *run.log.variant)
+        drawVariant(record, random);
+        if (record.variantNumber != *run.log.variant)
             continue;
         std::array<std::pair<int, ParamRow>, 6> drawn{};
         bool fits = true;
         for (int k = 1; k <= 5 && fits; ++k) {
             const SlotReview& s = run.slots[k];
-            const int p = TestState.SlotProblem[k];
-            drawn[k] = {p, normaliseRow(p, TestState.VariantParams[p])};
+            const int p = record.slotProblem[k];
+            drawn[k] = {p, normaliseRow(p, record.variantParams[p])};
             if (s.problem != 0 && s.problem != p)
                 fits = false;
             else if (s.statementPresent &&
@@ -149,9 +147,6 @@ void recoverTheDraw(RunReview& run)
             agree = false;
         found = drawn;
     }
-    TestState.SlotProblem = savedProblems;
-    TestState.VariantParams = savedParams;
-    TestState.VariantNumber = savedNumber;
     if (!found || !agree)
         return;
     for (int k = 1; k <= 5; ++k) {
@@ -247,7 +242,7 @@ void scoreSlot(SlotReview& s, const RunLog& log, QList<Flag>& flags)
             continue;
         a.right = *a.value == *s.correct;
         if (*a.right)
-            score = FullMarks[s.problem >= 1 && s.problem <= 10 ? s.problem : 1];
+            score = kFullMarks[s.problem >= 1 && s.problem <= 10 ? s.problem : 1];
         else
             --penalty;
     }
@@ -407,7 +402,7 @@ ClassStats classStats(const QList<RunReview>& runs)
     for (int p = 1; p <= 10; ++p) {
         ProblemStats& ps = stats.problems[p];
         ps.problem = p;
-        const int k = SlotOfProblem(p);
+        const int k = slotOfProblem(p);
         int right = 0;
         int attempts = 0;
         int pointsRuns = 0;

@@ -1,6 +1,6 @@
 #include "runlog.h"
 
-#include "platform/cp1251.h"
+#include "text/cp1251.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

@@ -4,7 +4,7 @@
 #include "sheet.h"
 
 #include "platform/textfile.h"
-#include "state/teststate.h"
+#include "state/runrecord.h"
 #include "state/variant.h"
 
 #include <QApplication>
@@ -380,10 +380,11 @@ int main(int argc, char* argv[])
     if (parser.isSet(variantOpt)) {
         // The program's own draw with this seed: slot by slot, the problem drawn and its row.
         SeededRandom random(seed);
-        DrawVariant(random);
+        RunRecord record;
+        drawVariant(record, random);
         for (int k = 1; ok && k <= 5; ++k) {
-            const int p = TestState.SlotProblem[k];
-            ok = one(p, TestState.VariantParams[p]);
+            const int p = record.slotProblem[k];
+            ok = one(p, record.variantParams[p]);
         }
     } else if (givenRow) {
         for (int p : problems) {

@@ -2,10 +2,10 @@
 
 #include "platform/nullcanvas.h"
 #include "platform/paintbox.h"
-#include "platform/rtfreader.h"
 #include "platform/textfile.h"
 #include "problems/frame/problemwindow.h"
 #include "problems/problem.h"
+#include "text/rtfreader.h"
 
 #include <QPainter>
 #include <QTextDocument>
@@ -19,7 +19,7 @@ namespace {
 // The paint box starts every paint with the window's font in the window-text colour.
 Font baseFontOf(int problem)
 {
-    return PaintBoxFont(windowTraits(problem), Qt::black);
+    return paintBoxFont(windowTraits(problem), Qt::black);
 }
 
 QString joinParams(const ParamRow& row, QChar separator)
@@ -35,7 +35,8 @@ QString joinParams(const ParamRow& row, QChar separator)
 WindowView viewOf(int problem)
 {
     const WindowTraits& traits = windowTraits(problem);
-    return WindowView{traits.className, PanelSize(traits), traits.paintBoxOrigin, traits.fontBold};
+    return WindowView{traits.caption.trimmed(), panelSize(traits), traits.paintBoxOrigin,
+                      traits.fontBold};
 }
 
 QString checkParams(int problem, const ParamRow& row)
@@ -205,7 +206,7 @@ void paintPage(QPainter& painter, const Rendering& r)
     painter.drawText(QRect(10, 8, 980, 24), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Задача %1 (%2), параметры %3")
                          .arg(r.problem)
-                         .arg(view.windowClass, joinParams(r.params, QLatin1Char(' '))));
+                         .arg(view.caption, joinParams(r.params, QLatin1Char(' '))));
 
     const QPoint figureAt(10, 40);
     if (!r.figure.isNull()) {

@@ -18,7 +18,7 @@ namespace mech::sheet {
 // paint box sits in it, and whether the window's font is the bold one.
 struct WindowView
 {
-    QString windowClass;
+    QString caption; // the window's, without its edge blanks
     QSize panel;
     QPoint paintBoxOrigin;
     bool boldFont = false;

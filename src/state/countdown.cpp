@@ -2,7 +2,7 @@
 
 namespace mech {
 
-QString CountdownCaption(qint32 m)
+QString countdownCaption(qint32 m)
 {
     const QString prefix = QStringLiteral("Зарикон.  До окончания теста ");
     const QString n = QString::number(m);
@@ -21,9 +21,9 @@ QString CountdownCaption(qint32 m)
     return prefix + QStringLiteral("осталось ") + n + QStringLiteral(" минут");
 }
 
-QString SecondsText(qint32 elapsedSeconds)
+QString secondsText(qint32 elapsedSeconds)
 {
-    const qint32 left = TestDurationTicks - elapsedSeconds;
+    const qint32 left = kTestDurationTicks - elapsedSeconds;
     return left > 0 ? QString::number(left) : QStringLiteral("Тест завершен");
 }
 

@@ -6,13 +6,13 @@
 namespace mech {
 
 // The whole run lasts this many ticks of one second.
-inline constexpr qint32 TestDurationTicks = 2400;
+inline constexpr qint32 kTestDurationTicks = 2400;
 
 // The main window's caption for M whole minutes left, with the Russian plural of "минута".
-QString CountdownCaption(qint32 m);
+QString countdownCaption(qint32 m);
 
 // The seconds label of the problem windows after the given tick: the seconds left, or
 // "Тест завершен" once none are left.
-QString SecondsText(qint32 elapsedSeconds);
+QString secondsText(qint32 elapsedSeconds);
 
 } // namespace mech

@@ -4,25 +4,27 @@
 
 namespace mech {
 
-// The run's log, "log.txt" in the working directory (TestState.TestLog), in the Windows
+struct RunRecord;
+
+// The run's log, "log.txt" in the working directory (RunRecord::log), in the Windows
 // Cyrillic code page with CR LF line ends. Every line goes through to the file as it is
 // written, so a run that is killed keeps every answer logged so far. The caller passes the
 // time of day in the system's long time format.
 //
 // Each operation returns false when the file could not be created or a line could not be
-// written; TestState.TestLog.errorString() says why. A line the file could not take is kept
+// written; the log's errorString() says why. A line the file could not take is kept
 // in memory and written, in order, before the next one (see TextFileWriter). Without an open
-// log (creation failed) LogAnswer and CloseTestLog write nothing and succeed: the run goes on
+// log (creation failed) logAnswer and closeTestLog write nothing and succeed: the run goes on
 // without a log.
 
 // The name of the log file.
-inline QString TestLogName()
+inline QString testLogName()
 {
     return QStringLiteral("log.txt");
 }
 
 // "log.N.txt": the log of the N-th run before the last one.
-QString EarlierLogName(int n);
+QString earlierLogName(int n);
 
 // How many earlier logs are kept beside log.txt.
 inline constexpr int kEarlierLogsKept = 20;
@@ -32,22 +34,22 @@ inline constexpr int kEarlierLogsKept = 20;
 // renamed, never copied, so none can be left half-written. Only a regular log.txt is kept (a
 // link or anything else under the name is left to the log's creation). False, with the reason
 // in *error, when a rename failed.
-bool KeepEarlierLogs(QString* error);
+bool keepEarlierLogs(QString* error);
 
-// Creates "log.txt" anew, sets AnswerSerial to 0 and writes the header:
-// "****** <VariantNumber> *********" and "Начало тестирования <time>".
-bool OpenTestLog(const QString& time);
+// Creates "log.txt" anew, sets answerSerial to 0 and writes the header:
+// "****** <variantNumber> *********" and "Начало тестирования <time>".
+bool openTestLog(RunRecord& record, const QString& time);
 
-// Advances AnswerSerial (255 wraps to 0) and writes "<serial>) <time><label><text>".
-bool LogAnswer(const QString& label, const QString& text, const QString& time);
+// Advances answerSerial (255 wraps to 0) and writes "<serial>) <time><label><text>".
+bool logAnswer(RunRecord& record, const QString& label, const QString& text, const QString& time);
 
 // Writes "Конец тестирования <time>", "Правильные ответы" and one line per slot, "  k)" and
 // its solution, then closes the file. When some lines could not be written the file stays
-// open with them kept: RetryTestLog tries again, AbandonTestLog gives them up.
-bool CloseTestLog(const QString& time);
+// open with them kept: retryTestLog tries again, abandonTestLog gives them up.
+bool closeTestLog(RunRecord& record, const QString& time);
 // Writes the kept lines and, when all are written, closes the file.
-bool RetryTestLog();
+bool retryTestLog(RunRecord& record);
 // Closes the file, giving up the lines it could not take.
-void AbandonTestLog();
+void abandonTestLog(RunRecord& record);
 
 } // namespace mech

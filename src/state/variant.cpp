@@ -1,7 +1,7 @@
 #include "variant.h"
 
 #include "platform/rounding.h"
-#include "state/teststate.h"
+#include "state/runrecord.h"
 
 #include <QTime>
 
@@ -17,25 +17,24 @@ double SeededRandom::realDraw()
     return m_generator.generateDouble();
 }
 
-quint32 ClockSeed()
+quint32 clockSeed()
 {
     return static_cast<quint32>(QTime::currentTime().msecsSinceStartOfDay());
 }
 
-void DrawVariant(RandomSource& random)
+void drawVariant(RunRecord& record, RandomSource& random)
 {
-    TestState.VariantNumber = static_cast<quint8>(10 + random.intDraw(89));
+    record.variantNumber = static_cast<quint8>(10 + random.intDraw(89));
 
     // The coin rounds the real draw halves to even, so exactly 0.5 picks the first alternative.
     for (int k = 1; k <= 5; ++k) {
         const int b = roundHalfEven(random.realDraw()) == 0 ? 0 : 1;
-        TestState.SlotProblem[k] = static_cast<quint8>(ProblemSlot[k][b]);
+        record.slotProblem[k] = static_cast<quint8>(kProblemSlot[k][b]);
     }
 
     for (int p = 1; p <= 10; ++p) {
         for (int c = 1; c <= 9; ++c)
-            TestState.VariantParams[p][c] =
-                static_cast<quint8>(1 + random.intDraw(ParamRanges[p][c]));
+            record.variantParams[p][c] = static_cast<quint8>(1 + random.intDraw(ParamRanges[p][c]));
     }
 }
 

@@ -6,6 +6,8 @@
 
 namespace mech {
 
+struct RunRecord;
+
 // The two draws the variant needs, from one sequence.
 class RandomSource
 {
@@ -30,11 +32,11 @@ private:
 };
 
 // A seed from the time of day, in milliseconds since midnight: every start differs.
-quint32 ClockSeed();
+quint32 clockSeed();
 
-// Draws VariantNumber, SlotProblem and all of VariantParams, in this order, 96 draws in all:
-// one integer for the variant number, one real per slot for its alternative, then 90 integers
-// row by row (problem 1 to 10, column 1 to 9), also for the rows no slot chose.
-void DrawVariant(RandomSource& random);
+// Draws the record's variantNumber, slotProblem and all of variantParams, in this order, 96 draws
+// in all: one integer for the variant number, one real per slot for its alternative, then 90
+// integers row by row (problem 1 to 10, column 1 to 9), also for the rows no slot chose.
+void drawVariant(RunRecord& record, RandomSource& random);
 
 } // namespace mech

@@ -2,7 +2,7 @@
 // alert and running the review again. Memory must not grow with the ticks.
 #include "app/program.h"
 #include "fakeservices.h"
-#include "state/teststate.h"
+#include "state/runrecord.h"
 #include "state/variant.h"
 
 #include <QDir>
@@ -56,25 +56,25 @@ private Q_SLOTS:
         {
             SeededRandom random(12345);
             ExamProgram program(random);
-            TForm1& form = program.mainWindow();
-            QLabel* lab1 = form.findChild<QLabel*>(QStringLiteral("Lab1"));
+            MainWindow& form = program.mainWindow();
+            QLabel* lab1 = form.findChild<QLabel*>(QStringLiteral("attemptsLabel1"));
             QVERIFY(lab1);
             // Windows are made when first opened: open all ten, so that every review and every
             // tick goes through each of them.
             for (int p = 1; p <= 10; ++p)
-                form.ShowProblemWindow(p);
+                form.showProblemWindow(p);
 
             for (int tick = 1; tick <= 2401; ++tick)
-                form.Timer1Timer();
+                form.tick();
             QCOMPARE(services.alerts, 1);
             QCOMPARE(lab1->text(), QStringLiteral("0/0"));
             // A few more ticks settle the caches that the first reviews fill.
             for (int tick = 0; tick < 100; ++tick)
-                form.Timer1Timer();
+                form.tick();
             const size_t afterFirstReview = heapInUse();
 
             for (int tick = 0; tick < 100000; ++tick)
-                form.Timer1Timer();
+                form.tick();
             const size_t afterRun = heapInUse();
             QCOMPARE(services.alerts, 1 + 100 + 100000);
             QCOMPARE(lab1->text(), QStringLiteral("0/0"));

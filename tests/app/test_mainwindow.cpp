@@ -5,8 +5,8 @@
 #include "app/mainwindow.h"
 #include "app/picture.h"
 #include "problems/frame/problemwindow.h"
+#include "state/runrecord.h"
 #include "state/testlog.h"
-#include "state/teststate.h"
 #include "state/variant.h"
 
 #include <QApplication>
@@ -48,24 +48,24 @@ using test::cp1251;
 
 QByteArray readLog()
 {
-    QFile file(TestLogName());
+    QFile file(testLogName());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // The main window with ten problem windows over fake problems whose expected answer is 12.
 struct Run
 {
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
     std::array<std::unique_ptr<ProblemWindow>, 11> windows;
 
-    explicit Run(RandomSource& random)
+    Run(RunRecord& record, RandomSource& random)
     {
-        form = std::make_unique<TForm1>(random);
-        form->findChild<QTimer*>("Timer1")->stop(); // the test drives the ticks
+        form = std::make_unique<MainWindow>(record, random);
+        form->findChild<QTimer*>("ticker")->stop(); // the test drives the ticks
         std::array<ProblemWindow*, 11> raw{};
         for (int p = 1; p <= 10; ++p) {
             windows[p] = std::make_unique<ProblemWindow>(
-                windowTraits(p),
+                windowTraits(p), record,
                 std::make_unique<FakeProblem>(nullptr, 12, QStringLiteral(" S%1").arg(p)));
             raw[p] = windows[p].get();
         }
@@ -80,7 +80,7 @@ struct Run
     void ticks(int n)
     {
         for (int i = 0; i < n; ++i)
-            form->Timer1Timer();
+            form->tick();
     }
     template <typename T = QWidget> T* control(const char* name) const
     {
@@ -98,9 +98,9 @@ struct Run
     // Types the answer into problem p's window and presses "Ok".
     void answer(int p, const QString& text)
     {
-        auto* edit = static_cast<QLineEdit*>(windowControl(p, "Edit1"));
+        auto* edit = static_cast<QLineEdit*>(windowControl(p, "answerField"));
         edit->setText(text);
-        static_cast<QPushButton*>(windowControl(p, "Button1"))->click();
+        static_cast<QPushButton*>(windowControl(p, "okButton"))->click();
     }
 };
 
@@ -157,6 +157,7 @@ protected:
 class TestMainWindow : public QObject
 {
     Q_OBJECT
+    RunRecord m_record;
     QTemporaryDir m_dir;
     QString m_oldDir;
     FakeServices* m_services = nullptr;
@@ -172,12 +173,12 @@ private Q_SLOTS:
     void init()
     {
         m_services = new FakeServices;
-        TestState.SlotGivenAnswer = {};
+        m_record.slotGivenAnswer = {};
     }
     void cleanup()
     {
-        TestState.TestLog.close();
-        TestState.TestLog.setSink(std::make_unique<RegularFile>());
+        m_record.log.close();
+        m_record.log.setSink(std::make_unique<RegularFile>());
         delete m_services;
         m_services = nullptr;
     }
@@ -185,47 +186,47 @@ private Q_SLOTS:
     void startState()
     {
         ScriptedRandom random(47, {0, 0, 0, 0, 0});
-        Run run(random);
-        TForm1& form = *run.form;
+        Run run(m_record, random);
+        MainWindow& form = *run.form;
         QCOMPARE(form.windowTitle(), QString(" Теоретическая механика"));
         QCOMPARE(form.size(), QSize(800, 600));
         QCOMPARE(form.minimumSize(), form.maximumSize());
-        QCOMPARE(run.text("StatusBar1Panel0"), QString());
-        QVERIFY(!run.control("Button6")->isEnabled());
-        QCOMPARE(run.text("Label1"), QString("ТЕОРЕТИЧЕСКАЯ МЕХАНИКА"));
-        QCOMPARE(run.text("Label2"), QString("Завершить тестирование"));
-        QCOMPARE(run.control<QPushButton>("Button6")->text(), QString("Результат"));
-        QCOMPARE(run.control<QPushButton>("Button7")->text(), QString("О программе"));
+        QCOMPARE(run.text("clockPanel"), QString());
+        QVERIFY(!run.control("finishButton")->isEnabled());
+        QCOMPARE(run.text("title"), QString("ТЕОРЕТИЧЕСКАЯ МЕХАНИКА"));
+        QCOMPARE(run.text("finishLabel"), QString("Завершить тестирование"));
+        QCOMPARE(run.control<QPushButton>("finishButton")->text(), QString("Результат"));
+        QCOMPARE(run.control<QPushButton>("aboutButton")->text(), QString("О программе"));
         for (int k = 1; k <= 5; ++k) {
-            const QByteArray name = "Button" + QByteArray::number(k);
+            const QByteArray name = "slotButton" + QByteArray::number(k);
             QCOMPARE(run.control<QPushButton>(name)->text(), QString("Задача %1").arg(k));
-            QCOMPARE(run.text(("Lab" + QByteArray::number(k)).constData()), QString());
+            QCOMPARE(run.text(("attemptsLabel" + QByteArray::number(k)).constData()), QString());
         }
-        QCOMPARE(run.control("Label1")->font().pixelSize(), 23);
-        QVERIFY(run.control("StatusBar1")->font().italic());
-        QCOMPARE(run.control("StatusBar1")->font().pixelSize(), 17);
+        QCOMPARE(run.control("title")->font().pixelSize(), 23);
+        QVERIFY(run.control("statusBar")->font().italic());
+        QCOMPARE(run.control("statusBar")->font().pixelSize(), 17);
 
-        // Label1 carries the window's one tooltip.
+        // The title carries the window's one tooltip.
         for (QWidget* w : form.findChildren<QWidget*>())
             QCOMPARE(w->toolTip(),
-                     w->objectName() == "Label1" ? QString("Желаем удачи!") : QString());
+                     w->objectName() == "title" ? QString("Желаем удачи!") : QString());
         for (QWidget* w : form.findChildren<QWidget*>()) {
             if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
                 QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
         }
 
-        const QPixmap picture = run.control<QLabel>("Image1")->pixmap();
+        const QPixmap picture = run.control<QLabel>("picture")->pixmap();
         QCOMPARE(picture.size(), QSize(320, 240));
         QVERIFY(picture.toImage().pixelColor(100, 170) == QColor(Qt::black));
 
-        auto* timer = form.findChild<QTimer*>("Timer1");
+        auto* timer = form.findChild<QTimer*>("ticker");
         QCOMPARE(timer->interval(), 1000);
         QCOMPARE(timer->timerType(), Qt::PreciseTimer);
 
         // The variant was drawn before the log was opened: its header carries the number.
         QVERIFY(readLog().startsWith("****** 57 *********\r\n"));
-        QCOMPARE(int(TestState.SlotProblem[1]), 1);
-        QCOMPARE(TestState.SlotSolution[3], QString("-"));
+        QCOMPARE(int(m_record.slotProblem[1]), 1);
+        QCOMPARE(m_record.slotSolution[3], QString("-"));
     }
 
     // The picture kept in the program is the picture its drawing code draws now.
@@ -240,33 +241,33 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("rect");
-        QTest::newRow("Button1") << "Button1" << QRect(48, 40, 75, 25);
-        QTest::newRow("Button3") << "Button3" << QRect(48, 176, 75, 25);
-        QTest::newRow("Button5") << "Button5" << QRect(48, 312, 75, 25);
-        QTest::newRow("Button6") << "Button6" << QRect(96, 424, 97, 25);
-        QTest::newRow("Button7") << "Button7" << QRect(384, 512, 107, 25);
-        QTest::newRow("Image1") << "Image1" << QRect(384, 256, 305, 241);
-        QTest::newRow("StatusBar1") << "StatusBar1" << QRect(0, 579, 800, 21);
-        QTest::newRow("Label1") << "Label1" << QRect(205, 8, -1, -1);
-        QTest::newRow("Lab1") << "Lab1" << QRect(139, 48, -1, -1);
-        QTest::newRow("Lab2") << "Lab2" << QRect(139, 116, -1, -1);
-        QTest::newRow("Lab5") << "Lab5" << QRect(139, 320, -1, -1);
-        QTest::newRow("Label2") << "Label2" << QRect(64, 400, -1, -1);
+        QTest::newRow("slotButton1") << "slotButton1" << QRect(48, 40, 75, 25);
+        QTest::newRow("slotButton3") << "slotButton3" << QRect(48, 176, 75, 25);
+        QTest::newRow("slotButton5") << "slotButton5" << QRect(48, 312, 75, 25);
+        QTest::newRow("finishButton") << "finishButton" << QRect(96, 424, 97, 25);
+        QTest::newRow("aboutButton") << "aboutButton" << QRect(384, 512, 107, 25);
+        QTest::newRow("picture") << "picture" << QRect(384, 256, 305, 241);
+        QTest::newRow("statusBar") << "statusBar" << QRect(0, 579, 800, 21);
+        QTest::newRow("title") << "title" << QRect(205, 8, -1, -1);
+        QTest::newRow("attemptsLabel1") << "attemptsLabel1" << QRect(139, 48, -1, -1);
+        QTest::newRow("attemptsLabel2") << "attemptsLabel2" << QRect(139, 116, -1, -1);
+        QTest::newRow("attemptsLabel5") << "attemptsLabel5" << QRect(139, 320, -1, -1);
+        QTest::newRow("finishLabel") << "finishLabel" << QRect(64, 400, -1, -1);
     }
     void controlGeometry()
     {
         QFETCH(QString, name);
         QFETCH(QRect, rect);
         ScriptedRandom random(0, {0, 0, 0, 0, 0});
-        Run run(random);
+        Run run(m_record, random);
         QWidget* w = run.form->findChild<QWidget*>(name);
         QVERIFY(w);
         if (rect.width() < 0)
             QCOMPARE(w->pos(), rect.topLeft()); // labels take the size of their text
         else
             QCOMPARE(w->geometry(), rect);
-        QCOMPARE(run.control<QLabel>("StatusBar1Panel0")->width(), 90);
-        QCOMPARE(run.control<QLabel>("StatusBar1Panel1")->width(), 50);
+        QCOMPARE(run.control<QLabel>("clockPanel")->width(), 90);
+        QCOMPARE(run.control<QLabel>("messagePanel")->width(), 50);
     }
 
     // Caption, early-finish button, seconds labels, alert and review after n ticks.
@@ -298,21 +299,21 @@ private Q_SLOTS:
         QFETCH(QString, seconds);
         QFETCH(int, alerts);
         ScriptedRandom random(0, {0, 0, 0, 0, 0});
-        Run run(random);
+        Run run(m_record, random);
         m_services->time = "11:22:33";
         run.ticks(n);
         QCOMPARE(run.form->elapsedSeconds(), n);
         QCOMPARE(run.form->windowTitle(), caption);
-        QCOMPARE(run.text("StatusBar1Panel0"), QString("11:22:33"));
-        QCOMPARE(run.text("StatusBar1Panel1"), QString());
-        QCOMPARE(run.control("Button6")->isEnabled(), finishEnabled);
+        QCOMPARE(run.text("clockPanel"), QString("11:22:33"));
+        QCOMPARE(run.text("messagePanel"), QString());
+        QCOMPARE(run.control("finishButton")->isEnabled(), finishEnabled);
         for (int p = 1; p <= 10; ++p)
-            QCOMPARE(run.windowText(p, "L3"), seconds);
+            QCOMPARE(run.windowText(p, "secondsLabel"), seconds);
         QCOMPARE(m_services->alerts, alerts);
         const bool reviewed = alerts > 0;
-        QCOMPARE(run.windowControl(3, "Edit1")->isHidden(), reviewed);
-        QCOMPARE(run.control("Button6")->isHidden(), reviewed);
-        QCOMPARE(run.text("Lab1"), reviewed ? QString("0/0") : QString());
+        QCOMPARE(run.windowControl(3, "answerField")->isHidden(), reviewed);
+        QCOMPARE(run.control("finishButton")->isHidden(), reviewed);
+        QCOMPARE(run.text("attemptsLabel1"), reviewed ? QString("0/0") : QString());
     }
 
     // The slot buttons open the drawn alternative, always the same window; a first showing is
@@ -330,10 +331,10 @@ private Q_SLOTS:
         QFETCH(double, coin);
         QFETCH(QList<int>, problems);
         ScriptedRandom random(0, {coin, coin, coin, coin, coin});
-        Run run(random);
+        Run run(m_record, random);
         for (int k = 1; k <= 5; ++k) {
             const int p = problems[k - 1];
-            const QByteArray name = "Button" + QByteArray::number(k);
+            const QByteArray name = "slotButton" + QByteArray::number(k);
             run.control<QPushButton>(name)->click();
             QVERIFY(run.windows[p]->isVisible());
             const QRect area = run.form->screen()->availableGeometry();
@@ -344,7 +345,7 @@ private Q_SLOTS:
             run.control<QPushButton>(name)->click();
             QVERIFY(run.windows[p]->isVisible());
             QCOMPARE(run.windows[p]->pos(), QPoint(7, 9));
-            const int other = ProblemSlot[k][0] == p ? ProblemSlot[k][1] : ProblemSlot[k][0];
+            const int other = kProblemSlot[k][0] == p ? kProblemSlot[k][1] : kProblemSlot[k][0];
             QVERIFY(!run.windows[other]->isVisible());
         }
     }
@@ -354,14 +355,14 @@ private Q_SLOTS:
     void windowsMadeWhenFirstOpened()
     {
         ScriptedRandom random(0, {0, 0, 0, 0, 0}); // slots open problems 1, 3, 5, 7, 6
-        auto form = std::make_unique<TForm1>(random);
-        form->findChild<QTimer*>("Timer1")->stop();
+        auto form = std::make_unique<MainWindow>(m_record, random);
+        form->findChild<QTimer*>("ticker")->stop();
         std::array<std::unique_ptr<ProblemWindow>, 11> windows;
         QList<int> made;
         form->setWindowMaker([&](int p) {
             made << p;
             windows[p] = std::make_unique<ProblemWindow>(
-                windowTraits(p),
+                windowTraits(p), m_record,
                 std::make_unique<FakeProblem>(nullptr, 12, QStringLiteral(" S%1").arg(p)));
             return windows[p].get();
         });
@@ -371,37 +372,37 @@ private Q_SLOTS:
         QVERIFY(made.isEmpty());
 
         for (int i = 0; i < 100; ++i)
-            form->Timer1Timer();
-        form->Button1Click();
+            form->tick();
+        form->openSlot(1);
         QCOMPARE(made, QList<int>{1});
-        QCOMPARE(text(1, "L3"), QString("2300"));
-        windows[1]->findChild<QLineEdit*>("Edit1")->setText("7");
-        windows[1]->findChild<QPushButton*>("Button1")->click();
-        form->Button1Click(); // the same window again
+        QCOMPARE(text(1, "secondsLabel"), QString("2300"));
+        windows[1]->findChild<QLineEdit*>("answerField")->setText("7");
+        windows[1]->findChild<QPushButton*>("okButton")->click();
+        form->openSlot(1); // the same window again
         QCOMPARE(made, QList<int>{1});
 
         for (int i = 100; i < 2401; ++i)
-            form->Timer1Timer();
+            form->tick();
         QCOMPARE(m_services->alerts, 1);
         // Opened after the review: slot 2 never answered, slot 1 answered in the other window.
-        form->Button2Click();
-        form->ShowProblemWindow(2);
+        form->openSlot(2);
+        form->showProblemWindow(2);
         QCOMPARE(made, (QList<int>{1, 3, 2}));
         for (int p : {1, 2, 3}) {
-            QCOMPARE(text(p, "L3"), QString("Тест завершен"));
-            QVERIFY(windows[p]->findChild<QWidget*>("Edit1")->isHidden());
-            QVERIFY(!windows[p]->findChild<QWidget*>("Button1")->isEnabled());
+            QCOMPARE(text(p, "secondsLabel"), QString("Тест завершен"));
+            QVERIFY(windows[p]->findChild<QWidget*>("answerField")->isHidden());
+            QVERIFY(!windows[p]->findChild<QWidget*>("okButton")->isEnabled());
         }
-        QCOMPARE(text(1, "Label1"), QString("Ваш ответ 7"));
-        QCOMPARE(text(1, "Label2"), QString("Правильный ответ  S1"));
-        QCOMPARE(text(2, "Label1"), QString("Ваш ответ 7"));
-        QCOMPARE(text(2, "Label2"), QString(" S1"));
-        QCOMPARE(text(3, "Label1"), QString());
-        QCOMPARE(text(3, "Label2"), QString());
+        QCOMPARE(text(1, "answerStatus"), QString("Ваш ответ 7"));
+        QCOMPARE(text(1, "correctAnswer"), QString("Правильный ответ  S1"));
+        QCOMPARE(text(2, "answerStatus"), QString("Ваш ответ 7"));
+        QCOMPARE(text(2, "correctAnswer"), QString(" S1"));
+        QCOMPARE(text(3, "answerStatus"), QString());
+        QCOMPARE(text(3, "correctAnswer"), QString());
         // An answer typed into a window made after the review is not taken.
-        windows[3]->findChild<QLineEdit*>("Edit1")->setText("12");
-        windows[3]->findChild<QPushButton*>("Button1")->click();
-        QCOMPARE(TestState.SlotAttempts[2], 0);
+        windows[3]->findChild<QLineEdit*>("answerField")->setText("12");
+        windows[3]->findChild<QPushButton*>("okButton")->click();
+        QCOMPARE(m_record.slotAttempts[2], 0);
         form.reset();
     }
 
@@ -410,24 +411,24 @@ private Q_SLOTS:
     void tickRepaintsOnlyTheSecondsLine()
     {
         ScriptedRandom random(0, {0, 0, 0, 0, 0});
-        Run run(random);
+        Run run(m_record, random);
         for (int p : {4, 9}) { // the statement view reaches closest to the right edge
             ProblemWindow* window = run.windows[p].get();
             window->show();
             QVERIFY(QTest::qWaitForWindowExposed(window));
             QCoreApplication::processEvents();
             PaintCounter counter;
-            QWidget* view = window->findChild<QTextEdit*>("RichEdit1")->viewport();
-            QWidget* seconds = window->findChild<QWidget*>("L3");
+            QWidget* view = window->findChild<QTextEdit*>("statementView")->viewport();
+            QWidget* seconds = window->findChild<QWidget*>("secondsLabel");
             counter.watch(view);
             counter.watch(seconds);
-            counter.watch(window->findChild<QWidget*>("PaintBox1"));
-            counter.watch(window->findChild<QWidget*>("Button2"));
+            counter.watch(window->findChild<QWidget*>("figureBox"));
+            counter.watch(window->findChild<QWidget*>("nextButton"));
             run.ticks(3);
             QTRY_COMPARE(counter.paints[seconds], 1);
             QCOMPARE(counter.paints[view], 0);
-            QCOMPARE(counter.paints[window->findChild<QWidget*>("PaintBox1")], 0);
-            QCOMPARE(counter.paints[window->findChild<QWidget*>("Button2")], 0);
+            QCOMPARE(counter.paints[window->findChild<QWidget*>("figureBox")], 0);
+            QCOMPARE(counter.paints[window->findChild<QWidget*>("nextButton")], 0);
             // The label still runs down the whole right edge; only its line of text repaints.
             QCOMPARE(seconds->geometry().right(), window->width() - 1);
             QCOMPARE(seconds->height(), window->height());
@@ -438,8 +439,8 @@ private Q_SLOTS:
     void numbersWithoutWindowOpenTpr8()
     {
         ScriptedRandom random(0, {0, 0, 0, 0, 0});
-        Run run(random);
-        run.form->ShowProblemWindow(0);
+        Run run(m_record, random);
+        run.form->showProblemWindow(0);
         QVERIFY(run.windows[8]->isVisible());
     }
 
@@ -447,79 +448,79 @@ private Q_SLOTS:
     void attemptsLabels()
     {
         ScriptedRandom random(0, {0, 0, 0, 0, 0});
-        Run run(random);
+        Run run(m_record, random);
         run.answer(6, "3");
-        QCOMPARE(run.text("Lab5"), QString("1/ "));
+        QCOMPARE(run.text("attemptsLabel5"), QString("1/ "));
         run.answer(6, "12");
-        QCOMPARE(run.text("Lab5"), QString("2/ "));
+        QCOMPARE(run.text("attemptsLabel5"), QString("2/ "));
         run.answer(4, "1");
-        QCOMPARE(run.text("Lab2"), QString("1/"));
-        QCOMPARE(run.text("Lab1"), QString());
+        QCOMPARE(run.text("attemptsLabel2"), QString("1/"));
+        QCOMPARE(run.text("attemptsLabel1"), QString());
     }
 
     void review()
     {
         ScriptedRandom random(0, {0, 0, 0, 0, 0});
-        Run run(random);
+        Run run(m_record, random);
         run.answer(1, "7"); // slot 1: wrong
         run.answer(9, "1"); // slot 3: wrong, wrong, right
         run.answer(9, "2");
         run.answer(9, "12");
         run.answer(10, "12"); // slot 4: right
         // Slot 5 typed but not accepted when the review comes.
-        static_cast<QLineEdit*>(run.windowControl(6, "Edit1"))->setText("12");
-        QVERIFY(run.windowControl(6, "Button1")->isEnabled());
+        static_cast<QLineEdit*>(run.windowControl(6, "answerField"))->setText("12");
+        QVERIFY(run.windowControl(6, "okButton")->isEnabled());
 
         for (int round = 0; round < 2; ++round) {
-            run.form->ShowResults();
+            run.form->showResults();
             QCOMPARE(run.form->windowTitle(), QString(" Всего 7"));
-            QCOMPARE(run.text("Lab1"), QString("1/-1"));
-            QCOMPARE(run.text("Lab2"), QString("0/0"));
-            QCOMPARE(run.text("Lab3"), QString("3/3"));
-            QCOMPARE(run.text("Lab4"), QString("1/5"));
-            QCOMPARE(run.text("Lab5"), QString("0/0"));
-            QVERIFY(run.control("Button6")->isHidden());
-            QCOMPARE(run.text("Label2"), QString(" Всего 7"));
+            QCOMPARE(run.text("attemptsLabel1"), QString("1/-1"));
+            QCOMPARE(run.text("attemptsLabel2"), QString("0/0"));
+            QCOMPARE(run.text("attemptsLabel3"), QString("3/3"));
+            QCOMPARE(run.text("attemptsLabel4"), QString("1/5"));
+            QCOMPARE(run.text("attemptsLabel5"), QString("0/0"));
+            QVERIFY(run.control("finishButton")->isHidden());
+            QCOMPARE(run.text("finishLabel"), QString(" Всего 7"));
 
-            // Slot 1: "Правильный ответ " in Tprobl1 alone.
-            QCOMPARE(run.windowText(1, "Label1"), QString("Ваш ответ 7"));
-            QCOMPARE(run.windowText(1, "Label2"), QString("Правильный ответ  S1"));
-            QCOMPARE(run.windowText(2, "Label1"), QString("Ваш ответ 7"));
-            QCOMPARE(run.windowText(2, "Label2"), QString(" S1"));
-            // Slot 3, answered in Tprobl9: the last answer, shown in both windows.
-            QCOMPARE(run.windowText(5, "Label1"), QString("Ваш ответ 12"));
-            QCOMPARE(run.windowText(9, "Label2"), QString(" S9"));
+            // Slot 1: "Правильный ответ " in problem 1's window alone.
+            QCOMPARE(run.windowText(1, "answerStatus"), QString("Ваш ответ 7"));
+            QCOMPARE(run.windowText(1, "correctAnswer"), QString("Правильный ответ  S1"));
+            QCOMPARE(run.windowText(2, "answerStatus"), QString("Ваш ответ 7"));
+            QCOMPARE(run.windowText(2, "correctAnswer"), QString(" S1"));
+            // Slot 3, answered in problem 9's window: the last answer, shown in both windows.
+            QCOMPARE(run.windowText(5, "answerStatus"), QString("Ваш ответ 12"));
+            QCOMPARE(run.windowText(9, "correctAnswer"), QString(" S9"));
             // Slots never answered: both windows empty.
             for (int p : {3, 4, 6, 8}) {
-                QCOMPARE(run.windowText(p, "Label1"), QString());
-                QCOMPARE(run.windowText(p, "Label2"), QString());
+                QCOMPARE(run.windowText(p, "answerStatus"), QString());
+                QCOMPARE(run.windowText(p, "correctAnswer"), QString());
             }
             for (int p = 1; p <= 10; ++p) {
-                QVERIFY(run.windowControl(p, "Edit1")->isHidden());
-                QVERIFY(!run.windowControl(p, "Button1")->isEnabled());
+                QVERIFY(run.windowControl(p, "answerField")->isHidden());
+                QVERIFY(!run.windowControl(p, "okButton")->isEnabled());
             }
         }
         // The answer typed before the review is not taken.
-        static_cast<QPushButton*>(run.windowControl(6, "Button1"))->click();
-        QCOMPARE(TestState.SlotAttempts[5], 0);
+        static_cast<QPushButton*>(run.windowControl(6, "okButton"))->click();
+        QCOMPARE(m_record.slotAttempts[5], 0);
 
-        // The next tick writes the countdown into the caption; the total stays in Label2.
+        // The next tick writes the countdown into the caption; the total stays in the finish label.
         run.ticks(1);
         QCOMPARE(run.form->windowTitle(),
                  QString("Зарикон.  До окончания теста осталось 40 минут"));
-        QCOMPARE(run.text("Label2"), QString(" Всего 7"));
+        QCOMPARE(run.text("finishLabel"), QString(" Всего 7"));
         // The early-finish button stays hidden when the ticks enable it.
         run.ticks(1300);
-        QVERIFY(run.control("Button6")->isHidden());
+        QVERIFY(run.control("finishButton")->isHidden());
     }
 
     void negativeTotal()
     {
         ScriptedRandom random(0, {0, 0, 0, 0, 0});
-        Run run(random);
+        Run run(m_record, random);
         for (int p : {1, 3, 5, 7, 6})
             run.answer(p, "0");
-        run.form->ShowResults();
+        run.form->showResults();
         QCOMPARE(run.form->windowTitle(), QString(" Всего -5"));
     }
 
@@ -528,25 +529,25 @@ private Q_SLOTS:
     {
         RealQuestions questions;
         ScriptedRandom random(0, {0, 0, 0, 0, 0});
-        Run run(random);
+        Run run(m_record, random);
         run.form->show();
         questions.actions = {RealQuestions::no, RealQuestions::closeByWindow, RealQuestions::escape,
                              RealQuestions::yes};
         for (int i = 0; i < 3; ++i) {
-            run.form->Button6Click();
-            QVERIFY(!run.windowControl(1, "Edit1")->isHidden());
+            run.form->finishEarly();
+            QVERIFY(!run.windowControl(1, "answerField")->isHidden());
         }
-        run.form->Button6Click();
+        run.form->finishEarly();
         QCOMPARE(questions.questions, QStringList(4, "Закончить тестирование досрочно?"));
-        QVERIFY(run.windowControl(1, "Edit1")->isHidden());
-        QCOMPARE(run.text("Lab1"), QString("0/0"));
+        QVERIFY(run.windowControl(1, "answerField")->isHidden());
+        QCOMPARE(run.text("attemptsLabel1"), QString("0/0"));
     }
 
     void aboutBox()
     {
         ScriptedRandom random(0, {0, 0, 0, 0, 0});
-        Run run(random);
-        run.control<QPushButton>("Button7")->click();
+        Run run(m_record, random);
+        run.control<QPushButton>("aboutButton")->click();
         QCOMPARE(m_services->infos.size(), 1);
         const QString box = m_services->infos[0];
         QVERIFY(box.startsWith("О программе|Тест по механике"));
@@ -560,7 +561,7 @@ private Q_SLOTS:
     void closeQuestion()
     {
         ScriptedRandom random(25, {0, 0, 0, 0, 0});
-        Run run(random);
+        Run run(m_record, random);
         m_services->time = "10:00:00";
         run.form->show();
         run.windows[3]->show();
@@ -570,13 +571,13 @@ private Q_SLOTS:
         QVERIFY(!run.form->close());
         QVERIFY(run.form->isVisible());
         QCOMPARE(readLog(), before);
-        QVERIFY(TestState.TestLog.isOpen());
+        QVERIFY(m_record.log.isOpen());
 
         m_services->time = "10:40:00";
         QVERIFY(run.form->close());
         QCOMPARE(m_services->questions, QStringList(2, "Закончить тестирование?"));
         QVERIFY(!run.windows[3]->isVisible());
-        QVERIFY(!TestState.TestLog.isOpen());
+        QVERIFY(!m_record.log.isOpen());
         const QByteArray expected =
             "****** 35 *********\r\n" + cp1251("Начало тестирования 10:00:00") + "\r\n" +
             "1) 10:00:00" + cp1251(" задача 2. Дан ответ 0") + "\r\n" +
@@ -616,10 +617,10 @@ private Q_SLOTS:
         QByteArray file;
         auto sink = std::make_unique<FlakySink>(&file);
         services->disk = sink.get();
-        TestState.TestLog.setSink(std::move(sink));
+        m_record.log.setSink(std::move(sink));
 
         ScriptedRandom random(25, {0, 0, 0, 0, 0});
-        Run run(random);
+        Run run(m_record, random);
         run.form->show();
         run.answer(3, "7");
         const QByteArray before = file;
@@ -629,7 +630,7 @@ private Q_SLOTS:
         QCOMPARE(services->questions.size(), 2);
         QVERIFY(services->questions[1].contains("на диске нет свободного места"));
         QVERIFY(services->questions[1].contains("Не записано строк: 7"));
-        QVERIFY(!TestState.TestLog.isOpen());
+        QVERIFY(!m_record.log.isOpen());
         if (retry) {
             QCOMPARE(services->errors, QStringList());
             QVERIFY(file.startsWith(before));
@@ -648,11 +649,11 @@ private Q_SLOTS:
     {
         RealQuestions questions;
         ScriptedRandom random(0, {0, 0, 0, 0, 0});
-        Run run(random);
+        Run run(m_record, random);
         run.form->show();
         questions.actions = {RealQuestions::escape, RealQuestions::closeByWindow};
         QVERIFY(!run.form->close());
-        QVERIFY(TestState.TestLog.isOpen());
+        QVERIFY(m_record.log.isOpen());
         QVERIFY(run.form->close());
         QCOMPARE(questions.questions, QStringList(2, "Закончить тестирование?"));
         QVERIFY(readLog().contains(cp1251("Правильные ответы")));
@@ -662,13 +663,13 @@ private Q_SLOTS:
     void returnPressesFocusedButton()
     {
         ScriptedRandom random(0, {0.75, 0.75, 0.75, 0.75, 0.75});
-        Run run(random);
+        Run run(m_record, random);
         run.form->show();
-        auto* slot2 = run.control<QPushButton>("Button2");
+        auto* slot2 = run.control<QPushButton>("slotButton2");
         slot2->setFocus();
         QTest::keyClick(slot2, Qt::Key_Return);
         QVERIFY(run.windows[4]->isVisible());
-        auto* about = run.control<QPushButton>("Button7");
+        auto* about = run.control<QPushButton>("aboutButton");
         about->setFocus();
         QTest::keyClick(about, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(m_services->infos.size(), 1);
@@ -693,9 +694,9 @@ private Q_SLOTS:
         DesktopServices desktop([] { return QTime(22, 58, 58); }, QLocale(locale));
         Services::install(&desktop);
         ScriptedRandom random(0, {0, 0, 0, 0, 0});
-        Run run(random);
-        auto* panel = run.control<QLabel>("StatusBar1Panel0");
-        auto* message = run.control<QLabel>("StatusBar1Panel1");
+        Run run(m_record, random);
+        auto* panel = run.control<QLabel>("clockPanel");
+        auto* message = run.control<QLabel>("messagePanel");
         // The panels stand as the window opens; the clock's is sized at its first time.
         QCOMPARE(panel->geometry(), QRect(2, 3, 90, 16));
         QCOMPARE(message->geometry(), QRect(98, 3, 50, 16));
@@ -713,23 +714,23 @@ private Q_SLOTS:
     // answers count without further boxes.
     void withoutLog()
     {
-        QFile::remove(TestLogName());
-        QVERIFY(QDir().mkdir(TestLogName()));
+        QFile::remove(testLogName());
+        QVERIFY(QDir().mkdir(testLogName()));
         ScriptedRandom random(0, {0, 0, 0, 0, 0});
         {
-            Run run(random);
+            Run run(m_record, random);
             QCOMPARE(m_services->errors.size(), 1);
             QVERIFY(m_services->errors[0].contains("log.txt"));
             run.answer(1, "12");
             run.answer(1, "13");
-            QCOMPARE(SlotPoints(1), 4);
-            QCOMPARE(run.text("Lab1"), QString("2/"));
+            QCOMPARE(m_record.slotPoints(1), 4);
+            QCOMPARE(run.text("attemptsLabel1"), QString("2/"));
             run.form->show();
             m_services->replies = {Reply::Yes};
             QVERIFY(run.form->close());
             QCOMPARE(m_services->errors.size(), 1);
         }
-        QVERIFY(QDir().rmdir(TestLogName()));
+        QVERIFY(QDir().rmdir(testLogName()));
     }
 };
 

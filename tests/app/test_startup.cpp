@@ -5,8 +5,8 @@
 #include "app/startup.h"
 #include "platform/regularfile.h"
 #include "platform/runlock.h"
+#include "state/runrecord.h"
 #include "state/testlog.h"
-#include "state/teststate.h"
 #include "state/variant.h"
 
 #include <QDir>
@@ -46,7 +46,6 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        TestState.TestLog.close();
         delete m_services;
         QDir::setCurrent(m_oldDir);
         m_dir.reset();
@@ -59,18 +58,18 @@ private Q_SLOTS:
     {
         RunLock first;
         QCOMPARE(first.acquire(), RunLock::State::Held);
-        QVERIFY(writeTextFile(TestLogName(), {"first run"}));
+        QVERIFY(writeTextFile(testLogName(), {"first run"}));
 
         RunLock second;
         SeededRandom random(1);
-        QVERIFY(!StartExam(second, random));
-        QCOMPARE(m_services->errors, QStringList{AlreadyRunningMessage()});
-        QCOMPARE(readFile(TestLogName()), QByteArray("first run\r\n"));
-        QVERIFY(!QFile::exists(EarlierLogName(1)));
+        QVERIFY(!startExam(second, random));
+        QCOMPARE(m_services->errors, QStringList{alreadyRunningMessage()});
+        QCOMPARE(readFile(testLogName()), QByteArray("first run\r\n"));
+        QVERIFY(!QFile::exists(earlierLogName(1)));
 
         first.release();
-        QVERIFY(StartExam(second, random));
-        QCOMPARE(readFile(EarlierLogName(1)), QByteArray("first run\r\n"));
+        QVERIFY(startExam(second, random));
+        QCOMPARE(readFile(earlierLogName(1)), QByteArray("first run\r\n"));
     }
 
     // A run killed outright leaves its lock file naming a process that is gone: the next
@@ -99,16 +98,16 @@ private Q_SLOTS:
     // failure is told once and the run goes on without a log.
     void pipeInPlaceOfLog()
     {
-        QCOMPARE(::mkfifo(QFile::encodeName(TestLogName()).constData(), 0600), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(testLogName()).constData(), 0600), 0);
         RunLock lock;
         SeededRandom random(1);
-        const std::unique_ptr<ExamProgram> program = StartExam(lock, random);
+        const std::unique_ptr<ExamProgram> program = startExam(lock, random);
         QVERIFY(program);
         QCOMPARE(m_services->errors.size(), 1);
         QVERIFY2(m_services->errors[0].contains("не обычный файл"),
                  qPrintable(m_services->errors[0]));
-        QCOMPARE(entryKind(TestLogName()), EntryKind::Other);
-        QVERIFY(!TestState.TestLog.isOpen());
+        QCOMPARE(entryKind(testLogName()), EntryKind::Other);
+        QVERIFY(!program->record().log.isOpen());
     }
 
     // Three starts in one folder: log.txt describes the last run, log.1.txt the one before
@@ -121,16 +120,15 @@ private Q_SLOTS:
             RunLock lock;
             SeededRandom random{quint32(start)};
             {
-                const std::unique_ptr<ExamProgram> program = StartExam(lock, random);
+                const std::unique_ptr<ExamProgram> program = startExam(lock, random);
                 QVERIFY(program);
             }
-            TestState.TestLog.close();
-            logs.prepend(readFile(TestLogName()));
+            logs.prepend(readFile(testLogName()));
         }
-        QCOMPARE(readFile(TestLogName()), logs[0]);
-        QCOMPARE(readFile(EarlierLogName(1)), logs[1]);
-        QCOMPARE(readFile(EarlierLogName(2)), logs[2]);
-        QVERIFY(!QFile::exists(EarlierLogName(3)));
+        QCOMPARE(readFile(testLogName()), logs[0]);
+        QCOMPARE(readFile(earlierLogName(1)), logs[1]);
+        QCOMPARE(readFile(earlierLogName(2)), logs[2]);
+        QVERIFY(!QFile::exists(earlierLogName(3)));
         QCOMPARE(m_services->errors, QStringList());
     }
 };

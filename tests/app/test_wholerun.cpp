@@ -6,8 +6,8 @@
 #include "app/program.h"
 #include "platform/nullcanvas.h"
 #include "problems/problem.h"
+#include "state/runrecord.h"
 #include "state/testlog.h"
-#include "state/teststate.h"
 #include "state/variant.h"
 
 #include <QApplication>
@@ -36,9 +36,9 @@ ProblemWindow* windowOf(int p)
 }
 
 // The answer the problem's own code expects for the run's parameters.
-qint32 expectedOf(int p)
+qint32 expectedOf(const RunRecord& record, int p)
 {
-    std::unique_ptr<Problem> problem = makeProblem(p, TestState.VariantParams[p]);
+    std::unique_ptr<Problem> problem = makeProblem(p, record.variantParams[p]);
     NullCanvas canvas(600, 600);
     problem->paint(canvas);
     return problem->expectedAnswer();
@@ -67,56 +67,56 @@ private Q_SLOTS:
         {
             SeededRandom random(seed);
             ExamProgram program(random);
-            TForm1& form = program.mainWindow();
-            form.findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+            MainWindow& form = program.mainWindow();
+            form.findChild<QTimer*>(QStringLiteral("ticker"))->stop();
 
             // All ten windows, whichever the variant chose: each opened, painted and answered
             // once wrongly and once rightly.
             for (int p = 1; p <= 10; ++p) {
-                const int k = SlotOfProblem(p);
-                form.ShowProblemWindow(p);
+                const int k = slotOfProblem(p);
+                form.showProblemWindow(p);
                 ProblemWindow* window = windowOf(p);
                 QVERIFY(window);
                 QVERIFY(window->isVisible());
-                window->findChild<QWidget*>(QStringLiteral("PaintBox1"))->grab();
-                QVERIFY(QFile::exists(StatementFileName(k)));
-                QVERIFY(!window->findChild<QTextEdit*>(QStringLiteral("RichEdit1"))
+                window->findChild<QWidget*>(QStringLiteral("figureBox"))->grab();
+                QVERIFY(QFile::exists(statementFileName(k)));
+                QVERIFY(!window->findChild<QTextEdit*>(QStringLiteral("statementView"))
                              ->toPlainText()
                              .isEmpty());
 
-                const qint32 expected = expectedOf(p);
-                auto* edit = window->findChild<QLineEdit*>(QStringLiteral("Edit1"));
-                auto* ok = window->findChild<QPushButton*>(QStringLiteral("Button1"));
+                const qint32 expected = expectedOf(program.record(), p);
+                auto* edit = window->findChild<QLineEdit*>(QStringLiteral("answerField"));
+                auto* ok = window->findChild<QPushButton*>(QStringLiteral("okButton"));
                 edit->clear();
                 QTest::keyClicks(edit, QString::number(expected + 1));
                 ok->click();
                 edit->clear();
                 QTest::keyClicks(edit, QString::number(expected));
                 ok->click();
-                QCOMPARE(window->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+                QCOMPARE(window->findChild<QLabel*>(QStringLiteral("answerStatus"))->text(),
                          QStringLiteral("Ответ принят"));
-                QCOMPARE(TestState.SlotScore[k], 5);
-                window->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+                QCOMPARE(program.record().slotScore[k], 5);
+                window->findChild<QPushButton*>(QStringLiteral("nextButton"))->click();
                 QVERIFY(!window->isVisible());
             }
             // Both alternatives of each slot answered, each wrongly then rightly: two wrong
             // answers in all. The second alternative wrote the attempts label last.
             for (int k = 1; k <= 5; ++k) {
-                QCOMPARE(TestState.SlotAttempts[k], 4);
-                QCOMPARE(SlotPoints(k), 3);
-                QCOMPARE(form.findChild<QLabel*>(QStringLiteral("Lab%1").arg(k))->text(),
+                QCOMPARE(program.record().slotAttempts[k], 4);
+                QCOMPARE(program.record().slotPoints(k), 3);
+                QCOMPARE(form.findChild<QLabel*>(QStringLiteral("attemptsLabel%1").arg(k))->text(),
                          QStringLiteral("4/"));
             }
 
-            form.ShowResults();
-            QCOMPARE(form.findChild<QLabel*>(QStringLiteral("Lab1"))->text(),
+            form.showResults();
+            QCOMPARE(form.findChild<QLabel*>(QStringLiteral("attemptsLabel1"))->text(),
                      QStringLiteral("4/3"));
             QVERIFY(form.close());
         }
         QCOMPARE(services.questions, QStringList{QStringLiteral("Закончить тестирование?")});
         QCOMPARE(services.errors, QStringList());
 
-        QFile log(TestLogName());
+        QFile log(testLogName());
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = log.readAll().split('\n');
         // Header, start, 20 answers, the end, "Правильные ответы", five solutions, and the

@@ -1,7 +1,7 @@
 #include "codepage.h"
 #include "platform/services.h"
+#include "state/runrecord.h"
 #include "state/testlog.h"
-#include "state/teststate.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -34,6 +34,7 @@ using BoxAction = std::function<void(QMessageBox*)>;
 class TestServices : public QObject
 {
     Q_OBJECT
+    RunRecord m_record;
 
 private Q_SLOTS:
     void initTestCase() { QApplication::setApplicationName("Тест по механике"); }
@@ -182,14 +183,14 @@ private Q_SLOTS:
         QVERIFY(QDir::setCurrent(dir.path()));
         DesktopServices desktop([] { return QTime(19, 25, 35); }, QLocale(locale));
         Services::install(&desktop);
-        InitTestState();
-        TestState.VariantNumber = 7;
+        m_record.resetScores();
+        m_record.variantNumber = 7;
         Services& services = Services::current();
-        QVERIFY(OpenTestLog(services.timeOfDay()));
-        QVERIFY(LogAnswer(" задача 1. Дан ответ ", "5", services.timeOfDay()));
-        QVERIFY(CloseTestLog(services.timeOfDay()));
+        QVERIFY(openTestLog(m_record, services.timeOfDay()));
+        QVERIFY(logAnswer(m_record, " задача 1. Дан ответ ", "5", services.timeOfDay()));
+        QVERIFY(closeTestLog(m_record, services.timeOfDay()));
         Services::install(nullptr);
-        QFile file(TestLogName());
+        QFile file(testLogName());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');
         QDir::setCurrent(oldDir);

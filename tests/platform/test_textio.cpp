@@ -1,7 +1,7 @@
-#include "platform/cp1251.h"
 #include "platform/regularfile.h"
 #include "platform/strtoint.h"
 #include "platform/textfile.h"
+#include "text/cp1251.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@
 #include "app/program.h"
 #include "platform/nullcanvas.h"
 #include "problems/problem.h"
-#include "state/teststate.h"
+#include "state/runrecord.h"
 #include "state/variant.h"
 
 #include <QApplication>
@@ -53,9 +53,9 @@ inline ProblemWindow* windowOf(int p)
     return nullptr;
 }
 
-inline qint32 expectedOf(int p)
+inline qint32 expectedOf(const RunRecord& record, int p)
 {
-    std::unique_ptr<Problem> problem = makeProblem(p, TestState.VariantParams[p]);
+    std::unique_ptr<Problem> problem = makeProblem(p, record.variantParams[p]);
     NullCanvas canvas(600, 600);
     problem->paint(canvas);
     return problem->expectedAnswer();
@@ -74,18 +74,18 @@ inline Outcome runExam(const QString& folder, const Script& script)
         services.replies = {Reply::Yes};
         SeededRandom random(script.seed);
         ExamProgram program(random);
-        TForm1& form = program.mainWindow();
-        form.findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+        MainWindow& form = program.mainWindow();
+        form.findChild<QTimer*>(QStringLiteral("ticker"))->stop();
         for (int k = 1; k <= 5; ++k) {
             if (!script.opened[k] && script.answers[k].isEmpty())
                 continue;
-            const int p = TestState.SlotProblem[k];
-            form.ShowProblemWindow(p);
+            const int p = program.record().slotProblem[k];
+            form.showProblemWindow(p);
             ProblemWindow* window = windowOf(p);
-            window->findChild<QWidget*>(QStringLiteral("PaintBox1"))->grab();
-            const qint32 expected = expectedOf(p);
-            auto* edit = window->findChild<QLineEdit*>(QStringLiteral("Edit1"));
-            auto* ok = window->findChild<QPushButton*>(QStringLiteral("Button1"));
+            window->findChild<QWidget*>(QStringLiteral("figureBox"))->grab();
+            const qint32 expected = expectedOf(program.record(), p);
+            auto* edit = window->findChild<QLineEdit*>(QStringLiteral("answerField"));
+            auto* ok = window->findChild<QPushButton*>(QStringLiteral("okButton"));
             for (const QString& answer : script.answers[k]) {
                 const QString text = answer == QStringLiteral("R")   ? QString::number(expected)
                                      : answer == QStringLiteral("W") ? QString::number(expected + 1)
@@ -94,19 +94,19 @@ inline Outcome runExam(const QString& folder, const Script& script)
                 QTest::keyClicks(edit, text);
                 ok->click();
             }
-            window->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+            window->findChild<QPushButton*>(QStringLiteral("nextButton"))->click();
         }
         for (int k = 1; k <= 5; ++k) {
-            outcome.problem[k] = TestState.SlotProblem[k];
-            outcome.attempts[k] = TestState.SlotAttempts[k];
-            outcome.points[k] = SlotPoints(k);
+            outcome.problem[k] = program.record().slotProblem[k];
+            outcome.attempts[k] = program.record().slotAttempts[k];
+            outcome.points[k] = program.record().slotPoints(k);
         }
-        outcome.total = TotalPoints();
-        outcome.variant = TestState.VariantNumber;
+        outcome.total = program.record().totalPoints();
+        outcome.variant = program.record().variantNumber;
         if (script.close)
             form.close();
         else
-            TestState.TestLog.close(); // what the system does with a killed process's files
+            program.record().log.close(); // what the system does with a killed process's files
     }
     QDir::setCurrent(oldDir);
     return outcome;

@@ -206,9 +206,9 @@ private Q_SLOTS:
         for (int p = 1; p <= 10; ++p) {
             const WindowTraits& traits = windowTraits(p);
             const FigureView view = figureView(p);
-            QCOMPARE(view.panel, PanelSize(traits));
+            QCOMPARE(view.panel, panelSize(traits));
             QCOMPARE(view.paintBoxOrigin, traits.paintBoxOrigin);
-            QCOMPARE(view.baseFont, PaintBoxFont(traits, Qt::black));
+            QCOMPARE(view.baseFont, paintBoxFont(traits, Qt::black));
             QCOMPARE(problemTitle(p), traits.caption.trimmed());
         }
     }

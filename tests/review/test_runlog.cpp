@@ -6,7 +6,7 @@
 #include "review/identify.h"
 #include "review/review.h"
 #include "review/runlog.h"
-#include "state/teststate.h"
+#include "state/runrecord.h"
 
 #include <QStringDecoder>
 #include <QTest>
@@ -187,7 +187,7 @@ private Q_SLOTS:
             const QString statement = evaluator.statementText();
             const qint32 answer = evaluator.answer();
             const SlotIdentity identity =
-                identifyStatement(SlotOfProblem(problem), TextFileWriter::encode(statement));
+                identifyStatement(slotOfProblem(problem), TextFileWriter::encode(statement));
             QCOMPARE(identity.problem, problem);
             bool found = false;
             for (const RowOutcome& r : identity.rows) {

@@ -34,7 +34,7 @@ private Q_SLOTS:
     {
         QFETCH(int, m);
         QFETCH(QString, caption);
-        QCOMPARE(CountdownCaption(m), caption);
+        QCOMPARE(countdownCaption(m), caption);
     }
 
     // The table above derives its rows; these few are written out in full.
@@ -65,7 +65,7 @@ private Q_SLOTS:
     {
         QFETCH(int, tick);
         QFETCH(QString, text);
-        QCOMPARE(SecondsText(tick), text);
+        QCOMPARE(mech::secondsText(tick), text);
     }
 };
 

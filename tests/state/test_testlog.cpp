@@ -1,8 +1,8 @@
 #include "codepage.h"
 #include "flakysink.h"
 
+#include "state/runrecord.h"
 #include "state/testlog.h"
-#include "state/teststate.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +25,7 @@ QByteArray readFile(const QString& name)
 
 QByteArray readLog()
 {
-    return readFile(TestLogName());
+    return readFile(testLogName());
 }
 
 } // namespace
@@ -33,6 +33,7 @@ QByteArray readLog()
 class TestTestLog : public QObject
 {
     Q_OBJECT
+    RunRecord m_record;
     QTemporaryDir m_dir;
     QString m_oldDir;
 
@@ -46,24 +47,24 @@ private Q_SLOTS:
     void cleanupTestCase() { QDir::setCurrent(m_oldDir); }
     void init()
     {
-        QFile::remove(TestLogName());
-        InitTestState();
-        TestState.VariantNumber = 57;
+        QFile::remove(testLogName());
+        m_record.resetScores();
+        m_record.variantNumber = 57;
     }
     void cleanup()
     {
-        TestState.TestLog.close();
-        TestState.TestLog.setSink(std::make_unique<RegularFile>());
+        m_record.log.close();
+        m_record.log.setSink(std::make_unique<RegularFile>());
     }
 
     void shortRunBytes()
     {
-        QVERIFY(OpenTestLog("10:00:00"));
-        QVERIFY(LogAnswer(" задача 2. Дан ответ ", "-12", "10:01:02"));
-        QVERIFY(LogAnswer(" задача 1. Дан ответ ", "0", "10:02:03"));
-        TestState.SlotSolution[1] = QString("\r I= -36+(168)+(0)= 132");
-        TestState.SlotSolution[2] = " w= 4";
-        QVERIFY(CloseTestLog("10:40:00"));
+        QVERIFY(openTestLog(m_record, "10:00:00"));
+        QVERIFY(logAnswer(m_record, " задача 2. Дан ответ ", "-12", "10:01:02"));
+        QVERIFY(logAnswer(m_record, " задача 1. Дан ответ ", "0", "10:02:03"));
+        m_record.slotSolution[1] = QString("\r I= -36+(168)+(0)= 132");
+        m_record.slotSolution[2] = " w= 4";
+        QVERIFY(closeTestLog(m_record, "10:40:00"));
 
         const QByteArray expected =
             "****** 57 *********\r\n" + cp1251("Начало тестирования 10:00:00") + "\r\n" +
@@ -82,8 +83,8 @@ private Q_SLOTS:
 
     void noAnswers()
     {
-        QVERIFY(OpenTestLog("9:05:00"));
-        QVERIFY(CloseTestLog("9:45:00"));
+        QVERIFY(openTestLog(m_record, "9:05:00"));
+        QVERIFY(closeTestLog(m_record, "9:45:00"));
         const QList<QByteArray> lines = readLog().split('\n');
         QCOMPARE(lines.size(), 10); // nine lines and the empty rest after the last LF
         QCOMPARE(lines[0], QByteArray("****** 57 *********\r"));
@@ -93,12 +94,12 @@ private Q_SLOTS:
 
     void serialWrapsAfter255()
     {
-        QVERIFY(OpenTestLog("t"));
-        TestState.AnswerSerial = 200; // OpenTestLog restarts the count
-        QVERIFY(OpenTestLog("t"));
-        QCOMPARE(int(TestState.AnswerSerial), 0);
+        QVERIFY(openTestLog(m_record, "t"));
+        m_record.answerSerial = 200; // openTestLog restarts the count
+        QVERIFY(openTestLog(m_record, "t"));
+        QCOMPARE(int(m_record.answerSerial), 0);
         for (int i = 1; i <= 257; ++i)
-            QVERIFY(LogAnswer("|", QString::number(i), "t"));
+            QVERIFY(logAnswer(m_record, "|", QString::number(i), "t"));
         const QList<QByteArray> lines = readLog().split('\n');
         QCOMPARE(lines.size(), 2 + 257 + 1);
         QCOMPARE(lines[2 + 254], QByteArray("255) t|255\r"));
@@ -109,19 +110,19 @@ private Q_SLOTS:
     // Each line is in the file as soon as it is written, before the log is closed.
     void linesReachTheFileAtOnce()
     {
-        QVERIFY(OpenTestLog("t"));
-        QVERIFY(LogAnswer("|", "42", "t"));
+        QVERIFY(openTestLog(m_record, "t"));
+        QVERIFY(logAnswer(m_record, "|", "42", "t"));
         QVERIFY(readLog().endsWith("1) t|42\r\n"));
     }
 
     void newRunReplacesOldLog()
     {
         {
-            QFile old(TestLogName());
+            QFile old(testLogName());
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write(QByteArray(5000, 'x'));
         }
-        QVERIFY(OpenTestLog("t"));
+        QVERIFY(openTestLog(m_record, "t"));
         QCOMPARE(readLog(), "****** 57 *********\r\n" + cp1251("Начало тестирования t") + "\r\n");
     }
 
@@ -129,13 +130,13 @@ private Q_SLOTS:
     // and report no further failures.
     void runsOnWithoutLog()
     {
-        QVERIFY(QDir().mkdir(TestLogName()));
-        QVERIFY(!OpenTestLog("t"));
-        QVERIFY(!TestState.TestLog.errorString().isEmpty());
-        QVERIFY(LogAnswer("|", "1", "t"));
-        QCOMPARE(int(TestState.AnswerSerial), 1);
-        QVERIFY(CloseTestLog("t"));
-        QVERIFY(QDir().rmdir(TestLogName()));
+        QVERIFY(QDir().mkdir(testLogName()));
+        QVERIFY(!openTestLog(m_record, "t"));
+        QVERIFY(!m_record.log.errorString().isEmpty());
+        QVERIFY(logAnswer(m_record, "|", "1", "t"));
+        QCOMPARE(int(m_record.answerSerial), 1);
+        QVERIFY(closeTestLog(m_record, "t"));
+        QVERIFY(QDir().rmdir(testLogName()));
     }
 
     // While the disk is full every line is kept whole in memory and the failure is told once;
@@ -146,28 +147,28 @@ private Q_SLOTS:
         QByteArray file;
         auto sink = std::make_unique<FlakySink>(&file);
         FlakySink* disk = sink.get();
-        TestState.TestLog.setSink(std::move(sink));
-        TextFileWriter& log = TestState.TestLog;
+        m_record.log.setSink(std::move(sink));
+        TextFileWriter& log = m_record.log;
 
-        QVERIFY(OpenTestLog("t"));
+        QVERIFY(openTestLog(m_record, "t"));
         disk->failing = true;
-        QVERIFY(!LogAnswer("|", "1", "t"));
+        QVERIFY(!logAnswer(m_record, "|", "1", "t"));
         QVERIFY(log.takeFailureToReport());
         QCOMPARE(log.errorString(), QString("на диске нет свободного места"));
-        QVERIFY(!LogAnswer("|", "2", "t"));
+        QVERIFY(!logAnswer(m_record, "|", "2", "t"));
         QVERIFY(!log.takeFailureToReport()); // the same spell: told once
         QCOMPARE(log.pendingLines(), 2);
         disk->failing = false;
-        QVERIFY(LogAnswer("|", "3", "t"));
+        QVERIFY(logAnswer(m_record, "|", "3", "t"));
         disk->failing = true;
-        QVERIFY(!LogAnswer("|", "4", "t"));
+        QVERIFY(!logAnswer(m_record, "|", "4", "t"));
         QVERIFY(log.takeFailureToReport()); // a new spell is told again
-        TestState.SlotSolution[2] = " w= 4";
-        QVERIFY(!CloseTestLog("t"));
+        m_record.slotSolution[2] = " w= 4";
+        QVERIFY(!closeTestLog(m_record, "t"));
         QVERIFY(log.isOpen());
-        QVERIFY(!RetryTestLog());
+        QVERIFY(!retryTestLog(m_record));
         disk->failing = false;
-        QVERIFY(RetryTestLog());
+        QVERIFY(retryTestLog(m_record));
         QVERIFY(!log.isOpen());
 
         const QByteArray expected =
@@ -183,14 +184,14 @@ private Q_SLOTS:
         QByteArray file;
         auto sink = std::make_unique<FlakySink>(&file);
         FlakySink* disk = sink.get();
-        TestState.TestLog.setSink(std::move(sink));
-        QVERIFY(OpenTestLog("t"));
-        QVERIFY(LogAnswer("|", "1", "t"));
+        m_record.log.setSink(std::move(sink));
+        QVERIFY(openTestLog(m_record, "t"));
+        QVERIFY(logAnswer(m_record, "|", "1", "t"));
         disk->failing = true;
-        QVERIFY(!CloseTestLog("t"));
-        QCOMPARE(TestState.TestLog.pendingLines(), 7);
-        AbandonTestLog();
-        QVERIFY(!TestState.TestLog.isOpen());
+        QVERIFY(!closeTestLog(m_record, "t"));
+        QCOMPARE(m_record.log.pendingLines(), 7);
+        abandonTestLog(m_record);
+        QVERIFY(!m_record.log.isOpen());
         QVERIFY(file.endsWith("1) t|1\r\n"));
     }
 
@@ -199,10 +200,10 @@ private Q_SLOTS:
     void linkInPlaceOfLogNotFollowed()
     {
         QVERIFY(writeTextFile("target.txt", {"not a log"}));
-        QVERIFY(QFile::link("target.txt", TestLogName()));
-        QVERIFY(OpenTestLog("t"));
-        QVERIFY(CloseTestLog("t"));
-        QCOMPARE(entryKind(TestLogName()), EntryKind::Regular);
+        QVERIFY(QFile::link("target.txt", testLogName()));
+        QVERIFY(openTestLog(m_record, "t"));
+        QVERIFY(closeTestLog(m_record, "t"));
+        QCOMPARE(entryKind(testLogName()), EntryKind::Regular);
         QVERIFY(readLog().startsWith("****** 57 *********\r\n"));
         QCOMPARE(readFile("target.txt"), QByteArray("not a log\r\n"));
         QVERIFY(QFile::remove("target.txt"));
@@ -212,27 +213,27 @@ private Q_SLOTS:
     // log.20.txt is dropped, and the names after a gap stay where they are.
     void earlierLogsShifted()
     {
-        QVERIFY(writeTextFile(TestLogName(), {"run 0"}));
+        QVERIFY(writeTextFile(testLogName(), {"run 0"}));
         for (int n = 1; n <= kEarlierLogsKept; ++n)
-            QVERIFY(writeTextFile(EarlierLogName(n), {QString("run %1").arg(n)}));
+            QVERIFY(writeTextFile(earlierLogName(n), {QString("run %1").arg(n)}));
         QString error;
-        QVERIFY(KeepEarlierLogs(&error));
-        QVERIFY(!QFile::exists(TestLogName()));
+        QVERIFY(keepEarlierLogs(&error));
+        QVERIFY(!QFile::exists(testLogName()));
         for (int n = 1; n <= kEarlierLogsKept; ++n)
-            QCOMPARE(readFile(EarlierLogName(n)), "run " + QByteArray::number(n - 1) + "\r\n");
-        QVERIFY(!QFile::exists(EarlierLogName(kEarlierLogsKept + 1)));
+            QCOMPARE(readFile(earlierLogName(n)), "run " + QByteArray::number(n - 1) + "\r\n");
+        QVERIFY(!QFile::exists(earlierLogName(kEarlierLogsKept + 1)));
 
         for (int n = 1; n <= kEarlierLogsKept; ++n)
-            QVERIFY(QFile::remove(EarlierLogName(n)));
-        QVERIFY(writeTextFile(TestLogName(), {"new"}));
-        QVERIFY(writeTextFile(EarlierLogName(1), {"one"}));
-        QVERIFY(writeTextFile(EarlierLogName(3), {"three"}));
-        QVERIFY(KeepEarlierLogs(&error));
-        QCOMPARE(readFile(EarlierLogName(1)), QByteArray("new\r\n"));
-        QCOMPARE(readFile(EarlierLogName(2)), QByteArray("one\r\n"));
-        QCOMPARE(readFile(EarlierLogName(3)), QByteArray("three\r\n"));
+            QVERIFY(QFile::remove(earlierLogName(n)));
+        QVERIFY(writeTextFile(testLogName(), {"new"}));
+        QVERIFY(writeTextFile(earlierLogName(1), {"one"}));
+        QVERIFY(writeTextFile(earlierLogName(3), {"three"}));
+        QVERIFY(keepEarlierLogs(&error));
+        QCOMPARE(readFile(earlierLogName(1)), QByteArray("new\r\n"));
+        QCOMPARE(readFile(earlierLogName(2)), QByteArray("one\r\n"));
+        QCOMPARE(readFile(earlierLogName(3)), QByteArray("three\r\n"));
         for (int n = 1; n <= 3; ++n)
-            QVERIFY(QFile::remove(EarlierLogName(n)));
+            QVERIFY(QFile::remove(earlierLogName(n)));
     }
 };
 

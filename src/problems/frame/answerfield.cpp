@@ -42,7 +42,7 @@ AnswerField::AnswerField(QWidget* parent) : QLineEdit(parent)
     setAcceptDrops(true);
 }
 
-bool AnswerField::FilterAnswerKey(QChar key)
+bool AnswerField::filterAnswerKey(QChar key)
 {
     if (isAnswerChar(key) || key == QChar(8))
         return true;
@@ -66,7 +66,7 @@ void AnswerField::insertFiltered(const QString& text)
 QMenu* AnswerField::createAnswerMenu()
 {
     auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("Edit1Menu"));
+    menu->setObjectName(QStringLiteral("answerFieldMenu"));
     const bool editable = !isReadOnly();
     const bool selection = hasSelectedText();
     const QString clip = QGuiApplication::clipboard()->text();
@@ -115,7 +115,7 @@ void AnswerField::keyPressEvent(QKeyEvent* event)
         return;
     }
     for (const QChar c : text) {
-        if (!FilterAnswerKey(c)) {
+        if (!filterAnswerKey(c)) {
             event->accept();
             return;
         }

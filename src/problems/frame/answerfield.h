@@ -6,7 +6,7 @@ class QMenu;
 
 namespace mech {
 
-// Edit1, the answer field of every problem window. Whichever way text comes in (typed, pasted
+// The answer field of every problem window. Whichever way text comes in (typed, pasted
 // by key, by the field's menu or by the middle button, dropped), the field keeps only what
 // typing the same characters would keep: digits and "-". A refused key beeps once; a pasted
 // or dropped text loses the characters the filter refuses, with one beep for them all.
@@ -18,7 +18,7 @@ public:
 
     // The key filter: backspace, "-" and the digits pass; any other character, Enter and the
     // other control characters included, beeps and is dropped.
-    bool FilterAnswerKey(QChar key);
+    bool filterAnswerKey(QChar key);
     // Inserts text at the cursor, in place of the selection, without the characters the
     // filter refuses; beeps once if it left any out.
     void insertFiltered(const QString& text);
@@ -27,7 +27,7 @@ public:
     QMenu* createAnswerMenu();
 
 protected:
-    // Edit1KeyPress: every typed character goes through FilterAnswerKey.
+    // Every typed character goes through filterAnswerKey.
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

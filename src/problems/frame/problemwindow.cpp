@@ -4,13 +4,13 @@
 #include "platform/fonts.h"
 #include "platform/paintbox.h"
 #include "platform/regularfile.h"
-#include "platform/rtfreader.h"
 #include "platform/services.h"
 #include "platform/strtoint.h"
 #include "platform/textfile.h"
 #include "problems/problem.h"
+#include "state/runrecord.h"
 #include "state/testlog.h"
-#include "state/teststate.h"
+#include "text/rtfreader.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -28,146 +28,54 @@ namespace {
 
 const QString kFace = QStringLiteral("MS Sans Serif");
 
+// One row per problem window, in problem order; a row names only what differs from the
+// defaults of WindowTraits.
 std::array<WindowTraits, 11> makeTraits()
 {
-    std::array<WindowTraits, 11> s;
-
-    WindowTraits& w1 = s[1];
-    w1.className = QStringLiteral("Tprobl1");
-    w1.problem = 1;
-    w1.slot = 1;
-    w1.caption = QStringLiteral("Пространственная статика");
-    w1.paintBoxOrigin = {64, 80};
-    w1.editTop = 136;
-    w1.button1Top = 40;
-    w1.label1Top = 120;
-    w1.label2Above = 40; // room for the two lines of the review's solution
-    w1.label1Bold = true;
-    w1.showsTooltips = true;
-    w1.panelTooltip = QStringLiteral("Смотри внимательно рисунок!");
-    w1.reviewPrefix = QStringLiteral("Правильный ответ ");
-
-    WindowTraits& w2 = s[2];
-    w2.className = QStringLiteral("Tprobl2");
-    w2.problem = 2;
-    w2.slot = 1;
-    w2.caption = QStringLiteral("Момент силы");
-    w2.paintBoxOrigin = {24, 16};
-    w2.editTop = 152;
-    w2.button1Top = 112;
-    w2.label1Top = 56;
-    w2.showsTooltips = true;
-
-    WindowTraits& w3 = s[3];
-    w3.className = QStringLiteral("Tprobl3");
-    w3.problem = 3;
-    w3.slot = 2;
-    w3.caption = QStringLiteral(" Уравнение 3-х угловых скоростей ");
-    w3.editTop = 72;
-    w3.button1Top = 40;
-    w3.label1Top = 168;
-    w3.richTopShift = 50;
-    w3.showsTooltips = true;
-
-    WindowTraits& w4 = s[4];
-    w4.className = QStringLiteral("Tprobl4");
-    w4.problem = 4;
-    w4.slot = 2;
-    w4.caption = QStringLiteral("Сложное движение точки");
-    w4.dh = 50;
-    w4.dw = 400;
-    w4.layout = ButtonLayout::Row;
-    w4.editTop = 144;
-    w4.editWidth = 40;
-    w4.button1Width = 40;
-    w4.label1Top = 112;
-    w4.richRightMargin = 20;
-
-    WindowTraits& w5 = s[5];
-    w5.className = QStringLiteral("Tprobl5");
-    w5.problem = 5;
-    w5.slot = 3;
-    w5.caption = QStringLiteral("Кинематика плоского движения");
-    w5.dw = 350;
-    w5.editTop = 128;
-    w5.editHeight = 28;
-    w5.button1Top = 88;
-    w5.label1Top = 192;
-    w5.fontPixels = 17;
-    w5.fontBold = true;
-    w5.hideExtra = HideExtra::ClearLabel1;
-
-    WindowTraits& w6 = s[6];
-    w6.className = QStringLiteral("Tprobl6");
-    w6.problem = 6;
-    w6.slot = 5;
-    w6.caption = QStringLiteral("Ферма");
-    w6.layout = ButtonLayout::Row;
-    w6.editTop = 152;
-    w6.editWidth = 40;
-    w6.button1Width = 40;
-    w6.label1Top = 80;
-    w6.showsTooltips = true;
-    w6.panelTooltip = QStringLiteral("Не забывайте про знак усилия!");
-    w6.windowTooltip = QStringLiteral("Используйте метод Риттера!");
-    w6.attemptsSuffix = QStringLiteral("/ ");
-    w6.hideExtra = HideExtra::MayCorrect;
-
-    WindowTraits& w7 = s[7];
-    w7.className = QStringLiteral("Tprobl7");
-    w7.problem = 7;
-    w7.slot = 4;
-    w7.caption = QStringLiteral("Уравнение Лагранжа 2-го рода    ");
-    w7.height = 590;
-    w7.dw = 215;
-    w7.layout = ButtonLayout::Stacked;
-    w7.editTop = 115;
-    w7.button1Top = 45;
-    w7.label1Top = 80;
-
-    WindowTraits& w8 = s[8];
-    w8.className = QStringLiteral("Tpr8");
-    w8.problem = 8;
-    w8.slot = 5;
-    w8.caption = QStringLiteral("Ферма");
-    w8.editTop = 184;
-    w8.button1Top = 112;
-    w8.label1Top = 232;
-    w8.hideExtra = HideExtra::ClearLabel1;
-
-    WindowTraits& w9 = s[9];
-    w9.className = QStringLiteral("Tprobl9");
-    w9.problem = 9;
-    w9.slot = 3;
-    w9.caption = QStringLiteral("Плоское движение");
-    w9.dh = 50;
-    w9.dw = 270;
-    w9.layout = ButtonLayout::Row;
-    w9.editTop = 160;
-    w9.editWidth = 40;
-    w9.button1Width = 40;
-    w9.label1Top = 72;
-    w9.richRightMargin = 20;
-    w9.showsTooltips = true;
-    w9.initialAnswer = QStringLiteral(" ");
-
-    WindowTraits& w10 = s[10];
-    w10.className = QStringLiteral("Tpr10");
-    w10.problem = 10;
-    w10.slot = 4;
-    w10.caption = QStringLiteral("Кинетическая энергия");
-    w10.dw = 320;
-    w10.layout = ButtonLayout::Row;
-    w10.editTop = 110;
-    w10.editWidth = 41;
-    w10.button1Width = 41;
-    w10.button2Width = 73;
-    w10.label1Top = 64;
-    w10.label2Above = 30;
-    w10.richTopShift = 70;
-    w10.hideExtra = HideExtra::ClearLabel1;
-
-    return s;
+    using enum ButtonLayout;
+    using enum HideExtra;
+    // clang-format off
+    return {{
+        {},
+        {.problem = 1, .slot = 1, .caption = QStringLiteral("Пространственная статика"),
+         .paintBoxOrigin = {64, 80}, .editTop = 136, .okTop = 40, .statusTop = 120,
+         .correctAbove = 40, // room for the two lines of the review's solution
+         .statusBold = true, .showsTooltips = true,
+         .panelTooltip = QStringLiteral("Смотри внимательно рисунок!"),
+         .reviewPrefix = QStringLiteral("Правильный ответ ")},
+        {.problem = 2, .slot = 1, .caption = QStringLiteral("Момент силы"),
+         .paintBoxOrigin = {24, 16}, .editTop = 152, .okTop = 112, .statusTop = 56,
+         .showsTooltips = true},
+        {.problem = 3, .slot = 2, .caption = QStringLiteral(" Уравнение 3-х угловых скоростей "),
+         .editTop = 72, .okTop = 40, .statusTop = 168, .statementTopShift = 50,
+         .showsTooltips = true},
+        {.problem = 4, .slot = 2, .caption = QStringLiteral("Сложное движение точки"),
+         .dh = 50, .dw = 400, .layout = Row, .editTop = 144, .editWidth = 40, .okWidth = 40,
+         .statusTop = 112, .statementRightMargin = 20},
+        {.problem = 5, .slot = 3, .caption = QStringLiteral("Кинематика плоского движения"),
+         .dw = 350, .editTop = 128, .editHeight = 28, .okTop = 88, .statusTop = 192,
+         .fontPixels = 17, .fontBold = true, .hideExtra = ClearStatus},
+        {.problem = 6, .slot = 5, .caption = QStringLiteral("Ферма"),
+         .layout = Row, .editTop = 152, .editWidth = 40, .okWidth = 40, .statusTop = 80,
+         .showsTooltips = true,
+         .panelTooltip = QStringLiteral("Не забывайте про знак усилия!"),
+         .windowTooltip = QStringLiteral("Используйте метод Риттера!"),
+         .attemptsSuffix = QStringLiteral("/ "), .hideExtra = MayCorrect},
+        {.problem = 7, .slot = 4, .caption = QStringLiteral("Уравнение Лагранжа 2-го рода    "),
+         .height = 590, .dw = 215, .layout = Stacked, .editTop = 115, .okTop = 45,
+         .statusTop = 80},
+        {.problem = 8, .slot = 5, .caption = QStringLiteral("Ферма"),
+         .editTop = 184, .okTop = 112, .statusTop = 232, .hideExtra = ClearStatus},
+        {.problem = 9, .slot = 3, .caption = QStringLiteral("Плоское движение"),
+         .dh = 50, .dw = 270, .layout = Row, .editTop = 160, .editWidth = 40, .okWidth = 40,
+         .statusTop = 72, .statementRightMargin = 20, .showsTooltips = true,
+         .initialAnswer = QStringLiteral(" ")},
+        {.problem = 10, .slot = 4, .caption = QStringLiteral("Кинетическая энергия"),
+         .dw = 320, .layout = Row, .editTop = 110, .editWidth = 41, .okWidth = 41,
+         .nextWidth = 73, .statusTop = 64, .correctAbove = 30, .statementTopShift = 70,
+         .hideExtra = ClearStatus},
+    }};
+    // clang-format on
 }
 
 } // namespace
@@ -178,7 +86,7 @@ const WindowTraits& windowTraits(int p)
     return traits[(p >= 1 && p <= 10) ? p : 8];
 }
 
-Font PaintBoxFont(const WindowTraits& traits, const QColor& windowText)
+Font paintBoxFont(const WindowTraits& traits, const QColor& windowText)
 {
     // The window's font in points: 13 px is 8 pt and the bold 17 px is 10 pt at 120 dpi.
     Font font;
@@ -189,17 +97,17 @@ Font PaintBoxFont(const WindowTraits& traits, const QColor& windowText)
     return font;
 }
 
-QString StatementFileName(int k)
+QString statementFileName(int k)
 {
     return QStringLiteral("text%1.rtf").arg(k);
 }
 
-QString LogLabel(int k)
+QString logLabel(int k)
 {
     return QStringLiteral(" задача %1. Дан ответ ").arg(k);
 }
 
-QString FileErrorMessage(const QString& fileName, const QString& reason)
+QString fileErrorMessage(const QString& fileName, const QString& reason)
 {
     // The reason is written as a sentence of its own.
     QString sentence = reason;
@@ -212,19 +120,18 @@ QString FileErrorMessage(const QString& fileName, const QString& reason)
         .arg(fileName, sentence);
 }
 
-QString TestLogTrouble()
+QString testLogTrouble(TextFileWriter& log)
 {
-    TextFileWriter& log = TestState.TestLog;
     QStringList told;
     if (log.takeFailureToReport())
-        told << FileErrorMessage(TestLogName(), log.errorString()) +
+        told << fileErrorMessage(testLogName(), log.errorString()) +
                     QStringLiteral("\nЗаписи протокола сохранены в памяти программы и будут "
                                    "дописаны в файл, как только запись снова станет возможной.");
     const QString unwritable = log.takeUnwritableCharacters();
     if (!unwritable.isEmpty())
         told << QStringLiteral("В файле \"%1\" знаком \"?\" записаны символы, которых нет в "
                                "кодировке Windows-1251: %2")
-                    .arg(TestLogName(), unwritable);
+                    .arg(testLogName(), unwritable);
     return told.join(QStringLiteral("\n\n"));
 }
 
@@ -239,240 +146,245 @@ void setLabelText(QLabel* label, const QString& text)
 
 // --- ProblemWindow -------------------------------------------------------------------------
 
-ProblemWindow::ProblemWindow(const WindowTraits& traits, std::unique_ptr<Problem> problem,
-                             QWidget* parent)
-    : QWidget(parent, Qt::Dialog), m_traits(traits), m_problem(std::move(problem))
+ProblemWindow::ProblemWindow(const WindowTraits& traits, RunRecord& record,
+                             std::unique_ptr<Problem> problem, QWidget* parent)
+    : QWidget(parent, Qt::Dialog), m_traits(traits), m_record(record), m_problem(std::move(problem))
 {
-    setObjectName(m_traits.className);
+    setObjectName(QStringLiteral("problemWindow%1").arg(m_traits.problem));
     setAccessibleName(m_traits.caption.trimmed());
 
-    // L3 first, so that every other control lies above it where they meet.
-    L3 = new QLabel(this);
-    Panel1 = new QFrame(this);
-    PaintBox1 = new PaintBox(Panel1);
-    Label2 = new QLabel(this);
-    Label1 = new QLabel(this);
-    Edit1 = new AnswerField(this); // above Label2, which in Tprobl7 lies under it
-    Button1 = new QPushButton(this);
-    Button2 = new QPushButton(this);
-    RichEdit1 = new QTextEdit(this);
+    // The seconds label first, so that every other control lies above it where they meet.
+    m_secondsLabel = new QLabel(this);
+    m_figurePanel = new QFrame(this);
+    m_figureBox = new PaintBox(m_figurePanel);
+    m_correctAnswer = new QLabel(this);
+    m_answerStatus = new QLabel(this);
+    // Above the correct answer, which in the stacked layout lies under it.
+    m_answerField = new AnswerField(this);
+    m_okButton = new QPushButton(this);
+    m_nextButton = new QPushButton(this);
+    m_statementView = new QTextEdit(this);
 
     const std::pair<QWidget*, const char*> names[] = {
-        {L3, "L3"},           {Panel1, "Panel1"},   {PaintBox1, "PaintBox1"},
-        {Label1, "Label1"},   {Label2, "Label2"},   {Edit1, "Edit1"},
-        {Button1, "Button1"}, {Button2, "Button2"}, {RichEdit1, "RichEdit1"},
+        {m_secondsLabel, "secondsLabel"},   {m_figurePanel, "figurePanel"},
+        {m_figureBox, "figureBox"},         {m_answerStatus, "answerStatus"},
+        {m_correctAnswer, "correctAnswer"}, {m_answerField, "answerField"},
+        {m_okButton, "okButton"},           {m_nextButton, "nextButton"},
+        {m_statementView, "statementView"},
     };
     for (const auto& [widget, name] : names)
         widget->setObjectName(QString::fromLatin1(name));
 
-    LayoutProblemWindow();
+    layOut();
 
     // Return and Enter press the focused button, as Space does.
-    for (QPushButton* button : {Button1, Button2})
+    for (QPushButton* button : {m_okButton, m_nextButton})
         button->setAutoDefault(true);
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { AnswerEdited(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    PaintBox1->setHandler([this](Canvas& canvas) { PaintBox1Paint(canvas); });
+    connect(m_answerField, &QLineEdit::textChanged, this, [this] { answerEdited(); });
+    connect(m_okButton, &QPushButton::clicked, this, [this] { submitAnswer(); });
+    connect(m_nextButton, &QPushButton::clicked, this, [this] { hideProblemWindow(); });
+    m_figureBox->setHandler([this](Canvas& canvas) { paintFigure(canvas); });
 }
 
 ProblemWindow::~ProblemWindow() = default;
 
-void ProblemWindow::LayoutProblemWindow()
+void ProblemWindow::layOut()
 {
     // The window's 800 x height is taken as its client area: every position below counts
     // from the client area's top-left corner, and the frame the desktop adds goes outside.
     const int width = 800;
     const int height = m_traits.height;
 
-    // 1. The answer field starts empty (Tprobl9: one blank, which a typed answer follows).
-    Edit1->setText(m_traits.initialAnswer);
+    // 1. The answer field starts empty (problem 9: one blank, which a typed answer follows).
+    m_answerField->setText(m_traits.initialAnswer);
 
     // 2. Fixed size, "Ok" disabled, caption.
     setFixedSize(width, height);
-    Button1->setEnabled(false);
+    m_okButton->setEnabled(false);
     setWindowTitle(m_traits.caption);
 
     const QFont windowFont = qtPixelFont(kFace, m_traits.fontPixels, m_traits.fontBold);
     setFont(windowFont);
 
     // 3. The figure panel.
-    const int panelWidth = PanelSize(m_traits).width();
-    const int panelHeight = PanelSize(m_traits).height();
-    Panel1->setGeometry(5, 5, panelWidth, panelHeight);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setAutoFillBackground(true);
-    QPalette white = Panel1->palette();
+    const int panelWidth = panelSize(m_traits).width();
+    const int panelHeight = panelSize(m_traits).height();
+    m_figurePanel->setGeometry(5, 5, panelWidth, panelHeight);
+    m_figurePanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_figurePanel->setAutoFillBackground(true);
+    QPalette white = m_figurePanel->palette();
     white.setColor(QPalette::Window, Qt::white);
-    Panel1->setPalette(white);
+    m_figurePanel->setPalette(white);
 
     // 4. The paint box has the panel's size but starts at its own origin, so it reaches past
     // the panel's right and lower edges; the panel clips it.
-    PaintBox1->setGeometry(m_traits.paintBoxOrigin.x(), m_traits.paintBoxOrigin.y(), panelWidth,
-                           panelHeight);
-    PaintBox1->setBaseFont(
-        PaintBoxFont(m_traits, PaintBox1->palette().color(QPalette::WindowText)));
+    m_figureBox->setGeometry(m_traits.paintBoxOrigin.x(), m_traits.paintBoxOrigin.y(), panelWidth,
+                             panelHeight);
+    m_figureBox->setBaseFont(
+        paintBoxFont(m_traits, m_figureBox->palette().color(QPalette::WindowText)));
 
     // 5. The column right of the panel; the statement view fills the lower half of it.
     const int x0 = panelWidth + 10;
-    int richHeight = panelHeight / 2 + m_traits.richTopShift;
-    int richTop = panelHeight / 2 - m_traits.richTopShift;
+    int statementHeight = panelHeight / 2 + m_traits.statementTopShift;
+    int statementTop = panelHeight / 2 - m_traits.statementTopShift;
 
     // 6. Texts, after the fonts so that the labels fit them.
-    if (m_traits.label1Bold)
-        Label1->setFont(qtPixelFont(kFace, m_traits.fontPixels, true));
-    setLabelText(Label1, QStringLiteral("Введите ответ:"));
-    Button1->setText(QStringLiteral("Ok"));
-    Button2->setText(QStringLiteral("Далее.."));
-    setLabelText(Label2, QString());
+    if (m_traits.statusBold)
+        m_answerStatus->setFont(qtPixelFont(kFace, m_traits.fontPixels, true));
+    setLabelText(m_answerStatus, QStringLiteral("Введите ответ:"));
+    m_okButton->setText(QStringLiteral("Ok"));
+    m_nextButton->setText(QStringLiteral("Далее.."));
+    setLabelText(m_correctAnswer, QString());
 
     // 7. Answer field, buttons and labels.
     int editTop = m_traits.editTop;
-    int label1Top = m_traits.label1Top;
-    QRect button1(x0, m_traits.button1Top, m_traits.button1Width, 25);
+    int label1Top = m_traits.statusTop;
+    QRect button1(x0, m_traits.okTop, m_traits.okWidth, 25);
     QRect button2;
     switch (m_traits.layout) {
     case ButtonLayout::Column:
-        button2 = QRect(x0, button1.top() - 30, m_traits.button2Width, 25);
+        button2 = QRect(x0, button1.top() - 30, m_traits.nextWidth, 25);
         break;
     case ButtonLayout::Row:
         button1.moveTo(x0 + 50, editTop);
-        button2 = QRect(button1.left() + 50, editTop, m_traits.button2Width, 25);
+        button2 = QRect(button1.left() + 50, editTop, m_traits.nextWidth, 25);
         break;
     case ButtonLayout::Stacked:
-        button2 = QRect(x0, 10, m_traits.button2Width, 25);
+        button2 = QRect(x0, 10, m_traits.nextWidth, 25);
         button1.moveTo(x0, 45);
         label1Top = 80;
         editTop = 115;
-        richHeight = panelHeight / 2 + 80;
-        richTop = panelHeight - richHeight;
+        statementHeight = panelHeight / 2 + 80;
+        statementTop = panelHeight - statementHeight;
         break;
     }
-    Edit1->setGeometry(x0, editTop, m_traits.editWidth, m_traits.editHeight);
-    Button1->setGeometry(button1);
-    Button2->setGeometry(button2);
-    Label1->move(x0, label1Top);
-    // Tprobl7's Label2 lies under the answer field and shows once the review hides the field.
-    Label2->move(x0, m_traits.layout == ButtonLayout::Stacked ? editTop
-                                                              : label1Top - m_traits.label2Above);
-    RichEdit1->setGeometry(x0, richTop, width - x0 - m_traits.richRightMargin, richHeight);
+    m_answerField->setGeometry(x0, editTop, m_traits.editWidth, m_traits.editHeight);
+    m_okButton->setGeometry(button1);
+    m_nextButton->setGeometry(button2);
+    m_answerStatus->move(x0, label1Top);
+    // In the stacked layout the correct answer lies under the answer field and shows once the
+    // review hides the field.
+    m_correctAnswer->move(
+        x0, m_traits.layout == ButtonLayout::Stacked ? editTop : label1Top - m_traits.correctAbove);
+    m_statementView->setGeometry(x0, statementTop, width - x0 - m_traits.statementRightMargin,
+                                 statementHeight);
 
     // 8. A read-only view of rich text.
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setAcceptRichText(true);
+    m_statementView->setReadOnly(true);
+    m_statementView->setAcceptRichText(true);
 
     // The seconds label: bold, along the right edge over the window's whole height, its text
     // at the top. It keeps one size, wide enough for the widest text it shows, so that a new
     // text lays nothing out; its mask is the line of text, so that a new text repaints that
     // line alone and not the statement view or the controls the label's strip crosses.
-    L3->setFont(qtPixelFont(kFace, 17, true));
-    L3->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    L3->setTextFormat(Qt::PlainText);
-    const QFontMetrics seconds(L3->font());
+    m_secondsLabel->setFont(qtPixelFont(kFace, 17, true));
+    m_secondsLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_secondsLabel->setTextFormat(Qt::PlainText);
+    const QFontMetrics seconds(m_secondsLabel->font());
     const int secondsWidth = std::max(seconds.horizontalAdvance(QStringLiteral("Тест завершен")),
                                       seconds.horizontalAdvance(QStringLiteral("0000"))) +
                              2;
-    L3->setGeometry(width - secondsWidth, 0, secondsWidth, height);
-    L3->setFixedSize(secondsWidth, height);
-    L3->setMask(QRect(0, 0, secondsWidth, seconds.height() + 2));
+    m_secondsLabel->setGeometry(width - secondsWidth, 0, secondsWidth, height);
+    m_secondsLabel->setFixedSize(secondsWidth, height);
+    m_secondsLabel->setMask(QRect(0, 0, secondsWidth, seconds.height() + 2));
     setSecondsText(QString());
 
     if (m_traits.showsTooltips) {
-        Button1->setToolTip(QStringLiteral("Можно еще вернуться!"));
-        Panel1->setToolTip(m_traits.panelTooltip);
+        m_okButton->setToolTip(QStringLiteral("Можно еще вернуться!"));
+        m_figurePanel->setToolTip(m_traits.panelTooltip);
         setToolTip(m_traits.windowTooltip);
     }
 
-    Panel1->setAccessibleName(QStringLiteral("Рисунок"));
-    PaintBox1->setAccessibleName(QStringLiteral("Рисунок задачи"));
-    Edit1->setAccessibleName(QStringLiteral("Ответ"));
-    Button1->setAccessibleName(Button1->text());
-    Button2->setAccessibleName(Button2->text());
-    Label1->setAccessibleName(QStringLiteral("Состояние ответа"));
-    Label2->setAccessibleName(QStringLiteral("Правильный ответ"));
-    RichEdit1->setAccessibleName(QStringLiteral("Условие задачи"));
-    L3->setAccessibleName(QStringLiteral("Осталось секунд"));
+    m_figurePanel->setAccessibleName(QStringLiteral("Рисунок"));
+    m_figureBox->setAccessibleName(QStringLiteral("Рисунок задачи"));
+    m_answerField->setAccessibleName(QStringLiteral("Ответ"));
+    m_okButton->setAccessibleName(m_okButton->text());
+    m_nextButton->setAccessibleName(m_nextButton->text());
+    m_answerStatus->setAccessibleName(QStringLiteral("Состояние ответа"));
+    m_correctAnswer->setAccessibleName(QStringLiteral("Правильный ответ"));
+    m_statementView->setAccessibleName(QStringLiteral("Условие задачи"));
+    m_secondsLabel->setAccessibleName(QStringLiteral("Осталось секунд"));
 }
 
 void ProblemWindow::setSecondsText(const QString& text)
 {
     // Nothing more: the label's size is fixed and a hidden window paints nothing, so a hidden
     // window just keeps the text for its next showing.
-    L3->setText(text);
+    m_secondsLabel->setText(text);
 }
 
-void ProblemWindow::AnswerEdited()
+void ProblemWindow::answerEdited()
 {
-    // After the review no answer is taken any more and Label1 holds the given answer,
+    // After the review no answer is taken any more and m_answerStatus holds the given answer,
     // whatever happens to the field.
     if (m_answersClosed)
         return;
-    Button1->setEnabled(true);
-    setLabelText(Label1, QString());
+    m_okButton->setEnabled(true);
+    setLabelText(m_answerStatus, QString());
 }
 
-void ProblemWindow::AcceptAnswer(int k, int p, qint32 e, const QString& s)
+void ProblemWindow::acceptAnswer(int k, int p, qint32 e, const QString& s)
 {
     if (m_answersClosed)
         return;
-    // 1. "-" alone counts as 0; the change runs AnswerEdited, which the steps below override.
-    if (Edit1->text() == QLatin1String("-"))
-        Edit1->setText(QStringLiteral("0"));
+    // 1. "-" alone counts as 0; the change runs answerEdited, which the steps below override.
+    if (m_answerField->text() == QLatin1String("-"))
+        m_answerField->setText(QStringLiteral("0"));
     // 2. Anything but a 32-bit integer is refused and left in the field for correction.
-    const std::optional<qint32> a = textToInt(Edit1->text());
+    const std::optional<qint32> a = textToInt(m_answerField->text());
     if (!a) {
-        Services::current().error(this, invalidIntegerMessage(Edit1->text()));
+        Services::current().error(this, invalidIntegerMessage(m_answerField->text()));
         return;
     }
     // 3.-6. Score, given answer, solution, attempts.
-    RecordAnswer(k, p, *a, e, s);
-    Q_EMIT attemptsChanged(k, QString::number(TestState.SlotAttempts[k]) + m_traits.attemptsSuffix);
+    m_record.recordAnswer(k, p, *a, e, s);
+    Q_EMIT attemptsChanged(k, QString::number(m_record.slotAttempts[k]) + m_traits.attemptsSuffix);
     // 7.
-    Button1->setEnabled(false);
-    setLabelText(Label1, QStringLiteral("Ответ принят"));
+    m_okButton->setEnabled(false);
+    setLabelText(m_answerStatus, QStringLiteral("Ответ принят"));
     // 8. Last, so that the answer counts even if its log line is lost.
-    LogAnswer(LogLabel(k), Edit1->text(), Services::current().timeOfDay());
-    if (const QString trouble = TestLogTrouble(); !trouble.isEmpty())
+    logAnswer(m_record, logLabel(k), m_answerField->text(), Services::current().timeOfDay());
+    if (const QString trouble = testLogTrouble(m_record.log); !trouble.isEmpty())
         Services::current().error(this, trouble);
 }
 
-void ProblemWindow::Button1Click()
+void ProblemWindow::submitAnswer()
 {
     const qint32 e = m_problem ? m_problem->expectedAnswer() : 0;
     const QString s = m_problem ? m_problem->solutionText() : QString();
-    AcceptAnswer(m_traits.slot, m_traits.problem, e, s);
+    acceptAnswer(m_traits.slot, m_traits.problem, e, s);
 }
 
-void ProblemWindow::HideProblemWindow()
+void ProblemWindow::hideProblemWindow()
 {
     hide();
-    // Once the review has ended answering, Label1 shows the given answer: "Далее.." must not
-    // wipe it nor promise a correction that can no longer be made.
+    // Once the review has ended answering, the answer status shows the given answer: "Далее.." must
+    // not wipe it nor promise a correction that can no longer be made.
     if (m_answersClosed)
         return;
     switch (m_traits.hideExtra) {
     case HideExtra::None:
         break;
-    case HideExtra::ClearLabel1:
-        setLabelText(Label1, QString());
+    case HideExtra::ClearStatus:
+        setLabelText(m_answerStatus, QString());
         break;
     case HideExtra::MayCorrect:
-        setLabelText(Label1, QStringLiteral("Ответ можно исправить"));
+        setLabelText(m_answerStatus, QStringLiteral("Ответ можно исправить"));
         break;
     }
 }
 
-void ProblemWindow::PaintBox1Paint(Canvas& canvas)
+void ProblemWindow::paintFigure(Canvas& canvas)
 {
     if (!m_problem)
         return;
     m_problem->paint(canvas);
-    StatementFile(m_traits.slot, m_problem->statementLines());
+    showStatement(m_traits.slot, m_problem->statementLines());
 }
 
-bool ProblemWindow::StatementFile(int k, const QStringList& lines)
+bool ProblemWindow::showStatement(int k, const QStringList& lines)
 {
-    const QString name = StatementFileName(k);
+    const QString name = statementFileName(k);
     const QByteArray built = encodeLines(lines);
     QString error;
     QByteArray bytes;
@@ -482,14 +394,14 @@ bool ProblemWindow::StatementFile(int k, const QStringList& lines)
     } else {
         // The student still reads the statement: the bytes the file would hold, through the
         // same reader.
-        reportStatementFailure(FileErrorMessage(name, error));
+        reportStatementFailure(fileErrorMessage(name, error));
         bytes = built;
     }
     // The file is written and read back on every paint, but the view is rebuilt only when the
     // bytes differ from what it shows: laying out the same statement again would cost a paint
     // more than its whole figure and show nothing new.
     if (bytes != m_loadedStatement) {
-        loadRtf(bytes, *RichEdit1->document());
+        loadRtf(bytes, *m_statementView->document());
         m_loadedStatement = bytes;
     }
     return ok;
@@ -509,14 +421,24 @@ void ProblemWindow::reportStatementFailure(const QString& message)
 void ProblemWindow::endAnswering()
 {
     m_answersClosed = true;
-    Edit1->hide();
-    Button1->setEnabled(false);
+    m_answerField->hide();
+    m_okButton->setEnabled(false);
 }
 
 void ProblemWindow::setReviewTexts(const QString& given, const QString& correct)
 {
-    setLabelText(Label1, given);
-    setLabelText(Label2, correct);
+    setLabelText(m_answerStatus, given);
+    setLabelText(m_correctAnswer, correct);
+}
+
+} // namespace mech
+
+namespace mech {
+
+std::unique_ptr<ProblemWindow> makeProblemWindow(int p, RunRecord& record, QWidget* parent)
+{
+    return std::make_unique<ProblemWindow>(windowTraits(p), record,
+                                           makeProblem(p, record.variantParams[p]), parent);
 }
 
 } // namespace mech

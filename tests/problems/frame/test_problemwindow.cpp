@@ -4,9 +4,8 @@
 #include "platform/recordingcanvas.h"
 #include "platform/regularfile.h"
 #include "problems/frame/problemwindow.h"
-#include "problems/frame/problemwindows.h"
+#include "state/runrecord.h"
 #include "state/testlog.h"
-#include "state/teststate.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -27,11 +26,12 @@ using namespace mech;
 
 namespace {
 
-std::unique_ptr<ProblemWindow> makeWindow(int p, qint32 answer = 12, const QString& solution = "S",
+std::unique_ptr<ProblemWindow> makeWindow(RunRecord& record, int p, qint32 answer = 12,
+                                          const QString& solution = "S",
                                           FakeProblemLog* log = nullptr, bool clears = false)
 {
     return std::make_unique<ProblemWindow>(
-        windowTraits(p), std::make_unique<FakeProblem>(log, answer, solution, clears));
+        windowTraits(p), record, std::make_unique<FakeProblem>(log, answer, solution, clears));
 }
 
 template <typename T> T* child(QWidget* w, const char* name)
@@ -44,20 +44,20 @@ template <typename T> T* child(QWidget* w, const char* name)
 
 QLineEdit* edit(QWidget* w)
 {
-    return child<QLineEdit>(w, "Edit1");
+    return child<QLineEdit>(w, "answerField");
 }
 QPushButton* ok(QWidget* w)
 {
-    return child<QPushButton>(w, "Button1");
+    return child<QPushButton>(w, "okButton");
 }
 QString label1(QWidget* w)
 {
-    return child<QLabel>(w, "Label1")->text();
+    return child<QLabel>(w, "answerStatus")->text();
 }
 
 QByteArray lastLogLine()
 {
-    QFile file(TestLogName());
+    QFile file(testLogName());
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -76,6 +76,7 @@ QRect at(int x, int y, int w, int h)
 class TestProblemWindow : public QObject
 {
     Q_OBJECT
+    RunRecord m_record;
     QTemporaryDir m_dir;
     QString m_oldDir;
     FakeServices* m_services = nullptr;
@@ -91,14 +92,14 @@ private Q_SLOTS:
     void init()
     {
         m_services = new FakeServices;
-        InitTestState();
-        TestState.SlotGivenAnswer = {};
-        TestState.VariantNumber = 42;
-        QVERIFY(OpenTestLog("10:00:00"));
+        m_record.resetScores();
+        m_record.slotGivenAnswer = {};
+        m_record.variantNumber = 42;
+        QVERIFY(openTestLog(m_record, "10:00:00"));
     }
     void cleanup()
     {
-        TestState.TestLog.close();
+        m_record.log.close();
         delete m_services;
         m_services = nullptr;
     }
@@ -117,46 +118,46 @@ private Q_SLOTS:
         QTest::addColumn<QPoint>("label2");
         QTest::addColumn<QRect>("statement");
         const QSize std(800, 600);
-        QTest::newRow("Tprobl1") << 1 << std << at(5, 5, 550, 560) << at(64, 80, 550, 560)
-                                 << at(560, 136, 121, 24) << at(560, 40, 75, 25)
-                                 << at(560, 10, 75, 25) << QPoint(560, 120) << QPoint(560, 80)
-                                 << at(560, 280, 230, 280);
-        QTest::newRow("Tprobl2") << 2 << std << at(5, 5, 550, 560) << at(24, 16, 550, 560)
-                                 << at(560, 152, 121, 24) << at(560, 112, 75, 25)
-                                 << at(560, 82, 75, 25) << QPoint(560, 56) << QPoint(560, 36)
-                                 << at(560, 280, 230, 280);
-        QTest::newRow("Tprobl3") << 3 << std << at(5, 5, 550, 560) << at(10, 5, 550, 560)
-                                 << at(560, 72, 121, 24) << at(560, 40, 75, 25)
-                                 << at(560, 10, 75, 25) << QPoint(560, 168) << QPoint(560, 148)
-                                 << at(560, 230, 230, 330);
-        QTest::newRow("Tprobl4") << 4 << std << at(5, 5, 400, 550) << at(10, 5, 400, 550)
-                                 << at(410, 144, 40, 24) << at(460, 144, 40, 25)
-                                 << at(510, 144, 75, 25) << QPoint(410, 112) << QPoint(410, 92)
-                                 << at(410, 275, 370, 275);
-        QTest::newRow("Tprobl5") << 5 << std << at(5, 5, 450, 560) << at(10, 5, 450, 560)
-                                 << at(460, 128, 121, 28) << at(460, 88, 75, 25)
-                                 << at(460, 58, 75, 25) << QPoint(460, 192) << QPoint(460, 172)
-                                 << at(460, 280, 330, 280);
-        QTest::newRow("Tprobl6") << 6 << std << at(5, 5, 550, 560) << at(10, 5, 550, 560)
-                                 << at(560, 152, 40, 24) << at(610, 152, 40, 25)
-                                 << at(660, 152, 75, 25) << QPoint(560, 80) << QPoint(560, 60)
-                                 << at(560, 280, 230, 280);
-        QTest::newRow("Tprobl7") << 7 << QSize(800, 590) << at(5, 5, 585, 550)
-                                 << at(10, 5, 585, 550) << at(595, 115, 121, 24)
-                                 << at(595, 45, 75, 25) << at(595, 10, 75, 25) << QPoint(595, 80)
-                                 << QPoint(595, 115) << at(595, 195, 195, 355);
-        QTest::newRow("Tpr8") << 8 << std << at(5, 5, 550, 560) << at(10, 5, 550, 560)
-                              << at(560, 184, 121, 24) << at(560, 112, 75, 25)
-                              << at(560, 82, 75, 25) << QPoint(560, 232) << QPoint(560, 212)
-                              << at(560, 280, 230, 280);
-        QTest::newRow("Tprobl9") << 9 << std << at(5, 5, 530, 550) << at(10, 5, 530, 550)
-                                 << at(540, 160, 40, 24) << at(590, 160, 40, 25)
-                                 << at(640, 160, 75, 25) << QPoint(540, 72) << QPoint(540, 52)
-                                 << at(540, 275, 240, 275);
-        QTest::newRow("Tpr10") << 10 << std << at(5, 5, 480, 560) << at(10, 5, 480, 560)
-                               << at(490, 110, 41, 24) << at(540, 110, 41, 25)
-                               << at(590, 110, 73, 25) << QPoint(490, 64) << QPoint(490, 34)
-                               << at(490, 210, 300, 350);
+        QTest::newRow("problem 1")
+            << 1 << std << at(5, 5, 550, 560) << at(64, 80, 550, 560) << at(560, 136, 121, 24)
+            << at(560, 40, 75, 25) << at(560, 10, 75, 25) << QPoint(560, 120) << QPoint(560, 80)
+            << at(560, 280, 230, 280);
+        QTest::newRow("problem 2")
+            << 2 << std << at(5, 5, 550, 560) << at(24, 16, 550, 560) << at(560, 152, 121, 24)
+            << at(560, 112, 75, 25) << at(560, 82, 75, 25) << QPoint(560, 56) << QPoint(560, 36)
+            << at(560, 280, 230, 280);
+        QTest::newRow("problem 3")
+            << 3 << std << at(5, 5, 550, 560) << at(10, 5, 550, 560) << at(560, 72, 121, 24)
+            << at(560, 40, 75, 25) << at(560, 10, 75, 25) << QPoint(560, 168) << QPoint(560, 148)
+            << at(560, 230, 230, 330);
+        QTest::newRow("problem 4")
+            << 4 << std << at(5, 5, 400, 550) << at(10, 5, 400, 550) << at(410, 144, 40, 24)
+            << at(460, 144, 40, 25) << at(510, 144, 75, 25) << QPoint(410, 112) << QPoint(410, 92)
+            << at(410, 275, 370, 275);
+        QTest::newRow("problem 5")
+            << 5 << std << at(5, 5, 450, 560) << at(10, 5, 450, 560) << at(460, 128, 121, 28)
+            << at(460, 88, 75, 25) << at(460, 58, 75, 25) << QPoint(460, 192) << QPoint(460, 172)
+            << at(460, 280, 330, 280);
+        QTest::newRow("problem 6")
+            << 6 << std << at(5, 5, 550, 560) << at(10, 5, 550, 560) << at(560, 152, 40, 24)
+            << at(610, 152, 40, 25) << at(660, 152, 75, 25) << QPoint(560, 80) << QPoint(560, 60)
+            << at(560, 280, 230, 280);
+        QTest::newRow("problem 7")
+            << 7 << QSize(800, 590) << at(5, 5, 585, 550) << at(10, 5, 585, 550)
+            << at(595, 115, 121, 24) << at(595, 45, 75, 25) << at(595, 10, 75, 25)
+            << QPoint(595, 80) << QPoint(595, 115) << at(595, 195, 195, 355);
+        QTest::newRow("problem 8")
+            << 8 << std << at(5, 5, 550, 560) << at(10, 5, 550, 560) << at(560, 184, 121, 24)
+            << at(560, 112, 75, 25) << at(560, 82, 75, 25) << QPoint(560, 232) << QPoint(560, 212)
+            << at(560, 280, 230, 280);
+        QTest::newRow("problem 9")
+            << 9 << std << at(5, 5, 530, 550) << at(10, 5, 530, 550) << at(540, 160, 40, 24)
+            << at(590, 160, 40, 25) << at(640, 160, 75, 25) << QPoint(540, 72) << QPoint(540, 52)
+            << at(540, 275, 240, 275);
+        QTest::newRow("problem 10")
+            << 10 << std << at(5, 5, 480, 560) << at(10, 5, 480, 560) << at(490, 110, 41, 24)
+            << at(540, 110, 41, 25) << at(590, 110, 73, 25) << QPoint(490, 64) << QPoint(490, 34)
+            << at(490, 210, 300, 350);
     }
     void geometry()
     {
@@ -170,20 +171,20 @@ private Q_SLOTS:
         QFETCH(QPoint, label1);
         QFETCH(QPoint, label2);
         QFETCH(QRect, statement);
-        auto w = makeWindow(p);
+        auto w = makeWindow(m_record, p);
         QCOMPARE(w->size(), window);
         QCOMPARE(w->minimumSize(), window);
         QCOMPARE(w->maximumSize(), window);
-        QCOMPARE(child<QWidget>(w.get(), "Panel1")->geometry(), panel);
-        QCOMPARE(child<QWidget>(w.get(), "PaintBox1")->geometry(), paintBox);
-        QCOMPARE(child<QWidget>(w.get(), "PaintBox1")->parentWidget()->objectName(),
-                 QString("Panel1"));
+        QCOMPARE(child<QWidget>(w.get(), "figurePanel")->geometry(), panel);
+        QCOMPARE(child<QWidget>(w.get(), "figureBox")->geometry(), paintBox);
+        QCOMPARE(child<QWidget>(w.get(), "figureBox")->parentWidget()->objectName(),
+                 QString("figurePanel"));
         QCOMPARE(edit(w.get())->geometry(), answer);
         QCOMPARE(ok(w.get())->geometry(), okButton);
-        QCOMPARE(child<QWidget>(w.get(), "Button2")->geometry(), nextButton);
-        QCOMPARE(child<QWidget>(w.get(), "Label1")->pos(), label1);
-        QCOMPARE(child<QWidget>(w.get(), "Label2")->pos(), label2);
-        QCOMPARE(child<QWidget>(w.get(), "RichEdit1")->geometry(), statement);
+        QCOMPARE(child<QWidget>(w.get(), "nextButton")->geometry(), nextButton);
+        QCOMPARE(child<QWidget>(w.get(), "answerStatus")->pos(), label1);
+        QCOMPARE(child<QWidget>(w.get(), "correctAnswer")->pos(), label2);
+        QCOMPARE(child<QWidget>(w.get(), "statementView")->geometry(), statement);
     }
 
     void initialState_data()
@@ -194,36 +195,36 @@ private Q_SLOTS:
         QTest::addColumn<bool>("tooltips");
         QTest::addColumn<QString>("panelTip");
         QTest::addColumn<QString>("windowTip");
-        QTest::newRow("Tprobl1") << 1 << "Пространственная статика"
-                                 << "" << true << "Смотри внимательно рисунок!"
-                                 << "";
-        QTest::newRow("Tprobl2") << 2 << "Момент силы"
-                                 << "" << true << ""
-                                 << "";
-        QTest::newRow("Tprobl3") << 3 << " Уравнение 3-х угловых скоростей "
-                                 << "" << true << ""
-                                 << "";
-        QTest::newRow("Tprobl4") << 4 << "Сложное движение точки"
-                                 << "" << false << ""
-                                 << "";
-        QTest::newRow("Tprobl5") << 5 << "Кинематика плоского движения"
-                                 << "" << false << ""
-                                 << "";
-        QTest::newRow("Tprobl6") << 6 << "Ферма"
-                                 << "" << true << "Не забывайте про знак усилия!"
-                                 << "Используйте метод Риттера!";
-        QTest::newRow("Tprobl7") << 7 << "Уравнение Лагранжа 2-го рода    "
-                                 << "" << false << ""
-                                 << "";
-        QTest::newRow("Tpr8") << 8 << "Ферма"
-                              << "" << false << ""
-                              << "";
-        QTest::newRow("Tprobl9") << 9 << "Плоское движение"
-                                 << " " << true << ""
-                                 << "";
-        QTest::newRow("Tpr10") << 10 << "Кинетическая энергия"
-                               << "" << false << ""
-                               << "";
+        QTest::newRow("problem 1") << 1 << "Пространственная статика"
+                                   << "" << true << "Смотри внимательно рисунок!"
+                                   << "";
+        QTest::newRow("problem 2") << 2 << "Момент силы"
+                                   << "" << true << ""
+                                   << "";
+        QTest::newRow("problem 3") << 3 << " Уравнение 3-х угловых скоростей "
+                                   << "" << true << ""
+                                   << "";
+        QTest::newRow("problem 4") << 4 << "Сложное движение точки"
+                                   << "" << false << ""
+                                   << "";
+        QTest::newRow("problem 5") << 5 << "Кинематика плоского движения"
+                                   << "" << false << ""
+                                   << "";
+        QTest::newRow("problem 6") << 6 << "Ферма"
+                                   << "" << true << "Не забывайте про знак усилия!"
+                                   << "Используйте метод Риттера!";
+        QTest::newRow("problem 7") << 7 << "Уравнение Лагранжа 2-го рода    "
+                                   << "" << false << ""
+                                   << "";
+        QTest::newRow("problem 8") << 8 << "Ферма"
+                                   << "" << false << ""
+                                   << "";
+        QTest::newRow("problem 9") << 9 << "Плоское движение"
+                                   << " " << true << ""
+                                   << "";
+        QTest::newRow("problem 10") << 10 << "Кинетическая энергия"
+                                    << "" << false << ""
+                                    << "";
     }
     void initialState()
     {
@@ -233,39 +234,40 @@ private Q_SLOTS:
         QFETCH(bool, tooltips);
         QFETCH(QString, panelTip);
         QFETCH(QString, windowTip);
-        auto w = makeWindow(p);
+        auto w = makeWindow(m_record, p);
         QCOMPARE(w->windowTitle(), caption);
         QCOMPARE(edit(w.get())->text(), answer);
         QVERIFY(!ok(w.get())->isEnabled());
         QCOMPARE(ok(w.get())->text(), QString("Ok"));
-        QCOMPARE(child<QPushButton>(w.get(), "Button2")->text(), QString("Далее.."));
+        QCOMPARE(child<QPushButton>(w.get(), "nextButton")->text(), QString("Далее.."));
         QCOMPARE(label1(w.get()), QString("Введите ответ:"));
-        // The label is as wide as its text in its own font (bold in Tprobl1).
-        QLabel* prompt = child<QLabel>(w.get(), "Label1");
+        // The label is as wide as its text in its own font (bold in problem 1's window).
+        QLabel* prompt = child<QLabel>(w.get(), "answerStatus");
         QVERIFY(prompt->width() >= prompt->fontMetrics().horizontalAdvance(prompt->text()));
-        QCOMPARE(child<QLabel>(w.get(), "Label2")->text(), QString());
-        QVERIFY(child<QTextEdit>(w.get(), "RichEdit1")->isReadOnly());
+        QCOMPARE(child<QLabel>(w.get(), "correctAnswer")->text(), QString());
+        QVERIFY(child<QTextEdit>(w.get(), "statementView")->isReadOnly());
         QCOMPARE(ok(w.get())->toolTip(), tooltips ? QString("Можно еще вернуться!") : QString());
-        QCOMPARE(child<QWidget>(w.get(), "Panel1")->toolTip(), panelTip);
+        QCOMPARE(child<QWidget>(w.get(), "figurePanel")->toolTip(), panelTip);
         QCOMPARE(w->toolTip(), windowTip);
 
         const QFont font = w->font();
         QCOMPARE(font.pixelSize(), p == 5 ? 17 : 13);
         QCOMPARE(font.bold(), p == 5);
-        QCOMPARE(child<QLabel>(w.get(), "Label1")->font().bold(), p == 1 || p == 5);
-        QCOMPARE(child<QLabel>(w.get(), "L3")->font().pixelSize(), 17);
-        QVERIFY(child<QLabel>(w.get(), "L3")->font().bold());
-        for (const char* name : {"Panel1", "PaintBox1", "Edit1", "Button1", "Button2", "Label1",
-                                 "Label2", "RichEdit1", "L3"})
+        QCOMPARE(child<QLabel>(w.get(), "answerStatus")->font().bold(), p == 1 || p == 5);
+        QCOMPARE(child<QLabel>(w.get(), "secondsLabel")->font().pixelSize(), 17);
+        QVERIFY(child<QLabel>(w.get(), "secondsLabel")->font().bold());
+        for (const char* name :
+             {"figurePanel", "figureBox", "answerField", "okButton", "nextButton", "answerStatus",
+              "correctAnswer", "statementView", "secondsLabel"})
             QVERIFY2(!child<QWidget>(w.get(), name)->accessibleName().isEmpty(), name);
     }
 
     // The seconds label hugs the right edge and spans the window's height.
     void secondsLabel()
     {
-        auto w = makeWindow(7);
+        auto w = makeWindow(m_record, 7);
         w->setSecondsText("Тест завершен");
-        QLabel* l3 = child<QLabel>(w.get(), "L3");
+        QLabel* l3 = child<QLabel>(w.get(), "secondsLabel");
         QCOMPARE(l3->text(), QString("Тест завершен"));
         QCOMPARE(l3->geometry().right(), w->width() - 1);
         QCOMPARE(l3->geometry().top(), 0);
@@ -289,7 +291,7 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(QString, text);
         for (int p : {1, 9}) {
-            auto w = makeWindow(p);
+            auto w = makeWindow(m_record, p);
             const QString before = edit(w.get())->text();
             m_services->beeps = 0;
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -303,7 +305,7 @@ private Q_SLOTS:
 
     void typingEnablesOk()
     {
-        auto w = makeWindow(2);
+        auto w = makeWindow(m_record, 2);
         QTest::keyClicks(edit(w.get()), "-0123456789");
         QCOMPARE(edit(w.get())->text(), QString("-0123456789"));
         QTest::keyClick(edit(w.get()), Qt::Key_Backspace);
@@ -340,7 +342,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, kept);
         QFETCH(int, beeps);
-        auto w = makeWindow(3);
+        auto w = makeWindow(m_record, 3);
         w->show();
         QLineEdit* field = edit(w.get());
         if (route == "paste key") {
@@ -351,7 +353,7 @@ private Q_SLOTS:
             QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                                     field->mapToGlobal(QPoint(5, 5)));
             QCoreApplication::sendEvent(field, &event);
-            QMenu* menu = field->findChild<QMenu*>("Edit1Menu");
+            QMenu* menu = field->findChild<QMenu*>("answerFieldMenu");
             QVERIFY(menu && menu->isVisible());
             QAction* paste = nullptr;
             for (QAction* action : menu->actions()) {
@@ -383,7 +385,7 @@ private Q_SLOTS:
     // are the ones the field takes.
     void answerMenu()
     {
-        auto w = makeWindow(3);
+        auto w = makeWindow(m_record, 3);
         QLineEdit* field = edit(w.get());
         QTest::keyClicks(field, "-12");
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
@@ -400,7 +402,7 @@ private Q_SLOTS:
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                                 field->mapToGlobal(QPoint(5, 5)));
         QCoreApplication::sendEvent(field, &event);
-        QMenu* menu = field->findChild<QMenu*>("Edit1Menu");
+        QMenu* menu = field->findChild<QMenu*>("answerFieldMenu");
         QVERIFY(menu);
         QStringList texts;
         for (QAction* action : menu->actions()) {
@@ -415,20 +417,20 @@ private Q_SLOTS:
     // Return and Enter press the focused button; in the answer field Enter stays a refused key.
     void returnPressesFocusedButton()
     {
-        auto w = makeWindow(2, 12);
+        auto w = makeWindow(m_record, 2, 12);
         w->show();
         QTest::keyClicks(edit(w.get()), "12");
         QTest::keyClick(edit(w.get()), Qt::Key_Return);
         QCOMPARE(m_services->beeps, 1);
-        QCOMPARE(TestState.SlotAttempts[1], 0);
+        QCOMPARE(m_record.slotAttempts[1], 0);
 
         ok(w.get())->setFocus();
         QTest::keyClick(ok(w.get()), Qt::Key_Return);
-        QCOMPARE(TestState.SlotAttempts[1], 1);
-        QCOMPARE(TestState.SlotScore[1], 5);
+        QCOMPARE(m_record.slotAttempts[1], 1);
+        QCOMPARE(m_record.slotScore[1], 5);
         QCOMPARE(label1(w.get()), QString("Ответ принят"));
 
-        QPushButton* next = child<QPushButton>(w.get(), "Button2");
+        QPushButton* next = child<QPushButton>(w.get(), "nextButton");
         next->setFocus();
         QTest::keyClick(next, Qt::Key_Enter, Qt::KeypadModifier);
         QVERIFY(!w->isVisible());
@@ -446,7 +448,7 @@ private Q_SLOTS:
         QTest::newRow("minus alone") << 2 << "-" << 0 << "0";
         QTest::newRow("minus zero") << 2 << "-0" << 0 << "-0";
         QTest::newRow("leading zeros") << 2 << "007" << 7 << "007";
-        QTest::newRow("after Tprobl9's blank") << 9 << "12" << 12 << " 12";
+        QTest::newRow("after problem 9's blank") << 9 << "12" << 12 << " 12";
     }
     void accepted()
     {
@@ -454,7 +456,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(int, value);
         QFETCH(QString, field);
-        auto w = makeWindow(p, 12, "SOL");
+        auto w = makeWindow(m_record, p, 12, "SOL");
         const int k = w->traits().slot;
         QSignalSpy attempts(w.get(), &ProblemWindow::attemptsChanged);
         edit(w.get())->end(false);
@@ -463,17 +465,17 @@ private Q_SLOTS:
 
         QCOMPARE(m_services->errors, QStringList());
         QCOMPARE(edit(w.get())->text(), field);
-        QCOMPARE(TestState.SlotGivenAnswer[k], value);
-        QCOMPARE(TestState.SlotScore[k], value == 12 ? 5 : 0);
-        QCOMPARE(TestState.SlotPenalty[k], value == 12 ? 0 : -1);
-        QCOMPARE(TestState.SlotAttempts[k], 1);
-        QCOMPARE(TestState.SlotSolution[k], QString("SOL"));
+        QCOMPARE(m_record.slotGivenAnswer[k], value);
+        QCOMPARE(m_record.slotScore[k], value == 12 ? 5 : 0);
+        QCOMPARE(m_record.slotPenalty[k], value == 12 ? 0 : -1);
+        QCOMPARE(m_record.slotAttempts[k], 1);
+        QCOMPARE(m_record.slotSolution[k], QString("SOL"));
         QCOMPARE(attempts.size(), 1);
         QCOMPARE(attempts[0][0].toInt(), k);
         QCOMPARE(attempts[0][1].toString(), QString("1/"));
         QVERIFY(!ok(w.get())->isEnabled());
         QCOMPARE(label1(w.get()), QString("Ответ принят"));
-        QCOMPARE(lastLogLine(), "1) 10:00:00" + cp1251(LogLabel(k) + field) + "\r");
+        QCOMPARE(lastLogLine(), "1) 10:00:00" + cp1251(logLabel(k) + field) + "\r");
     }
 
     // Text that is no integer: the error box, and nothing else changes.
@@ -485,13 +487,13 @@ private Q_SLOTS:
         QTest::newRow("two minus signs") << 2 << "--1";
         QTest::newRow("minus inside") << 2 << "1-2";
         QTest::newRow("beyond 32 bits") << 2 << "2147483648";
-        QTest::newRow("trailing blank in Tprobl9") << 9 << "12 ";
+        QTest::newRow("trailing blank in problem 9") << 9 << "12 ";
     }
     void refused()
     {
         QFETCH(int, p);
         QFETCH(QString, text);
-        auto w = makeWindow(p);
+        auto w = makeWindow(m_record, p);
         const int k = w->traits().slot;
         QSignalSpy attempts(w.get(), &ProblemWindow::attemptsChanged);
         edit(w.get())->setText("5"); // a change first, so that Ok is enabled
@@ -502,23 +504,23 @@ private Q_SLOTS:
         QCOMPARE(edit(w.get())->text(), text);
         QVERIFY(ok(w.get())->isEnabled());
         QCOMPARE(label1(w.get()), QString());
-        QCOMPARE(TestState.SlotAttempts[k], 0);
-        QCOMPARE(TestState.SlotPenalty[k], 0);
-        QCOMPARE(TestState.SlotSolution[k], QString("-"));
+        QCOMPARE(m_record.slotAttempts[k], 0);
+        QCOMPARE(m_record.slotPenalty[k], 0);
+        QCOMPARE(m_record.slotSolution[k], QString("-"));
         QCOMPARE(attempts.size(), 0);
-        QCOMPARE(int(TestState.AnswerSerial), 0);
+        QCOMPARE(int(m_record.answerSerial), 0);
     }
 
-    // Typing 12 in front of Tprobl9's blank leaves a trailing blank, which is refused.
+    // Typing 12 in front of problem 9's blank leaves a trailing blank, which is refused.
     void typedBeforeTheBlank()
     {
-        auto w = makeWindow(9);
+        auto w = makeWindow(m_record, 9);
         edit(w.get())->home(false);
         QTest::keyClicks(edit(w.get()), "12");
         QCOMPARE(edit(w.get())->text(), QString("12 "));
         ok(w.get())->click();
         QCOMPARE(m_services->errors.size(), 1);
-        QCOMPARE(TestState.SlotAttempts[3], 0);
+        QCOMPARE(m_record.slotAttempts[3], 0);
     }
 
     // Right then wrong: the score stays, the penalty counts; "Ok" needs a change each time.
@@ -526,63 +528,63 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("p");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("Tprobl1") << 1 << "/";
-        QTest::newRow("Tprobl6") << 6 << "/ ";
+        QTest::newRow("problem 1") << 1 << "/";
+        QTest::newRow("problem 6") << 6 << "/ ";
     }
     void secondAnswer()
     {
         QFETCH(int, p);
         QFETCH(QString, suffix);
-        auto w = makeWindow(p, 12);
+        auto w = makeWindow(m_record, p, 12);
         const int k = w->traits().slot;
         QSignalSpy attempts(w.get(), &ProblemWindow::attemptsChanged);
         QTest::keyClicks(edit(w.get()), "12");
         ok(w.get())->click();
         ok(w.get())->click(); // disabled: no second acceptance of the same text
-        QCOMPARE(TestState.SlotAttempts[k], 1);
+        QCOMPARE(m_record.slotAttempts[k], 1);
         QTest::keyClick(edit(w.get()), Qt::Key_Backspace);
         QVERIFY(ok(w.get())->isEnabled());
         ok(w.get())->click();
-        QCOMPARE(TestState.SlotScore[k], 5);
-        QCOMPARE(TestState.SlotPenalty[k], -1);
-        QCOMPARE(SlotPoints(k), 4);
-        QCOMPARE(TestState.SlotGivenAnswer[k], 1);
+        QCOMPARE(m_record.slotScore[k], 5);
+        QCOMPARE(m_record.slotPenalty[k], -1);
+        QCOMPARE(m_record.slotPoints(k), 4);
+        QCOMPARE(m_record.slotGivenAnswer[k], 1);
         QCOMPARE(attempts.size(), 2);
         QCOMPARE(attempts[1][1].toString(), "2" + suffix);
-        QCOMPARE(lastLogLine(), "2) 10:00:00" + cp1251(LogLabel(k)) + "1\r");
+        QCOMPARE(lastLogLine(), "2) 10:00:00" + cp1251(logLabel(k)) + "1\r");
     }
 
     // "Ok" compares with the expected answer and stores the solution the problem gives.
     void solutionOfTheProblem()
     {
-        auto w = makeWindow(1, -616, "\r I= -280+(-140)+(-196)= -616");
+        auto w = makeWindow(m_record, 1, -616, "\r I= -280+(-140)+(-196)= -616");
         QTest::keyClicks(edit(w.get()), "-616");
         ok(w.get())->click();
-        QCOMPARE(TestState.SlotScore[1], 5);
-        QCOMPARE(TestState.SlotSolution[1], QString("\r I= -280+(-140)+(-196)= -616"));
+        QCOMPARE(m_record.slotScore[1], 5);
+        QCOMPARE(m_record.slotSolution[1], QString("\r I= -280+(-140)+(-196)= -616"));
     }
 
     void hideExtras_data()
     {
         QTest::addColumn<int>("p");
         QTest::addColumn<QString>("after");
-        QTest::newRow("Tprobl1") << 1 << "Ответ принят";
-        QTest::newRow("Tprobl5") << 5 << "";
-        QTest::newRow("Tprobl6") << 6 << "Ответ можно исправить";
-        QTest::newRow("Tprobl9") << 9 << "Ответ принят";
-        QTest::newRow("Tpr8") << 8 << "";
-        QTest::newRow("Tpr10") << 10 << "";
+        QTest::newRow("problem 1") << 1 << "Ответ принят";
+        QTest::newRow("problem 5") << 5 << "";
+        QTest::newRow("problem 6") << 6 << "Ответ можно исправить";
+        QTest::newRow("problem 9") << 9 << "Ответ принят";
+        QTest::newRow("problem 8") << 8 << "";
+        QTest::newRow("problem 10") << 10 << "";
     }
     void hideExtras()
     {
         QFETCH(int, p);
         QFETCH(QString, after);
-        auto w = makeWindow(p);
+        auto w = makeWindow(m_record, p);
         w->show();
         edit(w.get())->end(false);
         QTest::keyClicks(edit(w.get()), "3");
         ok(w.get())->click();
-        child<QPushButton>(w.get(), "Button2")->click();
+        child<QPushButton>(w.get(), "nextButton")->click();
         QVERIFY(!w->isVisible());
         QCOMPARE(label1(w.get()), after);
         // Shown again with the state it had.
@@ -591,10 +593,11 @@ private Q_SLOTS:
         QVERIFY(edit(w.get())->text().endsWith("3"));
     }
 
-    // Tprobl6, whose "Далее.." writes Label1: the close box hides without that extra step.
+    // Problem 6, whose "Далее.." writes the answer status: the close box hides without that extra
+    // step.
     void closeBoxOnlyHides()
     {
-        auto w = makeWindow(6);
+        auto w = makeWindow(m_record, 6);
         w->show();
         QTest::keyClicks(edit(w.get()), "8");
         QVERIFY(w->close());
@@ -607,29 +610,29 @@ private Q_SLOTS:
     void paintWritesStatement()
     {
         FakeProblemLog log;
-        auto w = makeWindow(6, 12, "S", &log);
+        auto w = makeWindow(m_record, 6, 12, "S", &log);
         QFile::remove("text5.rtf");
-        child<QWidget>(w.get(), "PaintBox1")->grab();
+        child<QWidget>(w.get(), "figureBox")->grab();
         QCOMPARE(log.paints, 1);
         QFile file("text5.rtf");
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil MS Sans Serif;}}\r\n\\fs20 " +
                                      cp1251("Найти силу.") + " \\par\r\n}\r\n");
-        QVERIFY(child<QTextEdit>(w.get(), "RichEdit1")->toPlainText().contains("Найти силу."));
+        QVERIFY(child<QTextEdit>(w.get(), "statementView")->toPlainText().contains("Найти силу."));
         QCOMPARE(m_services->errors, QStringList());
     }
 
     void windowWithoutProblemWritesNothing()
     {
-        ProblemWindow w(windowTraits(2), nullptr);
+        ProblemWindow w(windowTraits(2), m_record, nullptr);
         QFile::remove("text1.rtf");
         RecordingCanvas canvas(550, 560);
-        w.PaintBox1Paint(canvas);
+        w.paintFigure(canvas);
         QVERIFY(canvas.calls().isEmpty());
         QVERIFY(!QFile::exists("text1.rtf"));
         QTest::keyClicks(edit(&w), "0");
         ok(&w)->click();
-        QCOMPARE(TestState.SlotAttempts[1], 1);
+        QCOMPARE(m_record.slotAttempts[1], 1);
     }
 
     // A statement file that cannot be written is reported once, not on every repaint, and
@@ -637,31 +640,31 @@ private Q_SLOTS:
     void statementFailureReportedOnce()
     {
         FakeProblemLog log;
-        auto w = makeWindow(7, 33, "S", &log);
+        auto w = makeWindow(m_record, 7, 33, "S", &log);
         QFile::remove("text4.rtf");
         QVERIFY(QDir().mkdir("text4.rtf"));
         RecordingCanvas canvas(585, 550);
         for (int i = 0; i < 3; ++i)
-            w->PaintBox1Paint(canvas);
+            w->paintFigure(canvas);
         QCOMPARE(m_services->errors.size(), 0); // posted, not shown from inside the paint
         QCoreApplication::sendPostedEvents();
         QTest::qWait(1);
         QCOMPARE(m_services->errors.size(), 1);
         QVERIFY(m_services->errors[0].contains("text4.rtf"));
-        w->PaintBox1Paint(canvas);
+        w->paintFigure(canvas);
         QTest::qWait(1);
         QCOMPARE(m_services->errors.size(), 1);
 
         QTest::keyClicks(edit(w.get()), "33");
         ok(w.get())->click();
-        QCOMPARE(TestState.SlotScore[4], 5);
+        QCOMPARE(m_record.slotScore[4], 5);
 
         QVERIFY(QDir().rmdir("text4.rtf"));
-        w->PaintBox1Paint(canvas);
+        w->paintFigure(canvas);
         QVERIFY(QFile::exists("text4.rtf"));
         QVERIFY(QFile::remove("text4.rtf"));
         QVERIFY(QDir().mkdir("text4.rtf"));
-        w->PaintBox1Paint(canvas);
+        w->paintFigure(canvas);
         QTest::qWait(1);
         QCOMPARE(m_services->errors.size(), 2);
         QCOMPARE(log.paints, 6);
@@ -680,14 +683,14 @@ private Q_SLOTS:
     void statementShownWhenItsFileFails()
     {
         QFETCH(bool, clears);
-        auto w = makeWindow(2, 1, "S", nullptr, clears);
-        QTextEdit* view = child<QTextEdit>(w.get(), "RichEdit1");
+        auto w = makeWindow(m_record, 2, 1, "S", nullptr, clears);
+        QTextEdit* view = child<QTextEdit>(w.get(), "statementView");
         QFile::remove("text1.rtf");
         QVERIFY(QDir().mkdir("text1.rtf"));
         RecordingCanvas canvas(550, 560);
-        QVERIFY(!w->StatementFile(1, FakeProblem(nullptr, 1, "S").statementLines()));
+        QVERIFY(!w->showStatement(1, FakeProblem(nullptr, 1, "S").statementLines()));
         QVERIFY(view->toPlainText().contains("Найти силу."));
-        w->PaintBox1Paint(canvas);
+        w->paintFigure(canvas);
         QVERIFY(view->toPlainText().contains("Найти силу."));
         QTest::qWait(1);
         QCOMPARE(m_services->errors.size(), 1);
@@ -699,17 +702,17 @@ private Q_SLOTS:
     // pointed to keeps its bytes.
     void linkInPlaceOfStatementNotFollowed()
     {
-        auto w = makeWindow(1);
+        auto w = makeWindow(m_record, 1);
         QFile::remove("text1.rtf");
         QVERIFY(writeTextFile("target.txt", {"keep"}));
         QVERIFY(QFile::link("target.txt", "text1.rtf"));
         RecordingCanvas canvas(550, 560);
-        w->PaintBox1Paint(canvas);
+        w->paintFigure(canvas);
         QCOMPARE(entryKind("text1.rtf"), EntryKind::Regular);
         QFile target("target.txt");
         QVERIFY(target.open(QIODevice::ReadOnly));
         QCOMPARE(target.readAll(), QByteArray("keep\r\n"));
-        QVERIFY(child<QTextEdit>(w.get(), "RichEdit1")->toPlainText().contains("Найти силу."));
+        QVERIFY(child<QTextEdit>(w.get(), "statementView")->toPlainText().contains("Найти силу."));
         QCOMPARE(m_services->errors, QStringList());
         QVERIFY(QFile::remove("target.txt"));
     }
@@ -717,7 +720,7 @@ private Q_SLOTS:
     // After the review no answer is taken: Ok stays disabled whatever the field does.
     void reviewEndsAnswering()
     {
-        auto w = makeWindow(5);
+        auto w = makeWindow(m_record, 5);
         QTest::keyClicks(edit(w.get()), "4");
         QVERIFY(ok(w.get())->isEnabled());
         w->endAnswering();
@@ -726,15 +729,15 @@ private Q_SLOTS:
         QVERIFY(!ok(w.get())->isEnabled());
         edit(w.get())->setText("12");
         QVERIFY(!ok(w.get())->isEnabled());
-        w->Button1Click();
-        QCOMPARE(TestState.SlotAttempts[3], 0);
+        w->submitAnswer();
+        QCOMPARE(m_record.slotAttempts[3], 0);
         QCOMPARE(label1(w.get()), QString("Ваш ответ 4"));
         // The carriage return of a solution starts a new line on screen.
-        QCOMPARE(child<QLabel>(w.get(), "Label2")->text(), QString("\n I= 5"));
+        QCOMPARE(child<QLabel>(w.get(), "correctAnswer")->text(), QString("\n I= 5"));
     }
 
-    // After the review "Далее.." leaves the given answer in Label1 in every window, also in
-    // those whose "Далее.." otherwise empties it or invites a correction.
+    // After the review "Далее.." leaves the given answer in the answer status in every window, also
+    // in those whose "Далее.." otherwise empties it or invites a correction.
     void reviewSurvivesHiding_data()
     {
         QTest::addColumn<int>("p");
@@ -744,38 +747,24 @@ private Q_SLOTS:
     void reviewSurvivesHiding()
     {
         QFETCH(int, p);
-        auto w = makeWindow(p);
+        auto w = makeWindow(m_record, p);
         w->show();
         w->endAnswering();
         w->setReviewTexts("Ваш ответ 4", " S");
-        child<QPushButton>(w.get(), "Button2")->click();
+        child<QPushButton>(w.get(), "nextButton")->click();
         QVERIFY(!w->isVisible());
         QCOMPARE(label1(w.get()), QString("Ваш ответ 4"));
     }
 
-    // The ten window classes carry their own layout and problem number.
-    void windowClasses()
+    // The ten windows, each made from its own row, carry their own layout and problem number.
+    void windowsFromTheTable()
     {
         for (int p = 1; p <= 10; ++p)
-            TestState.VariantParams[p] = firstParams();
-        const std::vector<std::pair<std::unique_ptr<ProblemWindow>, int>> windows = [] {
-            std::vector<std::pair<std::unique_ptr<ProblemWindow>, int>> v;
-            v.emplace_back(std::make_unique<Tprobl1>(), 1);
-            v.emplace_back(std::make_unique<Tprobl2>(), 2);
-            v.emplace_back(std::make_unique<Tprobl3>(), 3);
-            v.emplace_back(std::make_unique<Tprobl4>(), 4);
-            v.emplace_back(std::make_unique<Tprobl5>(), 5);
-            v.emplace_back(std::make_unique<Tprobl6>(), 6);
-            v.emplace_back(std::make_unique<Tprobl7>(), 7);
-            v.emplace_back(std::make_unique<Tpr8>(), 8);
-            v.emplace_back(std::make_unique<Tprobl9>(), 9);
-            v.emplace_back(std::make_unique<Tpr10>(), 10);
-            return v;
-        }();
-        for (const auto& [window, p] : windows) {
+            m_record.variantParams[p] = firstParams();
+        for (int p = 1; p <= 10; ++p) {
+            const std::unique_ptr<ProblemWindow> window = makeProblemWindow(p, m_record);
             QCOMPARE(window->traits().problem, p);
-            QCOMPARE(window->objectName(),
-                     QString(window->metaObject()->className()).remove(QLatin1String("mech::")));
+            QCOMPARE(window->objectName(), QStringLiteral("problemWindow%1").arg(p));
             QVERIFY(!window->isVisible());
         }
     }

@@ -1,4 +1,4 @@
-#include "state/teststate.h"
+#include "state/runrecord.h"
 #include "state/variant.h"
 
 #include <QTest>
@@ -36,14 +36,15 @@ public:
 
 } // namespace
 
-class TestTestState : public QObject
+class TestRunRecord : public QObject
 {
     Q_OBJECT
+    RunRecord m_record;
 private Q_SLOTS:
     void init()
     {
-        TestState.SlotGivenAnswer = {};
-        InitTestState();
+        m_record.slotGivenAnswer = {};
+        m_record.resetScores();
     }
 
     void drawsInTheGivenOrder()
@@ -51,7 +52,7 @@ private Q_SLOTS:
         ScriptedRandom random;
         random.ints = {47};
         random.reals = {0.2, 0.7, 0.5, 0.99, 0.49};
-        DrawVariant(random);
+        drawVariant(m_record, random);
 
         QCOMPARE(random.kinds, QString("irrrrr") + QString(90, QLatin1Char('i')));
         QCOMPARE(random.ranges.front(), 89);
@@ -60,15 +61,15 @@ private Q_SLOTS:
                 QCOMPARE(random.ranges[static_cast<size_t>(1 + (p - 1) * 9 + (c - 1))],
                          qint32(ParamRanges[p][c]));
         }
-        QCOMPARE(int(TestState.VariantNumber), 57);
+        QCOMPARE(int(m_record.variantNumber), 57);
         // 0.5 rounds half to even, to 0: the first alternative.
         const std::array<int, 6> expected{0, 1, 4, 5, 10, 6};
         for (int k = 1; k <= 5; ++k)
-            QCOMPARE(int(TestState.SlotProblem[k]), expected[k]);
+            QCOMPARE(int(m_record.slotProblem[k]), expected[k]);
         // Past the script every integer draw is n - 1, so every entry is its range.
         for (int p = 1; p <= 10; ++p) {
             for (int c = 1; c <= 9; ++c)
-                QCOMPARE(TestState.VariantParams[p][c], ParamRanges[p][c]);
+                QCOMPARE(m_record.variantParams[p][c], ParamRanges[p][c]);
         }
     }
 
@@ -77,11 +78,11 @@ private Q_SLOTS:
         ScriptedRandom random;
         random.ints = std::vector<qint32>(91, 0);
         random.reals = {0.0, 0.0, 0.0, 0.0, 0.0};
-        DrawVariant(random);
-        QCOMPARE(int(TestState.VariantNumber), 10);
+        drawVariant(m_record, random);
+        QCOMPARE(int(m_record.variantNumber), 10);
         for (int k = 1; k <= 5; ++k)
-            QCOMPARE(int(TestState.SlotProblem[k]), ProblemSlot[k][0]);
-        QCOMPARE(TestState.VariantParams[7], firstParams());
+            QCOMPARE(int(m_record.slotProblem[k]), kProblemSlot[k][0]);
+        QCOMPARE(m_record.variantParams[7], firstParams());
     }
 
     // Many seeded runs: every entry within its range, the variant number within 10..98, each
@@ -91,17 +92,17 @@ private Q_SLOTS:
         std::array<std::array<bool, 2>, 6> seen{};
         for (quint32 seed = 1; seed <= 300; ++seed) {
             SeededRandom random(seed);
-            DrawVariant(random);
-            QVERIFY(TestState.VariantNumber >= 10 && TestState.VariantNumber <= 98);
+            drawVariant(m_record, random);
+            QVERIFY(m_record.variantNumber >= 10 && m_record.variantNumber <= 98);
             for (int k = 1; k <= 5; ++k) {
-                const int p = TestState.SlotProblem[k];
-                QVERIFY2(p == ProblemSlot[k][0] || p == ProblemSlot[k][1],
+                const int p = m_record.slotProblem[k];
+                QVERIFY2(p == kProblemSlot[k][0] || p == kProblemSlot[k][1],
                          qPrintable(QString::number(k)));
-                seen[k][p == ProblemSlot[k][1] ? 1 : 0] = true;
+                seen[k][p == kProblemSlot[k][1] ? 1 : 0] = true;
             }
             for (int p = 1; p <= 10; ++p) {
                 for (int c = 1; c <= 9; ++c) {
-                    const int v = TestState.VariantParams[p][c];
+                    const int v = m_record.variantParams[p][c];
                     QVERIFY(v >= 1 && v <= ParamRanges[p][c]);
                 }
             }
@@ -113,24 +114,24 @@ private Q_SLOTS:
     void sameSeedSameVariant()
     {
         SeededRandom first(1234);
-        DrawVariant(first);
-        const auto params = TestState.VariantParams;
-        const auto slots = TestState.SlotProblem;
+        drawVariant(m_record, first);
+        const auto params = m_record.variantParams;
+        const auto slots = m_record.slotProblem;
         SeededRandom second(1234);
-        DrawVariant(second);
-        QVERIFY(TestState.VariantParams == params);
-        QVERIFY(TestState.SlotProblem == slots);
+        drawVariant(m_record, second);
+        QVERIFY(m_record.variantParams == params);
+        QVERIFY(m_record.slotProblem == slots);
     }
 
     void initResetsSlots()
     {
-        RecordAnswer(2, 3, 1, 2, "x");
-        InitTestState();
+        m_record.recordAnswer(2, 3, 1, 2, "x");
+        m_record.resetScores();
         for (int k = 1; k <= 5; ++k) {
-            QCOMPARE(TestState.SlotScore[k], 0);
-            QCOMPARE(TestState.SlotPenalty[k], 0);
-            QCOMPARE(TestState.SlotAttempts[k], 0);
-            QCOMPARE(TestState.SlotSolution[k], QString("-"));
+            QCOMPARE(m_record.slotScore[k], 0);
+            QCOMPARE(m_record.slotPenalty[k], 0);
+            QCOMPARE(m_record.slotAttempts[k], 0);
+            QCOMPARE(m_record.slotSolution[k], QString("-"));
         }
     }
 
@@ -154,34 +155,34 @@ private Q_SLOTS:
         QFETCH(int, score);
         QFETCH(int, penalty);
         for (const QChar c : answers)
-            RecordAnswer(3, 9, c == QLatin1Char('r') ? 12 : 13, 12, "S");
-        QCOMPARE(SlotPoints(3), points);
-        QCOMPARE(TestState.SlotScore[3], score);
-        QCOMPARE(TestState.SlotPenalty[3], penalty);
-        QCOMPARE(TestState.SlotAttempts[3], int(answers.size()));
-        QCOMPARE(TotalPoints(), points);
+            m_record.recordAnswer(3, 9, c == QLatin1Char('r') ? 12 : 13, 12, "S");
+        QCOMPARE(m_record.slotPoints(3), points);
+        QCOMPARE(m_record.slotScore[3], score);
+        QCOMPARE(m_record.slotPenalty[3], penalty);
+        QCOMPARE(m_record.slotAttempts[3], int(answers.size()));
+        QCOMPARE(m_record.totalPoints(), points);
         if (!answers.isEmpty()) {
-            QCOMPARE(TestState.SlotGivenAnswer[3], answers.endsWith(QLatin1Char('r')) ? 12 : 13);
-            QCOMPARE(TestState.SlotSolution[3], QString("S"));
+            QCOMPARE(m_record.slotGivenAnswer[3], answers.endsWith(QLatin1Char('r')) ? 12 : 13);
+            QCOMPARE(m_record.slotSolution[3], QString("S"));
         }
     }
 
     void totalSumsSlotsAndCanBeNegative()
     {
         for (int k = 1; k <= 5; ++k)
-            RecordAnswer(k, ProblemSlot[k][0], 1, 2, "S");
-        QCOMPARE(TotalPoints(), -5);
-        RecordAnswer(5, 8, 7, 7, "S");
-        QCOMPARE(TotalPoints(), 0); // slot 5 now 5 - 1, the other four -1 each
+            m_record.recordAnswer(k, kProblemSlot[k][0], 1, 2, "S");
+        QCOMPARE(m_record.totalPoints(), -5);
+        m_record.recordAnswer(5, 8, 7, 7, "S");
+        QCOMPARE(m_record.totalPoints(), 0); // slot 5 now 5 - 1, the other four -1 each
     }
 
     void slotOfProblem()
     {
         const std::array<int, 11> slots{0, 1, 1, 2, 2, 3, 5, 4, 5, 3, 4};
         for (int p = 1; p <= 10; ++p)
-            QCOMPARE(SlotOfProblem(p), slots[p]);
+            QCOMPARE(mech::slotOfProblem(p), slots[p]);
     }
 };
 
-QTEST_APPLESS_MAIN(TestTestState)
-#include "test_teststate.moc"
+QTEST_APPLESS_MAIN(TestRunRecord)
+#include "test_runrecord.moc"

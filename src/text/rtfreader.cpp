@@ -2,7 +2,7 @@
 
 #include "cp1251.h"
 
-#include "fonts.h"
+#include "platform/fonts.h"
 
 #include <QHash>
 

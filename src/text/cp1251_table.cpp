@@ -23,7 +23,7 @@ int main(int argc, char* argv[])
     QByteArray out;
     out += "// Written by mech_cp1251_table when the program was built, from Qt's windows-1251\n"
            "// codec.\n"
-           "#include \"platform/cp1251.h\"\n\n"
+           "#include \"text/cp1251.h\"\n\n"
            "namespace mech {\n\n"
            "const std::array<char16_t, 256>& cp1251Chars()\n{\n"
            "    static constexpr std::array<char16_t, 256> table{\n";

@@ -1,6 +1,6 @@
 #include "rtfreader.h"
 
-#include "fonts.h"
+#include "platform/fonts.h"
 
 #include <QColor>
 #include <QTextCharFormat>

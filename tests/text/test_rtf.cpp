@@ -1,6 +1,6 @@
 #include "platform/fonts.h"
-#include "platform/rtfreader.h"
 #include "platform/textfile.h"
+#include "text/rtfreader.h"
 
 #include <QGlyphRun>
 #include <QImage>

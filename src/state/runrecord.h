@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/textfile.h"
+#include "state/params.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+
+namespace mech {
+
+// Everything the main window, the ten problem windows and the log share during one run. The
+// program owns one and hands it to the windows; the review and the sheet make their own to
+// draw variants into. Arrays are indexed from 1 (slots 1..5, problems 1..10); entry 0 is unused.
+struct RunRecord
+{
+    // The problem that slot k's button opens: one of the slot's two alternatives.
+    std::array<quint8, 6> slotProblem{};
+    // Row p holds the nine parameter indices of problem p, each from 1 to its range.
+    std::array<ParamRow, 11> variantParams{};
+    // 10 to 98, written into the log's header.
+    quint8 variantNumber = 0;
+
+    // Per slot, shared by both alternatives of the slot.
+    std::array<qint32, 6> slotScore{};       // 0, or kFullMarks once an answer was right
+    std::array<qint32, 6> slotPenalty{};     // minus the number of wrong answers
+    std::array<qint32, 6> slotAttempts{};    // accepted answers, right or wrong
+    std::array<qint32, 6> slotGivenAnswer{}; // the integer of the last accepted answer
+    std::array<QString, 6> slotSolution{};   // worked correct answer, "-" until the first answer
+
+    // Running number of answer lines in the log; 8 bits, so 255 is followed by 0.
+    quint8 answerSerial = 0;
+    // "log.txt", open from openTestLog to closeTestLog. Left closed when it could not be
+    // created: the run then goes on without a log.
+    TextFileWriter log;
+
+    // Zero score, penalty and attempts of every slot and set every solution to "-".
+    void resetScores();
+    // Scoring of one accepted answer a to problem p in slot k, where e is the expected answer
+    // and solution the worked answer: a right answer sets the score to kFullMarks[p], a wrong
+    // one lowers the penalty by 1; then the given answer, the solution and the attempt count
+    // are updated.
+    void recordAnswer(int k, int p, qint32 a, qint32 e, const QString& solution);
+    // slotScore[k] + slotPenalty[k].
+    qint32 slotPoints(int k) const;
+    // The sum of slotPoints over the five slots; negative when wrong answers outweigh.
+    qint32 totalPoints() const;
+};
+
+// Points for a right answer to problem p.
+inline constexpr std::array<qint32, 11> kFullMarks{0, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
+
+// The two alternative problems of each slot: {first, second}.
+inline constexpr std::array<std::array<int, 2>, 6> kProblemSlot{{
+    {0, 0},
+    {1, 2},
+    {3, 4},
+    {5, 9},
+    {7, 10},
+    {6, 8},
+}};
+
+// The slot that shows problem p (1..10).
+int slotOfProblem(int p);
+
+} // namespace mech
