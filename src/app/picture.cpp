@@ -1,6 +1,6 @@
 #include "picture.h"
 
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 #include "platform/qtcanvas.h"
 
 #include <QPainter>
@@ -26,18 +26,18 @@ void DrawTitlePicture(Canvas& c)
     const std::array<std::pair<quint8, quint8>, 7> bars{
         {{1, 2}, {2, 3}, {1, 4}, {4, 5}, {5, 3}, {4, 2}, {2, 5}}};
     for (const auto& [i, j] : bars)
-        DrawBar(i, j, c);
+        drawBar(i, j, c);
     c.pen.width = 1;
 
-    DrawPinSupport(1, c);
-    DrawRollerSupport(3, c);
+    drawPinSupport(1, c);
+    drawRollerSupport(3, c);
     c.brush = Qt::white;
     for (quint8 i = 1; i <= 5; ++i)
-        DrawJoint(i, 4, c);
+        drawJoint(i, 4, c);
 
     // F straight down onto node 4, P up and to the right from node 5.
-    DrawLabeledArrow(110, 25, 62, -std::numbers::pi / 2, QStringLiteral("F"), c);
-    DrawLabeledArrow(210, 95, 60, std::numbers::pi / 4, QStringLiteral("P"), c);
+    drawLabeledArrow(110, 25, 62, -std::numbers::pi / 2, QStringLiteral("F"), c);
+    drawLabeledArrow(210, 95, 60, std::numbers::pi / 4, QStringLiteral("P"), c);
 
     c.font.face = QStringLiteral("Times");
     c.font.italic = true;

@@ -1,6 +1,6 @@
 #include "pr10a.h"
 
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 
 namespace mech {
 
@@ -39,23 +39,23 @@ void drawTrapezoid(const Pr10Config& config, Canvas& c)
     NodeY[4] = 200;
     NodeX[5] = 110; // C, the middle of AB
     NodeY[5] = (100 + 200) / 2;
-    FitNodes(5, 300, 400, FigureScale);
+    fitNodes(5, 300, 400, FigureScale);
 
     // The velocity of D, pointing away from B; drawn first, so the outline covers its tail.
-    DrawArrow(NodeX[3], NodeY[3], 80, 0.0, c);
+    drawArrow(NodeX[3], NodeY[3], 80, 0.0, c);
     c.pen.color = Qt::blue;
     c.pen.width = 2;
     c.polygon(
         {{NodeX[1], NodeY[1]}, {NodeX[2], NodeY[2]}, {NodeX[3], NodeY[3]}, {NodeX[4], NodeY[4]}});
     c.pen.color = Qt::red;
-    DrawJoint(2, 2, c);
-    DrawJoint(4, 2, c);
-    DrawJoint(5, 2, c);
+    drawJoint(2, 2, c);
+    drawJoint(4, 2, c);
+    drawJoint(5, 2, c);
     // The height from B to A, through C.
     c.pen.color = Qt::black;
     c.pen.width = 1;
     c.pen.style = PenStyle::Dotted;
-    DrawBar(4, 2, c);
+    drawBar(4, 2, c);
     c.pen.style = PenStyle::Solid;
 
     c.font.size = 14;
@@ -81,31 +81,31 @@ void drawDisk(const Pr10Config& config, Canvas& c)
 
     c.pen.color = Qt::black;
     c.pen.width = 2;
-    DrawJoint(1, 100, c);
+    drawJoint(1, 100, c);
     c.pen.width = 1;
     c.font.size = 14;
     c.textOut(NodeX[4] + 9, NodeY[4] - 77, QStringLiteral("V"));
     // The two diameters, 10 px past the rim at each end. The dotted style is left set: the
     // wider pens that follow, here and in the next paint, draw solid anyway.
     c.pen.style = PenStyle::Dotted;
-    DrawSegment(NodeX[1] - 110, NodeY[1], NodeX[3] + 10, NodeY[1], c);
-    DrawSegment(NodeX[1], NodeY[4] + 10, NodeX[1], NodeY[2] - 10, c);
+    drawSegment(NodeX[1] - 110, NodeY[1], NodeX[3] + 10, NodeY[1], c);
+    drawSegment(NodeX[1], NodeY[4] + 10, NodeX[1], NodeY[2] - 10, c);
     // Points B and C, then A.
     c.pen.color = Qt::blue;
     c.pen.width = 2;
-    DrawJoint(3, 3, c);
-    DrawJoint(4, 3, c);
+    drawJoint(3, 3, c);
+    drawJoint(4, 3, c);
     if (config.aAtCentre) {
         c.textOut(NodeX[1], NodeY[1] - 27, QStringLiteral("A"));
-        DrawJoint(1, 3, c);
+        drawJoint(1, 3, c);
     } else {
         c.textOut(NodeX[2], NodeY[2] - 27, QStringLiteral("A"));
-        DrawJoint(2, 3, c);
+        drawJoint(2, 3, c);
     }
     c.textOut(NodeX[3] + 11, NodeY[3] - 20, QStringLiteral("B"));
     c.textOut(NodeX[4], NodeY[4] + 10, QStringLiteral("C"));
     // The velocity of C, upwards, at the angle 1.57.
-    DrawArrow(NodeX[4], NodeY[4], 80, 1.57, c);
+    drawArrow(NodeX[4], NodeY[4], 80, 1.57, c);
 }
 
 } // namespace

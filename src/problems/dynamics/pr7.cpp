@@ -1,6 +1,6 @@
 #include "pr7.h"
 
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 #include "platform/rounding.h"
 
 #include <cmath>
@@ -110,11 +110,11 @@ QString pr7Solution(qint32 answer)
 void DrawCoordinateMarker(int x, int y, int length, double angle, const QString& label, Canvas& c)
 {
     constexpr double halfPi = std::numbers::pi / 2;
-    DrawSegment(x, y, roundHalfEven(x + 18 * std::cos(angle + halfPi)),
+    drawSegment(x, y, roundHalfEven(x + 18 * std::cos(angle + halfPi)),
                 roundHalfEven(y + 18 * std::sin(angle + halfPi)), c);
-    DrawSegment(x, y, roundHalfEven(x + 18 * std::cos(angle - halfPi)),
+    drawSegment(x, y, roundHalfEven(x + 18 * std::cos(angle - halfPi)),
                 roundHalfEven(y + 18 * std::sin(angle - halfPi)), c);
-    DrawLabeledArrow(x, y, length, angle, label, c);
+    drawLabeledArrow(x, y, length, angle, label, c);
 }
 
 void DrawLoad(int x, int y, LoadDirection direction, const QString& digit, const QString& marker,
@@ -135,7 +135,7 @@ void DrawLoad(int x, int y, LoadDirection direction, const QString& digit, const
         ye = y + 80;
         break;
     }
-    DrawSegment(x, y, xe, ye, c);
+    drawSegment(x, y, xe, ye, c);
     c.pen.color = QColor(0, 128, 0);
     c.rectangle(xe - 20, ye - 20, xe + 20, ye + 20);
     c.font.size = 14;
@@ -173,23 +173,23 @@ void drawPr7(const Pr7Config& config, Canvas& c)
     // up to C's left side. The cylinders drawn next cover their ends.
     c.pen.color = Qt::blue;
     c.pen.width = 2;
-    DrawSegment(NodeX[1] + R, NodeY[1], NodeX[1] + R, NodeY[2], c);
-    DrawSegment(NodeX[2] + R, NodeY[2], NodeX[2] + R, NodeY[3], c);
+    drawSegment(NodeX[1] + R, NodeY[1], NodeX[1] + R, NodeY[2], c);
+    drawSegment(NodeX[2] + R, NodeY[2], NodeX[2] + R, NodeY[3], c);
 
     c.pen.width = 2;
     c.pen.color = Qt::black;
     for (quint8 i = 1; i <= 3; ++i)
-        DrawJoint(i, R, c);
+        drawJoint(i, R, c);
     for (quint8 i = 1; i <= 3; ++i)
-        DrawJoint(i, 3, c);
+        drawJoint(i, 3, c);
     // The fixed axes of A and C, drawn inside the discs with the apex at the axle.
-    DrawPinSupport(1, c);
-    DrawPinSupport(3, c);
+    drawPinSupport(1, c);
+    drawPinSupport(3, c);
 
     if (config.load1Case == 1) {
         DrawLoad(NodeX[1], NodeY[1] - R, LoadDirection::Left, QStringLiteral("1"),
                  QStringLiteral("s"), c);
-        DrawGround(NodeX[1] - 3 * R - 10, NodeY[1] - R + 20, 80, c);
+        drawGround(NodeX[1] - 3 * R - 10, NodeY[1] - R + 20, 80, c);
     } else {
         DrawLoad(NodeX[1] - R, NodeY[1], LoadDirection::Down, QStringLiteral("1"),
                  QStringLiteral("s"), c);
@@ -198,7 +198,7 @@ void drawPr7(const Pr7Config& config, Canvas& c)
     if (config.load3Case == 1) {
         DrawLoad(NodeX[3], NodeY[3] - R, LoadDirection::Right, QStringLiteral("3"),
                  QStringLiteral("u"), c);
-        DrawGround(NodeX[3] + R + 10, NodeY[3] - R + 20, 80, c);
+        drawGround(NodeX[3] + R + 10, NodeY[3] - R + 20, 80, c);
     } else {
         DrawLoad(NodeX[3] + R, NodeY[3], LoadDirection::Down, QStringLiteral("3"),
                  QStringLiteral("u"), c);

@@ -1,6 +1,6 @@
 #include "pr3.h"
 
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 
 namespace mech {
 
@@ -94,18 +94,18 @@ void drawPr3(const Pr3Config& k, Canvas& c)
     NodeX[5] = -10;
     NodeY[5] = 10;
     // The margins leave room for the letters, the axis names and the supports under O and C.
-    FitNodes(5, w - 150, h - 150, FigureScale);
+    fitNodes(5, w - 150, h - 150, FigureScale);
 
     c.pen.width = 3;
     c.pen.color = Qt::black;
-    DrawBar(1, 2, c);
-    DrawBar(2, 3, c);
-    DrawBar(3, 4, c);
-    DrawPinSupport(1, c);
-    DrawPinSupport(4, c);
+    drawBar(1, 2, c);
+    drawBar(2, 3, c);
+    drawBar(3, 4, c);
+    drawPinSupport(1, c);
+    drawPinSupport(4, c);
     // The joints come after the supports so that their white fill covers the supports' apexes.
     for (quint8 i = 1; i <= 4; ++i)
-        DrawJoint(i, 5, c);
+        drawJoint(i, 5, c);
 
     c.font.face = QStringLiteral("Times");
     c.pen.width = 1;
@@ -123,8 +123,8 @@ void drawPr3(const Pr3Config& k, Canvas& c)
 
     // The axes through the statement's origin, without arrowheads.
     c.pen.color = Qt::blue;
-    DrawSegment(NodeX[5], NodeY[5], w - 60, NodeY[5], c);
-    DrawSegment(NodeX[5], NodeY[5], NodeX[5], 60, c);
+    drawSegment(NodeX[5], NodeY[5], w - 60, NodeY[5], c);
+    drawSegment(NodeX[5], NodeY[5], NodeX[5], 60, c);
 }
 
 std::unique_ptr<Problem> makePr3(const ParamRow& params)

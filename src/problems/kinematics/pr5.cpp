@@ -1,6 +1,6 @@
 #include "pr5.h"
 
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 
 #include <cstdlib>
 #include <numbers>
@@ -94,17 +94,17 @@ void drawPr5(const Pr5Config& c, Canvas& canvas)
 
     canvas.pen.color = Qt::blue;
     canvas.pen.width = 2;
-    DrawJoint(5, 60, canvas);
-    DrawJoint(5, 50, canvas);
-    DrawJoint(5, 3, canvas);
+    drawJoint(5, 60, canvas);
+    drawJoint(5, 50, canvas);
+    drawJoint(5, 3, canvas);
 
     canvas.pen.color = QColor(128, 128, 0);
-    DrawJoint(6, 55, canvas);
-    DrawJoint(6, 3, canvas);
+    drawJoint(6, 55, canvas);
+    drawJoint(6, 3, canvas);
 
     canvas.pen.color = Qt::black;
-    DrawBar(1, 2, canvas);
-    DrawBar(3, 4, canvas);
+    drawBar(1, 2, canvas);
+    drawBar(3, 4, canvas);
 
     canvas.font.size = 14;
 
@@ -118,8 +118,8 @@ void drawPr5(const Pr5Config& c, Canvas& canvas)
         canvas.pen.color = Qt::red;
         canvas.pen.width = 2;
         canvas.arc(x6 - 40, y6 - 40, x6 + 40, y6 + 40, x6 + 40, y6, x6 - 40, y6);
-        DrawSegment(x6 - 44, y6 - 7, x6 - 40, y6, canvas);
-        DrawSegment(x6 - 36, y6 - 7, x6 - 40, y6, canvas);
+        drawSegment(x6 - 44, y6 - 7, x6 - 40, y6, canvas);
+        drawSegment(x6 - 36, y6 - 7, x6 - 40, y6, canvas);
         canvas.font.face = QStringLiteral("Symbol");
         canvas.textOut(x6 + 15, y6 - 27, QStringLiteral("w"));
     } else {
@@ -127,13 +127,13 @@ void drawPr5(const Pr5Config& c, Canvas& canvas)
         // the right, -1 to the left, in the black 2-px pen of the runs.
         const int rhoPx = c.threadSides == c.cordSide ? 50 : 60;
         const int q = 3 - 2 * c.cordSide;
-        DrawSegment(x5, y5 - rhoPx, x5 + 100 * q, y5 - rhoPx, canvas);
-        DrawArrow(x5 + 100 * q, y5 - rhoPx, 50, q > 0 ? 0.0 : std::numbers::pi, canvas);
+        drawSegment(x5, y5 - rhoPx, x5 + 100 * q, y5 - rhoPx, canvas);
+        drawArrow(x5 + 100 * q, y5 - rhoPx, 50, q > 0 ? 0.0 : std::numbers::pi, canvas);
         canvas.textOut(x5 + 140 * q, y5 - 89, QStringLiteral("v"));
     }
 
     // In case 1 the legs come out red, the colour the arc left.
-    DrawPinSupport(7, canvas);
+    drawPinSupport(7, canvas);
 
     // In case 1 the Symbol face of the "w" is still in force.
     canvas.textOut(x6 - 18, y6 - 27, QStringLiteral("A"));

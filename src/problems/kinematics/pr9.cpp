@@ -1,6 +1,6 @@
 #include "pr9.h"
 
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 #include "platform/rounding.h"
 
 namespace mech {
@@ -132,35 +132,35 @@ void drawPr9(const Pr9Config& c, Canvas& canvas)
 
     canvas.pen.color = Qt::black;
     canvas.pen.width = 1;
-    DrawJoint(1, c.RA, canvas);
-    DrawJoint(1, c.rA, canvas);
-    DrawJoint(1, 3, canvas);
-    DrawJoint(5, c.RB, canvas);
-    DrawJoint(5, c.rB, canvas);
-    DrawJoint(5, 3, canvas);
+    drawJoint(1, c.RA, canvas);
+    drawJoint(1, c.rA, canvas);
+    drawJoint(1, 3, canvas);
+    drawJoint(5, c.RB, canvas);
+    drawJoint(5, c.rB, canvas);
+    drawJoint(5, 3, canvas);
 
-    DrawGround(x4 - 60, y5 + c.RB, 120, canvas);
-    DrawGround(x1 - 30, y1 + 100, 120, canvas);
+    drawGround(x4 - 60, y5 + c.RB, 120, canvas);
+    drawGround(x1 - 30, y1 + 100, 120, canvas);
 
     // The floor from the right end of A's base to the left end of B's.
     canvas.pen.width = 3;
-    DrawSegment(x1 + 92, y1 + 100, x4 - 61, y5 + c.RB, canvas);
+    drawSegment(x1 + 92, y1 + 100, x4 - 61, y5 + c.RB, canvas);
 
     // A's stand.
     canvas.pen.width = 1;
-    DrawSegment(x1 - 1, y1 + 1, x1 - 20, y1 + 100, canvas);
-    DrawSegment(x1 + 1, y1 + 1, x1 + 20, y1 + 100, canvas);
+    drawSegment(x1 - 1, y1 + 1, x1 - 20, y1 + 100, canvas);
+    drawSegment(x1 + 1, y1 + 1, x1 + 20, y1 + 100, canvas);
 
     // The load C, white inside.
     canvas.rectangle(NodeX[8] - 20, NodeY[8], NodeX[8] + 20, NodeY[8] + 40);
 
     canvas.pen.color = Qt::blue;
-    DrawBar(2, 3, canvas);
-    DrawBar(7, 8, canvas);
-    DrawBar(4, 6, canvas);
+    drawBar(2, 3, canvas);
+    drawBar(7, 8, canvas);
+    drawBar(4, 6, canvas);
 
     canvas.pen.color = Qt::red;
-    DrawArrow(NodeX[6], NodeY[6], 70, 0, canvas);
+    drawArrow(NodeX[6], NodeY[6], 70, 0, canvas);
 
     canvas.font.size = 12;
     canvas.font.face = QStringLiteral("Arial");

@@ -1,6 +1,6 @@
 #include "pr1.h"
 
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 
 namespace mech {
 
@@ -214,9 +214,9 @@ void drawPr1(const Pr1Config& config, Canvas& c)
     c.brush = Qt::white;
 
     c.pen.color = Qt::blue;
-    DrawSegment(ox, oy, ox + 120 * u, oy, c);
-    DrawSegment(ox, oy, 100 * u, 0, c);
-    DrawSegment(ox, oy, 20 * u, 200 * u, c);
+    drawSegment(ox, oy, ox + 120 * u, oy, c);
+    drawSegment(ox, oy, 100 * u, 0, c);
+    drawSegment(ox, oy, 20 * u, 200 * u, c);
 
     // Ticks and letters in the window-text colour that the paint box's font carries.
     c.pen.color = c.font.color;
@@ -226,9 +226,9 @@ void drawPr1(const Pr1Config& config, Canvas& c)
     c.textOut(10 * u, 200 * u, QStringLiteral("x"));
 
     for (int i = 0; i <= 10; ++i) {
-        DrawSegment(ox + 10 * u * i, oy, ox + 10 * u * i, oy + 10, c);
-        DrawSegment(ox, oy - 10 * u * i, ox - 10, oy - 10 * u * i, c);
-        DrawSegment(ox - 8 * u * i, oy + 8 * u * i, ox - 8 * u * i - 8, oy + 8 * u * i, c);
+        drawSegment(ox + 10 * u * i, oy, ox + 10 * u * i, oy + 10, c);
+        drawSegment(ox, oy - 10 * u * i, ox - 10, oy - 10 * u * i, c);
+        drawSegment(ox - 8 * u * i, oy + 8 * u * i, ox - 8 * u * i - 8, oy + 8 * u * i, c);
     }
 
     c.font.size = 10;

@@ -1,6 +1,6 @@
 #include "pr2.h"
 
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 #include "platform/rounding.h"
 
 #include <cmath>
@@ -144,17 +144,17 @@ void drawPr2(const Pr2Config& config, Canvas& c)
         NodeX[i] = 10 * points[i - 1].x();
         NodeY[i] = -10 * points[i - 1].y();
     }
-    FitNodes(4, c.width() - 150, c.height() - 150, FigureScale);
+    fitNodes(4, c.width() - 150, c.height() - 150, FigureScale);
     // Pixels per metre.
     const int k = roundHalfEven(10 * FigureScale);
     const QPoint o(NodeX[1], NodeY[1]);
     const DirectionLayout& dir = Directions[config.direction];
 
-    // DrawArrow gives the pen its colour back and leaves it 1 px wide, so the dotted
+    // drawArrow gives the pen its colour back and leaves it 1 px wide, so the dotted
     // reference line really shows dotted.
-    DrawArrow(o.x(), o.y(), 2 * k, config.theta, c);
+    drawArrow(o.x(), o.y(), 2 * k, config.theta, c);
     c.pen.style = PenStyle::Dotted;
-    DrawSegment(o.x(), o.y(), o.x() + dir.referenceSide * 2 * k, o.y(), c);
+    drawSegment(o.x(), o.y(), o.x() + dir.referenceSide * 2 * k, o.y(), c);
     c.pen.style = PenStyle::Solid;
 
     // "a" in the Symbol face reads as alpha.
@@ -169,9 +169,9 @@ void drawPr2(const Pr2Config& config, Canvas& c)
           o.y() + dir.arcStart.y(), o.x() + dir.arcEnd.x(), o.y() + dir.arcEnd.y());
 
     c.pen.width = 3;
-    DrawBar(1, 2, c);
-    DrawBar(2, 3, c);
-    DrawJoint(3, 5, c);
+    drawBar(1, 2, c);
+    drawBar(2, 3, c);
+    drawJoint(3, 5, c);
 
     c.font.face = QStringLiteral("Times");
     c.font.size = 18;
@@ -183,7 +183,7 @@ void drawPr2(const Pr2Config& config, Canvas& c)
     c.textOut(NodeX[2] - 30, NodeY[2] + 4, QStringLiteral("B"));
 
     c.pen.width = 1;
-    DrawJoint(1, 5, c);
+    drawJoint(1, 5, c);
 }
 
 std::unique_ptr<Problem> makePr2(const ParamRow& params)

@@ -1,6 +1,6 @@
 #include "pr6.h"
 
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 #include "platform/rounding.h"
 
 #include <array>
@@ -122,28 +122,28 @@ void drawPr6(const Pr6Config& config, Canvas& c)
 
     c.pen.color = Qt::black;
     c.pen.width = 2;
-    DrawBar(1, 2, c);
-    DrawBar(2, 3, c);
-    DrawBar(4, 5, c);
-    DrawBar(5, 6, c);
-    DrawBar(1, 4, c);
-    DrawBar(2, 5, c);
-    DrawBar(3, 6, c);
+    drawBar(1, 2, c);
+    drawBar(2, 3, c);
+    drawBar(4, 5, c);
+    drawBar(5, 6, c);
+    drawBar(1, 4, c);
+    drawBar(2, 5, c);
+    drawBar(3, 6, c);
     if (config.leftDiagonal == 1)
-        DrawBar(2, 4, c);
+        drawBar(2, 4, c);
     else
-        DrawBar(1, 5, c);
+        drawBar(1, 5, c);
     if (config.rightDiagonal == 1)
-        DrawBar(3, 5, c);
+        drawBar(3, 5, c);
     else
-        DrawBar(2, 6, c);
+        drawBar(2, 6, c);
     for (quint8 i = 1; i <= 6; ++i)
-        DrawJoint(i, 3, c);
+        drawJoint(i, 3, c);
 
     const quint8 load = config.loadNode();
-    DrawArrow(NodeX[load], NodeY[load], 60, -M_PI / 2, c);
-    DrawPinSupport(4, c);
-    DrawRollerSupport(config.rollerNode(), c);
+    drawArrow(NodeX[load], NodeY[load], 60, -M_PI / 2, c);
+    drawPinSupport(4, c);
+    drawRollerSupport(config.rollerNode(), c);
 
     // The load's letter in the paint box's own face.
     c.font.color = Qt::blue;
@@ -176,14 +176,14 @@ void drawPr6(const Pr6Config& config, Canvas& c)
     c.font.color = Qt::black;
     for (int i = 1; i <= 2; ++i)
         c.textOut(NodeX[i + 3] + w / 2 - 9, bottom + 85, QString::number(w / s));
-    DrawSegment(80, bottom + 105, 80, bottom + 115, c);
-    DrawSegment(80, bottom + 110, 440, bottom + 110, c);
-    DrawSegment(440, bottom + 105, 440, bottom + 115, c);
-    DrawSegment(260, bottom + 105, 260, bottom + 115, c);
+    drawSegment(80, bottom + 105, 80, bottom + 115, c);
+    drawSegment(80, bottom + 110, 440, bottom + 110, c);
+    drawSegment(440, bottom + 105, 440, bottom + 115, c);
+    drawSegment(260, bottom + 105, 260, bottom + 115, c);
     c.textOut(440 + 55, top + h / 2, QString::number(h / s));
-    DrawSegment(440 + 45, bottom, 440 + 55, bottom, c);
-    DrawSegment(440 + 50, top, 440 + 50, bottom, c);
-    DrawSegment(440 + 45, top, 440 + 55, top, c);
+    drawSegment(440 + 45, bottom, 440 + 55, bottom, c);
+    drawSegment(440 + 50, top, 440 + 50, bottom, c);
+    drawSegment(440 + 45, top, 440 + 55, top, c);
 }
 
 std::unique_ptr<Problem> makePr6(const ParamRow& params)

@@ -1,6 +1,6 @@
 #include "pr8a.h"
 
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 #include "platform/rounding.h"
 
 #include <array>
@@ -87,39 +87,39 @@ void drawPr8(const Pr8Config& config, Canvas& c)
 
     c.pen.color = Qt::black;
     c.pen.width = 2;
-    DrawBar(7, 8, c);
-    DrawBar(1, 2, c);
-    DrawBar(2, 3, c);
-    DrawBar(3, 4, c);
-    DrawBar(2, 5, c);
-    DrawBar(3, 6, c);
-    DrawBar(4, 7, c);
-    DrawBar(2, 6, c);
-    DrawBar(3, 7, c);
-    DrawBar(5, 6, c);
-    DrawBar(6, 7, c);
-    DrawBar(1, 5, c);
+    drawBar(7, 8, c);
+    drawBar(1, 2, c);
+    drawBar(2, 3, c);
+    drawBar(3, 4, c);
+    drawBar(2, 5, c);
+    drawBar(3, 6, c);
+    drawBar(4, 7, c);
+    drawBar(2, 6, c);
+    drawBar(3, 7, c);
+    drawBar(5, 6, c);
+    drawBar(6, 7, c);
+    drawBar(1, 5, c);
     for (quint8 i = 1; i <= 8; ++i)
-        DrawJoint(i, 3, c);
+        drawJoint(i, 3, c);
 
-    DrawArrow(NodeX[1], NodeY[1], 60, -M_PI / 2, c);
+    drawArrow(NodeX[1], NodeY[1], 60, -M_PI / 2, c);
     QPoint letterP;
     switch (config.place) {
     case 1:
-        DrawArrow(NodeX[2], NodeY[2], 70, -M_PI / 2, c);
+        drawArrow(NodeX[2], NodeY[2], 70, -M_PI / 2, c);
         letterP = QPoint(NodeX[2] + 9, NodeY[2] + 44);
         break;
     case 2:
-        DrawArrow(NodeX[3], NodeY[3], 70, -M_PI / 2, c);
+        drawArrow(NodeX[3], NodeY[3], 70, -M_PI / 2, c);
         letterP = QPoint(NodeX[3] + 9, NodeY[3] + 44);
         break;
     default:
-        DrawArrow(NodeX[5], NodeY[5], 80, -M_PI, c);
+        drawArrow(NodeX[5], NodeY[5], 80, -M_PI, c);
         letterP = QPoint(NodeX[5] - 99, NodeY[5] - 40);
         break;
     }
-    DrawPinSupport(8, c);
-    DrawPinSupport(4, c);
+    drawPinSupport(8, c);
+    drawPinSupport(4, c);
 
     // The load letters in the paint box's own face.
     c.font.color = Qt::blue;
@@ -150,13 +150,13 @@ void drawPr8(const Pr8Config& config, Canvas& c)
     for (int x : {131, 251, 371})
         c.textOut(x, 385, QStringLiteral("4"));
     // Height: three rises of 3 m.
-    DrawSegment(516, 30, 522, 30, c);
-    DrawSegment(516, 300, 522, 300, c);
-    DrawSegment(518, 300, 518, 30, c);
+    drawSegment(516, 30, 522, 30, c);
+    drawSegment(516, 300, 522, 300, c);
+    drawSegment(518, 300, 518, 30, c);
     c.textOut(500, 165, QStringLiteral("9"));
-    DrawSegment(80, 410, 440, 410, c);
+    drawSegment(80, 410, 440, 410, c);
     for (int i = 1; i <= 4; ++i)
-        DrawSegment(NodeX[i], 415, NodeX[i], 405, c);
+        drawSegment(NodeX[i], 415, NodeX[i], 405, c);
 }
 
 std::unique_ptr<Problem> makePr8(const ParamRow& params)

@@ -1,4 +1,4 @@
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 #include "platform/recordingcanvas.h"
 #include "platform/textfile.h"
 #include "problems/kinematics/pr9.h"
@@ -256,7 +256,7 @@ private Q_SLOTS:
         const QList<DrawCall> lines = canvas.calls(Kind::Line);
         for (const DrawCall& arrow : lines.mid(lines.size() - 3))
             QCOMPARE(arrow.pen, (Pen{Qt::red, 2, PenStyle::Solid}));
-        // DrawArrow hands the red it found back, in width 1.
+        // drawArrow hands the red it found back, in width 1.
         QCOMPARE(canvas.pen, (Pen{Qt::red, 1, PenStyle::Solid}));
 
         const struct

@@ -13,33 +13,33 @@ namespace mech {
 using NodeTable = std::array<qint32, 13>;
 extern NodeTable NodeX;
 extern NodeTable NodeY;
-// The scale of the last FitNodes, in pixels per model unit.
+// The scale of the last fitNodes, in pixels per model unit.
 extern double FigureScale;
 
 // Line from (x1, y1) to (x2, y2) in the current pen; the pen position ends at (x2, y2).
-void DrawSegment(int x1, int y1, int x2, int y2, Canvas& c);
-// DrawSegment between nodes i and j.
-void DrawBar(quint8 i, quint8 j, Canvas& c);
+void drawSegment(int x1, int y1, int x2, int y2, Canvas& c);
+// drawSegment between nodes i and j.
+void drawBar(quint8 i, quint8 j, Canvas& c);
 // A circle of radius r around node i, outlined in the pen and filled with the brush.
-void DrawJoint(quint8 i, quint8 r, Canvas& c);
+void drawJoint(quint8 i, quint8 r, Canvas& c);
 // Hatched ground from (x, y), hatch below. Leaves the pen black, width 1.
-void DrawGround(int x, int y, int length, Canvas& c);
+void drawGround(int x, int y, int length, Canvas& c);
 // Fixed hinge under node i. Leaves the pen black, width 1.
-void DrawPinSupport(quint8 i, Canvas& c);
+void drawPinSupport(quint8 i, Canvas& c);
 // Rod on a roller under node i. Leaves the pen black, width 1.
-void DrawRollerSupport(quint8 i, Canvas& c);
+void drawRollerSupport(quint8 i, Canvas& c);
 // Red force arrow of the given length from the tail (x, y) at angle a (radians,
 // counterclockwise on the screen). Restores the pen colour and leaves the pen width 1.
-void DrawArrow(int x, int y, int length, double a, Canvas& c);
-// The arrow's tip as DrawArrow rounds it.
-QPoint ArrowTip(int x, int y, int length, double a);
-// DrawArrow, then the label in blue, size 14, just right of and below the shaft's middle.
-void DrawLabeledArrow(int x, int y, int length, double a, const QString& label, Canvas& c);
+void drawArrow(int x, int y, int length, double a, Canvas& c);
+// The arrow's tip as drawArrow rounds it.
+QPoint arrowTip(int x, int y, int length, double a);
+// drawArrow, then the label in blue, size 14, just right of and below the shaft's middle.
+void drawLabeledArrow(int x, int y, int length, double a, const QString& label, Canvas& c);
 // Smallest and largest of entries 1..n; n = 0 gives 10 000 000 and -10 000 000.
-double MinOfNodes(const NodeTable& table, quint8 n);
-double MaxOfNodes(const NodeTable& table, quint8 n);
+double minOfNodes(const NodeTable& table, quint8 n);
+double maxOfNodes(const NodeTable& table, quint8 n);
 // Rescales nodes 1..n in place to fit, proportions kept, into the box (30, 70)-(30 + w, 70 + h),
 // touching it on the tighter axis and centred on the other; scale receives the factor used.
-void FitNodes(quint8 n, int w, int h, double& scale);
+void fitNodes(quint8 n, int w, int h, double& scale);
 
 } // namespace mech

@@ -1,4 +1,4 @@
-#include "varunit.h"
+#include "figurekit.h"
 
 #include "platform/rounding.h"
 
@@ -10,66 +10,66 @@ NodeTable NodeX{};
 NodeTable NodeY{};
 double FigureScale = 0.0;
 
-void DrawSegment(int x1, int y1, int x2, int y2, Canvas& c)
+void drawSegment(int x1, int y1, int x2, int y2, Canvas& c)
 {
     c.moveTo(x1, y1);
     c.lineTo(x2, y2);
 }
 
-void DrawBar(quint8 i, quint8 j, Canvas& c)
+void drawBar(quint8 i, quint8 j, Canvas& c)
 {
-    DrawSegment(NodeX[i], NodeY[i], NodeX[j], NodeY[j], c);
+    drawSegment(NodeX[i], NodeY[i], NodeX[j], NodeY[j], c);
 }
 
-void DrawJoint(quint8 i, quint8 r, Canvas& c)
+void drawJoint(quint8 i, quint8 r, Canvas& c)
 {
     c.ellipse(NodeX[i] - r, NodeY[i] - r, NodeX[i] + r, NodeY[i] + r);
 }
 
-void DrawGround(int x, int y, int length, Canvas& c)
+void drawGround(int x, int y, int length, Canvas& c)
 {
     c.pen.color = Qt::black;
     c.pen.width = 3;
-    DrawSegment(x, y, x + length + 2, y, c);
+    drawSegment(x, y, x + length + 2, y, c);
     c.pen.width = 1;
     // The stroke count is a byte, as the hatch of every ground in use fits in one.
     const quint8 strokes = static_cast<quint8>(length / 5 + 2);
     for (int k = 1; k <= strokes; ++k)
-        DrawSegment(x + 5 * (k - 1), y, x + 5 * (k - 2), y + 7, c);
+        drawSegment(x + 5 * (k - 1), y, x + 5 * (k - 2), y + 7, c);
 }
 
-void DrawPinSupport(quint8 i, Canvas& c)
+void drawPinSupport(quint8 i, Canvas& c)
 {
     const int x = NodeX[i];
     const int y = NodeY[i];
     c.pen.width = 1;
-    DrawSegment(x, y, x + 15, y + 15, c);
-    DrawSegment(x, y, x - 15, y + 15, c);
-    DrawGround(x - 18, y + 15, 36, c);
+    drawSegment(x, y, x + 15, y + 15, c);
+    drawSegment(x, y, x - 15, y + 15, c);
+    drawGround(x - 18, y + 15, 36, c);
 }
 
-void DrawRollerSupport(quint8 i, Canvas& c)
+void drawRollerSupport(quint8 i, Canvas& c)
 {
     const int x = NodeX[i];
     const int y = NodeY[i];
     c.pen.width = 1;
-    DrawSegment(x, y, x, y + 15, c);
+    drawSegment(x, y, x, y + 15, c);
     c.ellipse(x - 3, y + 12, x + 3, y + 18);
-    DrawGround(x - 18, y + 18, 36, c);
+    drawGround(x - 18, y + 18, 36, c);
 }
 
-QPoint ArrowTip(int x, int y, int length, double a)
+QPoint arrowTip(int x, int y, int length, double a)
 {
     return QPoint(roundHalfEven(x + length * std::cos(a)), roundHalfEven(y - length * std::sin(a)));
 }
 
-void DrawArrow(int x, int y, int length, double a, Canvas& c)
+void drawArrow(int x, int y, int length, double a, Canvas& c)
 {
-    const QPoint tip = ArrowTip(x, y, length, a);
+    const QPoint tip = arrowTip(x, y, length, a);
     const QColor kept = c.pen.color;
     c.pen.color = Qt::red;
     c.pen.width = 2;
-    DrawSegment(x, y, tip.x(), tip.y(), c);
+    drawSegment(x, y, tip.x(), tip.y(), c);
     // Barbs 15 px long, opening 2.7 rad from the arrow's direction on either side.
     c.lineTo(roundHalfEven(tip.x() + 15 * std::cos(a + 2.7)),
              roundHalfEven(tip.y() - 15 * std::sin(a + 2.7)));
@@ -80,16 +80,16 @@ void DrawArrow(int x, int y, int length, double a, Canvas& c)
     c.pen.width = 1;
 }
 
-void DrawLabeledArrow(int x, int y, int length, double a, const QString& label, Canvas& c)
+void drawLabeledArrow(int x, int y, int length, double a, const QString& label, Canvas& c)
 {
-    DrawArrow(x, y, length, a, c);
-    const QPoint tip = ArrowTip(x, y, length, a);
+    drawArrow(x, y, length, a, c);
+    const QPoint tip = arrowTip(x, y, length, a);
     c.font.color = Qt::blue;
     c.font.size = 14;
     c.textOut((x + tip.x()) / 2 + 2, (y + tip.y()) / 2 + 2, label);
 }
 
-double MinOfNodes(const NodeTable& table, quint8 n)
+double minOfNodes(const NodeTable& table, quint8 n)
 {
     double result = 10000000;
     for (int i = 1; i <= n; ++i) {
@@ -99,7 +99,7 @@ double MinOfNodes(const NodeTable& table, quint8 n)
     return result;
 }
 
-double MaxOfNodes(const NodeTable& table, quint8 n)
+double maxOfNodes(const NodeTable& table, quint8 n)
 {
     double result = -10000000;
     for (int i = 1; i <= n; ++i) {
@@ -109,12 +109,12 @@ double MaxOfNodes(const NodeTable& table, quint8 n)
     return result;
 }
 
-void FitNodes(quint8 n, int w, int h, double& scale)
+void fitNodes(quint8 n, int w, int h, double& scale)
 {
-    const double xmin = MinOfNodes(NodeX, n);
-    const double ymin = MinOfNodes(NodeY, n);
-    const double dx = MaxOfNodes(NodeX, n) - xmin;
-    const double dy = MaxOfNodes(NodeY, n) - ymin;
+    const double xmin = minOfNodes(NodeX, n);
+    const double ymin = minOfNodes(NodeY, n);
+    const double dx = maxOfNodes(NodeX, n) - xmin;
+    const double dy = maxOfNodes(NodeY, n) - ymin;
     const double sx = w / dx;
     const double sy = h / dy;
     const double s = sy <= sx ? sy : sx;
