@@ -6,24 +6,20 @@
 
 namespace mech {
 
-NodeTable NodeX{};
-NodeTable NodeY{};
-double FigureScale = 0.0;
-
 void drawSegment(int x1, int y1, int x2, int y2, Canvas& c)
 {
     c.moveTo(x1, y1);
     c.lineTo(x2, y2);
 }
 
-void drawBar(quint8 i, quint8 j, Canvas& c)
+void drawBar(const FigureNodes& nodes, quint8 i, quint8 j, Canvas& c)
 {
-    drawSegment(NodeX[i], NodeY[i], NodeX[j], NodeY[j], c);
+    drawSegment(nodes.x[i], nodes.y[i], nodes.x[j], nodes.y[j], c);
 }
 
-void drawJoint(quint8 i, quint8 r, Canvas& c)
+void drawJoint(const FigureNodes& nodes, quint8 i, quint8 r, Canvas& c)
 {
-    c.ellipse(NodeX[i] - r, NodeY[i] - r, NodeX[i] + r, NodeY[i] + r);
+    c.ellipse(nodes.x[i] - r, nodes.y[i] - r, nodes.x[i] + r, nodes.y[i] + r);
 }
 
 void drawGround(int x, int y, int length, Canvas& c)
@@ -38,20 +34,20 @@ void drawGround(int x, int y, int length, Canvas& c)
         drawSegment(x + 5 * (k - 1), y, x + 5 * (k - 2), y + 7, c);
 }
 
-void drawPinSupport(quint8 i, Canvas& c)
+void drawPinSupport(const FigureNodes& nodes, quint8 i, Canvas& c)
 {
-    const int x = NodeX[i];
-    const int y = NodeY[i];
+    const int x = nodes.x[i];
+    const int y = nodes.y[i];
     c.pen.width = 1;
     drawSegment(x, y, x + 15, y + 15, c);
     drawSegment(x, y, x - 15, y + 15, c);
     drawGround(x - 18, y + 15, 36, c);
 }
 
-void drawRollerSupport(quint8 i, Canvas& c)
+void drawRollerSupport(const FigureNodes& nodes, quint8 i, Canvas& c)
 {
-    const int x = NodeX[i];
-    const int y = NodeY[i];
+    const int x = nodes.x[i];
+    const int y = nodes.y[i];
     c.pen.width = 1;
     drawSegment(x, y, x, y + 15, c);
     c.ellipse(x - 3, y + 12, x + 3, y + 18);
@@ -109,19 +105,19 @@ double maxOfNodes(const NodeTable& table, quint8 n)
     return result;
 }
 
-void fitNodes(quint8 n, int w, int h, double& scale)
+void fitNodes(FigureNodes& nodes, quint8 n, int w, int h)
 {
-    const double xmin = minOfNodes(NodeX, n);
-    const double ymin = minOfNodes(NodeY, n);
-    const double dx = maxOfNodes(NodeX, n) - xmin;
-    const double dy = maxOfNodes(NodeY, n) - ymin;
+    const double xmin = minOfNodes(nodes.x, n);
+    const double ymin = minOfNodes(nodes.y, n);
+    const double dx = maxOfNodes(nodes.x, n) - xmin;
+    const double dy = maxOfNodes(nodes.y, n) - ymin;
     const double sx = w / dx;
     const double sy = h / dy;
     const double s = sy <= sx ? sy : sx;
-    scale = s;
+    nodes.scale = s;
     for (int i = 1; i <= n; ++i) {
-        NodeX[i] = roundHalfEven((NodeX[i] - xmin) * s + (w - dx * s) * 0.5 + 30);
-        NodeY[i] = roundHalfEven((NodeY[i] - ymin) * s + (h - dy * s) * 0.5 + 70);
+        nodes.x[i] = roundHalfEven((nodes.x[i] - xmin) * s + (w - dx * s) * 0.5 + 30);
+        nodes.y[i] = roundHalfEven((nodes.y[i] - ymin) * s + (h - dy * s) * 0.5 + 70);
     }
 }
 

@@ -77,41 +77,42 @@ void drawPr5(const Pr5Config& c, Canvas& canvas)
     const int blockY = diskFixed ? 400 : 200;
     const int diskY = diskFixed ? 200 : 400;
 
-    NodeX[1] = 140 + s;
-    NodeY[1] = 200;
-    NodeX[2] = 140 + s;
-    NodeY[2] = 400;
-    NodeX[3] = 250 + s;
-    NodeY[3] = 200;
-    NodeX[4] = 250 + s;
-    NodeY[4] = 400;
-    NodeX[5] = 200;
-    NodeY[5] = blockY;
-    NodeX[6] = 195 + s;
-    NodeY[6] = diskY;
-    NodeX[7] = diskFixed ? NodeX[6] : NodeX[5];
-    NodeY[7] = 200;
+    FigureNodes nodes;
+    nodes.x[1] = 140 + s;
+    nodes.y[1] = 200;
+    nodes.x[2] = 140 + s;
+    nodes.y[2] = 400;
+    nodes.x[3] = 250 + s;
+    nodes.y[3] = 200;
+    nodes.x[4] = 250 + s;
+    nodes.y[4] = 400;
+    nodes.x[5] = 200;
+    nodes.y[5] = blockY;
+    nodes.x[6] = 195 + s;
+    nodes.y[6] = diskY;
+    nodes.x[7] = diskFixed ? nodes.x[6] : nodes.x[5];
+    nodes.y[7] = 200;
 
     canvas.pen.color = Qt::blue;
     canvas.pen.width = 2;
-    drawJoint(5, 60, canvas);
-    drawJoint(5, 50, canvas);
-    drawJoint(5, 3, canvas);
+    drawJoint(nodes, 5, 60, canvas);
+    drawJoint(nodes, 5, 50, canvas);
+    drawJoint(nodes, 5, 3, canvas);
 
     canvas.pen.color = QColor(128, 128, 0);
-    drawJoint(6, 55, canvas);
-    drawJoint(6, 3, canvas);
+    drawJoint(nodes, 6, 55, canvas);
+    drawJoint(nodes, 6, 3, canvas);
 
     canvas.pen.color = Qt::black;
-    drawBar(1, 2, canvas);
-    drawBar(3, 4, canvas);
+    drawBar(nodes, 1, 2, canvas);
+    drawBar(nodes, 3, 4, canvas);
 
     canvas.font.size = 14;
 
-    const int x5 = NodeX[5];
-    const int y5 = NodeY[5];
-    const int x6 = NodeX[6];
-    const int y6 = NodeY[6];
+    const int x5 = nodes.x[5];
+    const int y5 = nodes.y[5];
+    const int x6 = nodes.x[6];
+    const int y6 = nodes.y[6];
     if (diskFixed) {
         // The upper half of a circle round disk 1, counterclockwise, with its arrowhead at the
         // left end pointing down: the sense of w1.
@@ -133,7 +134,7 @@ void drawPr5(const Pr5Config& c, Canvas& canvas)
     }
 
     // In case 1 the legs come out red, the colour the arc left.
-    drawPinSupport(7, canvas);
+    drawPinSupport(nodes, 7, canvas);
 
     // In case 1 the Symbol face of the "w" is still in force.
     canvas.textOut(x6 - 18, y6 - 27, QStringLiteral("A"));

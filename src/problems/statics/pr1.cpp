@@ -201,13 +201,14 @@ void drawPr1(const Pr1Config& config, Canvas& c)
     const int u = c.height() / 200;
 
     // Oblique view: y to the right, z up, x down and to the left at 45 degrees.
+    FigureNodes nodes;
     for (quint8 i = 1; i <= 7; ++i) {
         const Pr1Point& p = Pr1Points[i];
-        NodeX[i] = 100 * u + 10 * u * p.y - 8 * u * p.x;
-        NodeY[i] = 120 * u - 10 * u * p.z + 8 * u * p.x;
+        nodes.x[i] = 100 * u + 10 * u * p.y - 8 * u * p.x;
+        nodes.y[i] = 120 * u - 10 * u * p.z + 8 * u * p.x;
     }
-    const int ox = NodeX[1];
-    const int oy = NodeY[1];
+    const int ox = nodes.x[1];
+    const int oy = nodes.y[1];
 
     c.font.italic = true;
     c.font.face = QStringLiteral("Times");
@@ -245,7 +246,7 @@ void drawPr1(const Pr1Config& config, Canvas& c)
     c.pen.width = 2;
     for (const Pr1Force& force : config.forces) {
         c.pen.color = Qt::red;
-        drawForce(NodeX[force.point], NodeY[force.point], force.drawnLength * u, force.axis,
+        drawForce(nodes.x[force.point], nodes.y[force.point], force.drawnLength * u, force.axis,
                   force.letter, c);
     }
     c.pen.width = 1;
