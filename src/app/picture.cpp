@@ -1,6 +1,6 @@
 #include "picture.h"
 
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 #include "platform/qtcanvas.h"
 
 #include <QPainter>
@@ -12,13 +12,14 @@ namespace mech {
 void DrawTitlePicture(Canvas& c)
 {
     // Lower chord 1-2-3, upper chord 4-5; the load F hangs at node 4, P pulls at node 5.
-    const std::array<QPoint, 6> nodes{
+    const std::array<QPoint, 6> points{
         QPoint{0, 0},     QPoint{60, 170}, QPoint{160, 170},
         QPoint{260, 170}, QPoint{110, 95}, QPoint{210, 95},
     };
+    FigureNodes nodes;
     for (quint8 i = 1; i <= 5; ++i) {
-        NodeX[i] = nodes[i].x();
-        NodeY[i] = nodes[i].y();
+        nodes.x[i] = points[i].x();
+        nodes.y[i] = points[i].y();
     }
 
     c.pen.color = Qt::black;
@@ -26,18 +27,18 @@ void DrawTitlePicture(Canvas& c)
     const std::array<std::pair<quint8, quint8>, 7> bars{
         {{1, 2}, {2, 3}, {1, 4}, {4, 5}, {5, 3}, {4, 2}, {2, 5}}};
     for (const auto& [i, j] : bars)
-        DrawBar(i, j, c);
+        drawBar(nodes, i, j, c);
     c.pen.width = 1;
 
-    DrawPinSupport(1, c);
-    DrawRollerSupport(3, c);
+    drawPinSupport(nodes, 1, c);
+    drawRollerSupport(nodes, 3, c);
     c.brush = Qt::white;
     for (quint8 i = 1; i <= 5; ++i)
-        DrawJoint(i, 4, c);
+        drawJoint(nodes, i, 4, c);
 
     // F straight down onto node 4, P up and to the right from node 5.
-    DrawLabeledArrow(110, 25, 62, -std::numbers::pi / 2, QStringLiteral("F"), c);
-    DrawLabeledArrow(210, 95, 60, std::numbers::pi / 4, QStringLiteral("P"), c);
+    drawLabeledArrow(110, 25, 62, -std::numbers::pi / 2, QStringLiteral("F"), c);
+    drawLabeledArrow(210, 95, 60, std::numbers::pi / 4, QStringLiteral("P"), c);
 
     c.font.face = QStringLiteral("Times");
     c.font.italic = true;

@@ -1,6 +1,6 @@
 #include "pr10a.h"
 
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 
 namespace mech {
 
@@ -28,84 +28,76 @@ private:
 
 void drawTrapezoid(const Pr10Config& config, Canvas& c)
 {
-    // Model units: OA and AB are drawn equal whatever h is; only BD grows, with k.
-    NodeX[1] = 10; // O
-    NodeY[1] = 100;
-    NodeX[2] = 110; // A
-    NodeY[2] = 100;
-    NodeX[3] = 110 + 85 * config.k; // D
-    NodeY[3] = 200;
-    NodeX[4] = 110; // B
-    NodeY[4] = 200;
-    NodeX[5] = 110; // C, the middle of AB
-    NodeY[5] = (100 + 200) / 2;
-    FitNodes(5, 300, 400, FigureScale);
+    const FigureNodes nodes = pr10TrapezoidNodes(config);
 
     // The velocity of D, pointing away from B; drawn first, so the outline covers its tail.
-    DrawArrow(NodeX[3], NodeY[3], 80, 0.0, c);
+    drawArrow(nodes.x[3], nodes.y[3], 80, 0.0, c);
     c.pen.color = Qt::blue;
     c.pen.width = 2;
-    c.polygon(
-        {{NodeX[1], NodeY[1]}, {NodeX[2], NodeY[2]}, {NodeX[3], NodeY[3]}, {NodeX[4], NodeY[4]}});
+    c.polygon({{nodes.x[1], nodes.y[1]},
+               {nodes.x[2], nodes.y[2]},
+               {nodes.x[3], nodes.y[3]},
+               {nodes.x[4], nodes.y[4]}});
     c.pen.color = Qt::red;
-    DrawJoint(2, 2, c);
-    DrawJoint(4, 2, c);
-    DrawJoint(5, 2, c);
+    drawJoint(nodes, 2, 2, c);
+    drawJoint(nodes, 4, 2, c);
+    drawJoint(nodes, 5, 2, c);
     // The height from B to A, through C.
     c.pen.color = Qt::black;
     c.pen.width = 1;
     c.pen.style = PenStyle::Dotted;
-    DrawBar(4, 2, c);
+    drawBar(nodes, 4, 2, c);
     c.pen.style = PenStyle::Solid;
 
     c.font.size = 14;
-    c.textOut(NodeX[3] + 45, NodeY[3] - 27, QStringLiteral("V"));
-    c.textOut(NodeX[2] - 18, NodeY[2] - 27, QStringLiteral("A"));
-    c.textOut(NodeX[5] - 21, NodeY[5] - 10, QStringLiteral("C"));
-    c.textOut(NodeX[4], NodeY[4] + 7, QStringLiteral("B"));
-    c.textOut(NodeX[3], NodeY[3] + 7, QStringLiteral("D"));
-    c.textOut(NodeX[1], NodeY[1] - 27, QStringLiteral("O"));
+    c.textOut(nodes.x[3] + 45, nodes.y[3] - 27, QStringLiteral("V"));
+    c.textOut(nodes.x[2] - 18, nodes.y[2] - 27, QStringLiteral("A"));
+    c.textOut(nodes.x[5] - 21, nodes.y[5] - 10, QStringLiteral("C"));
+    c.textOut(nodes.x[4], nodes.y[4] + 7, QStringLiteral("B"));
+    c.textOut(nodes.x[3], nodes.y[3] + 7, QStringLiteral("D"));
+    c.textOut(nodes.x[1], nodes.y[1] - 27, QStringLiteral("O"));
 }
 
 void drawDisk(const Pr10Config& config, Canvas& c)
 {
     // Fixed pixels: centre, top, right and bottom point of a disk of radius 100.
-    NodeX[1] = 250;
-    NodeY[1] = 200;
-    NodeX[2] = 250;
-    NodeY[2] = 100;
-    NodeX[3] = 350;
-    NodeY[3] = 200;
-    NodeX[4] = 250;
-    NodeY[4] = 300;
+    FigureNodes nodes;
+    nodes.x[1] = 250;
+    nodes.y[1] = 200;
+    nodes.x[2] = 250;
+    nodes.y[2] = 100;
+    nodes.x[3] = 350;
+    nodes.y[3] = 200;
+    nodes.x[4] = 250;
+    nodes.y[4] = 300;
 
     c.pen.color = Qt::black;
     c.pen.width = 2;
-    DrawJoint(1, 100, c);
+    drawJoint(nodes, 1, 100, c);
     c.pen.width = 1;
     c.font.size = 14;
-    c.textOut(NodeX[4] + 9, NodeY[4] - 77, QStringLiteral("V"));
+    c.textOut(nodes.x[4] + 9, nodes.y[4] - 77, QStringLiteral("V"));
     // The two diameters, 10 px past the rim at each end. The dotted style is left set: the
     // wider pens that follow, here and in the next paint, draw solid anyway.
     c.pen.style = PenStyle::Dotted;
-    DrawSegment(NodeX[1] - 110, NodeY[1], NodeX[3] + 10, NodeY[1], c);
-    DrawSegment(NodeX[1], NodeY[4] + 10, NodeX[1], NodeY[2] - 10, c);
+    drawSegment(nodes.x[1] - 110, nodes.y[1], nodes.x[3] + 10, nodes.y[1], c);
+    drawSegment(nodes.x[1], nodes.y[4] + 10, nodes.x[1], nodes.y[2] - 10, c);
     // Points B and C, then A.
     c.pen.color = Qt::blue;
     c.pen.width = 2;
-    DrawJoint(3, 3, c);
-    DrawJoint(4, 3, c);
+    drawJoint(nodes, 3, 3, c);
+    drawJoint(nodes, 4, 3, c);
     if (config.aAtCentre) {
-        c.textOut(NodeX[1], NodeY[1] - 27, QStringLiteral("A"));
-        DrawJoint(1, 3, c);
+        c.textOut(nodes.x[1], nodes.y[1] - 27, QStringLiteral("A"));
+        drawJoint(nodes, 1, 3, c);
     } else {
-        c.textOut(NodeX[2], NodeY[2] - 27, QStringLiteral("A"));
-        DrawJoint(2, 3, c);
+        c.textOut(nodes.x[2], nodes.y[2] - 27, QStringLiteral("A"));
+        drawJoint(nodes, 2, 3, c);
     }
-    c.textOut(NodeX[3] + 11, NodeY[3] - 20, QStringLiteral("B"));
-    c.textOut(NodeX[4], NodeY[4] + 10, QStringLiteral("C"));
+    c.textOut(nodes.x[3] + 11, nodes.y[3] - 20, QStringLiteral("B"));
+    c.textOut(nodes.x[4], nodes.y[4] + 10, QStringLiteral("C"));
     // The velocity of C, upwards, at the angle 1.57.
-    DrawArrow(NodeX[4], NodeY[4], 80, 1.57, c);
+    drawArrow(nodes.x[4], nodes.y[4], 80, 1.57, c);
 }
 
 } // namespace
@@ -141,6 +133,24 @@ Pr10Config configurePr10(const ParamRow& params)
     }
     c.t = c.t1 + c.t2;
     return c;
+}
+
+FigureNodes pr10TrapezoidNodes(const Pr10Config& config)
+{
+    // Model units: OA and AB are drawn equal whatever h is; only BD grows, with k.
+    FigureNodes nodes;
+    nodes.x[1] = 10; // O
+    nodes.y[1] = 100;
+    nodes.x[2] = 110; // A
+    nodes.y[2] = 100;
+    nodes.x[3] = 110 + 85 * config.k; // D
+    nodes.y[3] = 200;
+    nodes.x[4] = 110; // B
+    nodes.y[4] = 200;
+    nodes.x[5] = 110; // C, the middle of AB
+    nodes.y[5] = (100 + 200) / 2;
+    fitNodes(nodes, 5, 300, 400);
+    return nodes;
 }
 
 QStringList pr10Statement(const Pr10Config& config)

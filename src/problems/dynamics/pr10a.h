@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/figurekit.h"
 #include "problems/problem.h"
 
 #include <QString>
@@ -39,8 +40,10 @@ struct Pr10Config
 Pr10Config configurePr10(const ParamRow& params);
 QStringList pr10Statement(const Pr10Config& config);
 QString pr10Solution(const Pr10Config& config);
-// The figure of the configuration's kind; writes nodes 1 to 5 (trapezoid, fitted) or 1 to 4
-// (disk) and, for the trapezoid, FigureScale.
+// The trapezoid's nodes O, A, D, B, C (1 to 5) fitted into the box 300 x 400 at (30, 70), with
+// the scale of the fit: the nodes drawPr10 draws the trapezoid on.
+FigureNodes pr10TrapezoidNodes(const Pr10Config& config);
+// The figure of the configuration's kind: the fitted trapezoid, or the disk in fixed pixels.
 void drawPr10(const Pr10Config& config, Canvas& c);
 
 std::unique_ptr<Problem> makePr10(const ParamRow& params);

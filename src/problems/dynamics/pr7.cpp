@@ -1,6 +1,6 @@
 #include "pr7.h"
 
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 #include "platform/rounding.h"
 
 #include <cmath>
@@ -110,11 +110,11 @@ QString pr7Solution(qint32 answer)
 void DrawCoordinateMarker(int x, int y, int length, double angle, const QString& label, Canvas& c)
 {
     constexpr double halfPi = std::numbers::pi / 2;
-    DrawSegment(x, y, roundHalfEven(x + 18 * std::cos(angle + halfPi)),
+    drawSegment(x, y, roundHalfEven(x + 18 * std::cos(angle + halfPi)),
                 roundHalfEven(y + 18 * std::sin(angle + halfPi)), c);
-    DrawSegment(x, y, roundHalfEven(x + 18 * std::cos(angle - halfPi)),
+    drawSegment(x, y, roundHalfEven(x + 18 * std::cos(angle - halfPi)),
                 roundHalfEven(y + 18 * std::sin(angle - halfPi)), c);
-    DrawLabeledArrow(x, y, length, angle, label, c);
+    drawLabeledArrow(x, y, length, angle, label, c);
 }
 
 void DrawLoad(int x, int y, LoadDirection direction, const QString& digit, const QString& marker,
@@ -135,7 +135,7 @@ void DrawLoad(int x, int y, LoadDirection direction, const QString& digit, const
         ye = y + 80;
         break;
     }
-    DrawSegment(x, y, xe, ye, c);
+    drawSegment(x, y, xe, ye, c);
     c.pen.color = QColor(0, 128, 0);
     c.rectangle(xe - 20, ye - 20, xe + 20, ye + 20);
     c.font.size = 14;
@@ -162,54 +162,55 @@ void DrawLoad(int x, int y, LoadDirection direction, const QString& digit, const
 
 void drawPr7(const Pr7Config& config, Canvas& c)
 {
-    NodeX[1] = 200; // A
-    NodeY[1] = 200;
-    NodeX[2] = 200 + 2 * R; // B
-    NodeY[2] = 200 + 3 * R;
-    NodeX[3] = 200 + 4 * R; // C
-    NodeY[3] = 200 - R;
+    FigureNodes nodes;
+    nodes.x[1] = 200; // A
+    nodes.y[1] = 200;
+    nodes.x[2] = 200 + 2 * R; // B
+    nodes.y[2] = 200 + 3 * R;
+    nodes.x[3] = 200 + 4 * R; // C
+    nodes.y[3] = 200 - R;
 
     // The two vertical runs of the thread: A's right side down to B's left side, B's right side
     // up to C's left side. The cylinders drawn next cover their ends.
     c.pen.color = Qt::blue;
     c.pen.width = 2;
-    DrawSegment(NodeX[1] + R, NodeY[1], NodeX[1] + R, NodeY[2], c);
-    DrawSegment(NodeX[2] + R, NodeY[2], NodeX[2] + R, NodeY[3], c);
+    drawSegment(nodes.x[1] + R, nodes.y[1], nodes.x[1] + R, nodes.y[2], c);
+    drawSegment(nodes.x[2] + R, nodes.y[2], nodes.x[2] + R, nodes.y[3], c);
 
     c.pen.width = 2;
     c.pen.color = Qt::black;
     for (quint8 i = 1; i <= 3; ++i)
-        DrawJoint(i, R, c);
+        drawJoint(nodes, i, R, c);
     for (quint8 i = 1; i <= 3; ++i)
-        DrawJoint(i, 3, c);
+        drawJoint(nodes, i, 3, c);
     // The fixed axes of A and C, drawn inside the discs with the apex at the axle.
-    DrawPinSupport(1, c);
-    DrawPinSupport(3, c);
+    drawPinSupport(nodes, 1, c);
+    drawPinSupport(nodes, 3, c);
 
     if (config.load1Case == 1) {
-        DrawLoad(NodeX[1], NodeY[1] - R, LoadDirection::Left, QStringLiteral("1"),
+        DrawLoad(nodes.x[1], nodes.y[1] - R, LoadDirection::Left, QStringLiteral("1"),
                  QStringLiteral("s"), c);
-        DrawGround(NodeX[1] - 3 * R - 10, NodeY[1] - R + 20, 80, c);
+        drawGround(nodes.x[1] - 3 * R - 10, nodes.y[1] - R + 20, 80, c);
     } else {
-        DrawLoad(NodeX[1] - R, NodeY[1], LoadDirection::Down, QStringLiteral("1"),
+        DrawLoad(nodes.x[1] - R, nodes.y[1], LoadDirection::Down, QStringLiteral("1"),
                  QStringLiteral("s"), c);
     }
 
     if (config.load3Case == 1) {
-        DrawLoad(NodeX[3], NodeY[3] - R, LoadDirection::Right, QStringLiteral("3"),
+        DrawLoad(nodes.x[3], nodes.y[3] - R, LoadDirection::Right, QStringLiteral("3"),
                  QStringLiteral("u"), c);
-        DrawGround(NodeX[3] + R + 10, NodeY[3] - R + 20, 80, c);
+        drawGround(nodes.x[3] + R + 10, nodes.y[3] - R + 20, 80, c);
     } else {
-        DrawLoad(NodeX[3] + R, NodeY[3], LoadDirection::Down, QStringLiteral("3"),
+        DrawLoad(nodes.x[3] + R, nodes.y[3], LoadDirection::Down, QStringLiteral("3"),
                  QStringLiteral("u"), c);
     }
 
-    DrawLoad(NodeX[2], NodeY[2], LoadDirection::Down, QStringLiteral("2"), QString(), c);
+    DrawLoad(nodes.x[2], nodes.y[2], LoadDirection::Down, QStringLiteral("2"), QString(), c);
 
     // The letters take the font load 2 left: red, size 14.
     const QString letters[] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     for (int i = 1; i <= 3; ++i)
-        c.textOut(NodeX[i] - 18, NodeY[i] - 26, letters[i - 1]);
+        c.textOut(nodes.x[i] - 18, nodes.y[i] - 26, letters[i - 1]);
 }
 
 std::unique_ptr<Problem> makePr7(const ParamRow& params)

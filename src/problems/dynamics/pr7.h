@@ -52,7 +52,7 @@ void DrawLoad(int x, int y, LoadDirection direction, const QString& digit, const
 // The origin of a coordinate: a thick bar across the tail in the current pen, then the red
 // arrow of the positive direction with its blue label.
 void DrawCoordinateMarker(int x, int y, int length, double angle, const QString& label, Canvas& c);
-// The whole figure; also writes nodes 1 to 3.
+// The whole figure.
 void drawPr7(const Pr7Config& config, Canvas& c);
 
 std::unique_ptr<Problem> makePr7(const ParamRow& params);

@@ -1,6 +1,6 @@
 #include "pr3.h"
 
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 
 namespace mech {
 
@@ -83,48 +83,49 @@ void drawPr3(const Pr3Config& k, Canvas& c)
 
     // Figure units of 10 per cm with y pointing down; node 5 is the statement's origin (0, 0),
     // one cm left of and below O.
-    NodeX[1] = 0;
-    NodeY[1] = 0;
-    NodeX[2] = 10 * k.xA;
-    NodeY[2] = -10 * k.yA;
-    NodeX[3] = 10 * k.xB;
-    NodeY[3] = -10 * k.yB;
-    NodeX[4] = 10 * k.xC;
-    NodeY[4] = 0;
-    NodeX[5] = -10;
-    NodeY[5] = 10;
+    FigureNodes nodes;
+    nodes.x[1] = 0;
+    nodes.y[1] = 0;
+    nodes.x[2] = 10 * k.xA;
+    nodes.y[2] = -10 * k.yA;
+    nodes.x[3] = 10 * k.xB;
+    nodes.y[3] = -10 * k.yB;
+    nodes.x[4] = 10 * k.xC;
+    nodes.y[4] = 0;
+    nodes.x[5] = -10;
+    nodes.y[5] = 10;
     // The margins leave room for the letters, the axis names and the supports under O and C.
-    FitNodes(5, w - 150, h - 150, FigureScale);
+    fitNodes(nodes, 5, w - 150, h - 150);
 
     c.pen.width = 3;
     c.pen.color = Qt::black;
-    DrawBar(1, 2, c);
-    DrawBar(2, 3, c);
-    DrawBar(3, 4, c);
-    DrawPinSupport(1, c);
-    DrawPinSupport(4, c);
+    drawBar(nodes, 1, 2, c);
+    drawBar(nodes, 2, 3, c);
+    drawBar(nodes, 3, 4, c);
+    drawPinSupport(nodes, 1, c);
+    drawPinSupport(nodes, 4, c);
     // The joints come after the supports so that their white fill covers the supports' apexes.
     for (quint8 i = 1; i <= 4; ++i)
-        DrawJoint(i, 5, c);
+        drawJoint(nodes, i, 5, c);
 
     c.font.face = QStringLiteral("Times");
     c.pen.width = 1;
     c.font.size = 14;
     c.font.color = Qt::red;
-    c.textOut(NodeX[1] - 30, NodeY[1] - 10, QStringLiteral("O"));
-    c.textOut(NodeX[2] - 18, NodeY[2] - 30, QStringLiteral("A"));
-    c.textOut(NodeX[3] + 8, NodeY[3] - 30, QStringLiteral("B"));
-    c.textOut(NodeX[4] + 8, NodeY[4] - 20, QStringLiteral("C"));
+    c.textOut(nodes.x[1] - 30, nodes.y[1] - 10, QStringLiteral("O"));
+    c.textOut(nodes.x[2] - 18, nodes.y[2] - 30, QStringLiteral("A"));
+    c.textOut(nodes.x[3] + 8, nodes.y[3] - 30, QStringLiteral("B"));
+    c.textOut(nodes.x[4] + 8, nodes.y[4] - 20, QStringLiteral("C"));
 
     c.font.color = Qt::black;
     c.font.italic = true;
-    c.textOut(w - 57, NodeY[5] - 20, QStringLiteral("x"));
-    c.textOut(NodeX[5] + 8, 50, QStringLiteral("y"));
+    c.textOut(w - 57, nodes.y[5] - 20, QStringLiteral("x"));
+    c.textOut(nodes.x[5] + 8, 50, QStringLiteral("y"));
 
     // The axes through the statement's origin, without arrowheads.
     c.pen.color = Qt::blue;
-    DrawSegment(NodeX[5], NodeY[5], w - 60, NodeY[5], c);
-    DrawSegment(NodeX[5], NodeY[5], NodeX[5], 60, c);
+    drawSegment(nodes.x[5], nodes.y[5], w - 60, nodes.y[5], c);
+    drawSegment(nodes.x[5], nodes.y[5], nodes.x[5], 60, c);
 }
 
 std::unique_ptr<Problem> makePr3(const ParamRow& params)

@@ -1,6 +1,6 @@
 #include "pr4.h"
 
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 #include "platform/rounding.h"
 
 #include <cmath>
@@ -90,60 +90,61 @@ void drawPr4(const Pr4Config& k, Canvas& c)
 {
     // Fixed pixels: the ring's centre at (200, 200), the positions A, B, C, K 102 from it, O
     // 2 * 102 below it, and M up and to the left of the centre.
-    NodeX[1] = 200;
-    NodeY[1] = 200;
-    NodeX[2] = 302;
-    NodeY[2] = 200;
-    NodeX[3] = 200;
-    NodeY[3] = 98;
-    NodeX[4] = 98;
-    NodeY[4] = 200;
-    NodeX[5] = 200;
-    NodeY[5] = 302;
-    NodeX[6] = 200;
-    NodeY[6] = 404;
-    NodeX[7] = 200 - roundHalfEven(100 * 0.7);
-    NodeY[7] = 200 - roundHalfEven(100 * 0.75);
-    const auto X = [](int i) { return NodeX[i]; };
-    const auto Y = [](int i) { return NodeY[i]; };
+    FigureNodes nodes;
+    nodes.x[1] = 200;
+    nodes.y[1] = 200;
+    nodes.x[2] = 302;
+    nodes.y[2] = 200;
+    nodes.x[3] = 200;
+    nodes.y[3] = 98;
+    nodes.x[4] = 98;
+    nodes.y[4] = 200;
+    nodes.x[5] = 200;
+    nodes.y[5] = 302;
+    nodes.x[6] = 200;
+    nodes.y[6] = 404;
+    nodes.x[7] = 200 - roundHalfEven(100 * 0.7);
+    nodes.y[7] = 200 - roundHalfEven(100 * 0.75);
+    const auto X = [&nodes](int i) { return nodes.x[i]; };
+    const auto Y = [&nodes](int i) { return nodes.y[i]; };
 
     // The stem and the ring, two concentric circles whose white fill covers the stem inside.
     c.pen.color = Qt::blue;
     c.pen.width = 1;
     c.pen.style = PenStyle::Solid;
-    DrawBar(5, 6, c);
-    DrawJoint(1, 104, c);
-    DrawJoint(1, 100, c);
+    drawBar(nodes, 5, 6, c);
+    drawJoint(nodes, 1, 104, c);
+    drawJoint(nodes, 1, 100, c);
 
     c.pen.color = Qt::red;
-    DrawJoint(2, 3, c);
-    DrawJoint(3, 3, c);
-    DrawJoint(4, 3, c);
+    drawJoint(nodes, 2, 3, c);
+    drawJoint(nodes, 3, 3, c);
+    drawJoint(nodes, 4, 3, c);
 
     c.pen.color = Qt::black;
-    DrawJoint(6, 3, c);
-    DrawPinSupport(6, c);
+    drawJoint(nodes, 6, 3, c);
+    drawPinSupport(nodes, 6, c);
 
     // The sense of the ring's rotation: the upper half of a circle around O, counterclockwise
     // from its right end, with the arrowhead at its left end pointing down.
     c.pen.color = Qt::red;
     c.pen.width = 2;
     c.arc(X(6) - 40, Y(6) - 40, X(6) + 40, Y(6) + 40, X(6) + 40, Y(6), X(6) - 40, Y(6));
-    DrawSegment(X(6) - 44, Y(6) - 7, X(6) - 40, Y(6), c);
-    DrawSegment(X(6) - 36, Y(6) - 7, X(6) - 40, Y(6), c);
+    drawSegment(X(6) - 44, Y(6) - 7, X(6) - 40, Y(6), c);
+    drawSegment(X(6) - 36, Y(6) - 7, X(6) - 40, Y(6), c);
 
     c.pen.color = Qt::black;
     c.pen.width = 1;
     c.pen.style = PenStyle::Dotted;
-    DrawSegment(X(4) - 30, Y(4), X(2) + 30, Y(4), c);
-    DrawSegment(X(1), Y(5), X(1), Y(3) - 30, c);
-    DrawSegment(X(1), Y(1), X(7), Y(7), c);
+    drawSegment(X(4) - 30, Y(4), X(2) + 30, Y(4), c);
+    drawSegment(X(1), Y(5), X(1), Y(3) - 30, c);
+    drawSegment(X(1), Y(1), X(7), Y(7), c);
 
     // Relative velocity of M, tangent to the ring: up and to the right when M runs clockwise,
     // down and to the left when it runs counterclockwise. The arrow is 2 px wide, so it shows
     // solid under the dotted style.
     const double along = k.clockwise ? M_PI / 4 : 5 * M_PI / 4;
-    DrawArrow(X(7), Y(7), 80, along, c);
+    drawArrow(X(7), Y(7), 80, along, c);
 
     c.font.size = 18;
     c.font.face = QStringLiteral("Symbol");
@@ -156,7 +157,7 @@ void drawPr4(const Pr4Config& k, Canvas& c)
 
     // The point M, outlined in green; the pen is still dotted.
     c.pen.color = QColor(0, 128, 0);
-    DrawJoint(7, 4, c);
+    drawJoint(nodes, 7, 4, c);
     // The velocity's letter beside the arrow's tip.
     if (k.clockwise)
         c.textOut(X(4) + 65, Y(4) - 165, QStringLiteral("v"));

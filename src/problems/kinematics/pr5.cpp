@@ -1,6 +1,6 @@
 #include "pr5.h"
 
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 
 #include <cstdlib>
 #include <numbers>
@@ -77,49 +77,50 @@ void drawPr5(const Pr5Config& c, Canvas& canvas)
     const int blockY = diskFixed ? 400 : 200;
     const int diskY = diskFixed ? 200 : 400;
 
-    NodeX[1] = 140 + s;
-    NodeY[1] = 200;
-    NodeX[2] = 140 + s;
-    NodeY[2] = 400;
-    NodeX[3] = 250 + s;
-    NodeY[3] = 200;
-    NodeX[4] = 250 + s;
-    NodeY[4] = 400;
-    NodeX[5] = 200;
-    NodeY[5] = blockY;
-    NodeX[6] = 195 + s;
-    NodeY[6] = diskY;
-    NodeX[7] = diskFixed ? NodeX[6] : NodeX[5];
-    NodeY[7] = 200;
+    FigureNodes nodes;
+    nodes.x[1] = 140 + s;
+    nodes.y[1] = 200;
+    nodes.x[2] = 140 + s;
+    nodes.y[2] = 400;
+    nodes.x[3] = 250 + s;
+    nodes.y[3] = 200;
+    nodes.x[4] = 250 + s;
+    nodes.y[4] = 400;
+    nodes.x[5] = 200;
+    nodes.y[5] = blockY;
+    nodes.x[6] = 195 + s;
+    nodes.y[6] = diskY;
+    nodes.x[7] = diskFixed ? nodes.x[6] : nodes.x[5];
+    nodes.y[7] = 200;
 
     canvas.pen.color = Qt::blue;
     canvas.pen.width = 2;
-    DrawJoint(5, 60, canvas);
-    DrawJoint(5, 50, canvas);
-    DrawJoint(5, 3, canvas);
+    drawJoint(nodes, 5, 60, canvas);
+    drawJoint(nodes, 5, 50, canvas);
+    drawJoint(nodes, 5, 3, canvas);
 
     canvas.pen.color = QColor(128, 128, 0);
-    DrawJoint(6, 55, canvas);
-    DrawJoint(6, 3, canvas);
+    drawJoint(nodes, 6, 55, canvas);
+    drawJoint(nodes, 6, 3, canvas);
 
     canvas.pen.color = Qt::black;
-    DrawBar(1, 2, canvas);
-    DrawBar(3, 4, canvas);
+    drawBar(nodes, 1, 2, canvas);
+    drawBar(nodes, 3, 4, canvas);
 
     canvas.font.size = 14;
 
-    const int x5 = NodeX[5];
-    const int y5 = NodeY[5];
-    const int x6 = NodeX[6];
-    const int y6 = NodeY[6];
+    const int x5 = nodes.x[5];
+    const int y5 = nodes.y[5];
+    const int x6 = nodes.x[6];
+    const int y6 = nodes.y[6];
     if (diskFixed) {
         // The upper half of a circle round disk 1, counterclockwise, with its arrowhead at the
         // left end pointing down: the sense of w1.
         canvas.pen.color = Qt::red;
         canvas.pen.width = 2;
         canvas.arc(x6 - 40, y6 - 40, x6 + 40, y6 + 40, x6 + 40, y6, x6 - 40, y6);
-        DrawSegment(x6 - 44, y6 - 7, x6 - 40, y6, canvas);
-        DrawSegment(x6 - 36, y6 - 7, x6 - 40, y6, canvas);
+        drawSegment(x6 - 44, y6 - 7, x6 - 40, y6, canvas);
+        drawSegment(x6 - 36, y6 - 7, x6 - 40, y6, canvas);
         canvas.font.face = QStringLiteral("Symbol");
         canvas.textOut(x6 + 15, y6 - 27, QStringLiteral("w"));
     } else {
@@ -127,13 +128,13 @@ void drawPr5(const Pr5Config& c, Canvas& canvas)
         // the right, -1 to the left, in the black 2-px pen of the runs.
         const int rhoPx = c.threadSides == c.cordSide ? 50 : 60;
         const int q = 3 - 2 * c.cordSide;
-        DrawSegment(x5, y5 - rhoPx, x5 + 100 * q, y5 - rhoPx, canvas);
-        DrawArrow(x5 + 100 * q, y5 - rhoPx, 50, q > 0 ? 0.0 : std::numbers::pi, canvas);
+        drawSegment(x5, y5 - rhoPx, x5 + 100 * q, y5 - rhoPx, canvas);
+        drawArrow(x5 + 100 * q, y5 - rhoPx, 50, q > 0 ? 0.0 : std::numbers::pi, canvas);
         canvas.textOut(x5 + 140 * q, y5 - 89, QStringLiteral("v"));
     }
 
     // In case 1 the legs come out red, the colour the arc left.
-    DrawPinSupport(7, canvas);
+    drawPinSupport(nodes, 7, canvas);
 
     // In case 1 the Symbol face of the "w" is still in force.
     canvas.textOut(x6 - 18, y6 - 27, QStringLiteral("A"));

@@ -44,8 +44,7 @@ Pr5Config configurePr5(const ParamRow& params);
 qint32 pr5Answer(const Pr5Config& config);
 QStringList pr5Statement(const Pr5Config& config);
 QString pr5Solution(qint32 answer);
-// The figure with fixed pixel sizes: block 2 of radii 60 and 50, disk 1 of radius 55. Writes
-// nodes 1 to 7.
+// The figure with fixed pixel sizes: block 2 of radii 60 and 50, disk 1 of radius 55.
 void drawPr5(const Pr5Config& config, Canvas& canvas);
 
 // Problem 5.

@@ -1,6 +1,6 @@
 #include "pr9.h"
 
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 #include "platform/rounding.h"
 
 namespace mech {
@@ -108,68 +108,69 @@ void drawPr9(const Pr9Config& c, Canvas& canvas)
     const int yT = floorY - c.h1;
     const int yP = floorY - c.h2;
 
-    NodeX[1] = 100;
-    NodeY[1] = yT + c.rhoA;
-    NodeX[2] = 100;
-    NodeY[2] = yT;
-    NodeX[3] = 310;
-    NodeY[3] = yT;
-    NodeX[4] = 310;
-    NodeY[4] = yP;
-    NodeX[5] = 310;
-    NodeY[5] = 200;
-    NodeX[6] = 410;
-    NodeY[6] = yP;
-    NodeX[7] = 100 - c.rhoC;
-    NodeY[7] = NodeY[1];
-    NodeX[8] = 100 - c.rhoC;
-    NodeY[8] = NodeY[1] + 130;
+    FigureNodes nodes;
+    nodes.x[1] = 100;
+    nodes.y[1] = yT + c.rhoA;
+    nodes.x[2] = 100;
+    nodes.y[2] = yT;
+    nodes.x[3] = 310;
+    nodes.y[3] = yT;
+    nodes.x[4] = 310;
+    nodes.y[4] = yP;
+    nodes.x[5] = 310;
+    nodes.y[5] = 200;
+    nodes.x[6] = 410;
+    nodes.y[6] = yP;
+    nodes.x[7] = 100 - c.rhoC;
+    nodes.y[7] = nodes.y[1];
+    nodes.x[8] = 100 - c.rhoC;
+    nodes.y[8] = nodes.y[1] + 130;
 
-    const int x1 = NodeX[1];
-    const int y1 = NodeY[1];
-    const int x4 = NodeX[4];
-    const int y5 = NodeY[5];
+    const int x1 = nodes.x[1];
+    const int y1 = nodes.y[1];
+    const int x4 = nodes.x[4];
+    const int y5 = nodes.y[5];
 
     canvas.pen.color = Qt::black;
     canvas.pen.width = 1;
-    DrawJoint(1, c.RA, canvas);
-    DrawJoint(1, c.rA, canvas);
-    DrawJoint(1, 3, canvas);
-    DrawJoint(5, c.RB, canvas);
-    DrawJoint(5, c.rB, canvas);
-    DrawJoint(5, 3, canvas);
+    drawJoint(nodes, 1, c.RA, canvas);
+    drawJoint(nodes, 1, c.rA, canvas);
+    drawJoint(nodes, 1, 3, canvas);
+    drawJoint(nodes, 5, c.RB, canvas);
+    drawJoint(nodes, 5, c.rB, canvas);
+    drawJoint(nodes, 5, 3, canvas);
 
-    DrawGround(x4 - 60, y5 + c.RB, 120, canvas);
-    DrawGround(x1 - 30, y1 + 100, 120, canvas);
+    drawGround(x4 - 60, y5 + c.RB, 120, canvas);
+    drawGround(x1 - 30, y1 + 100, 120, canvas);
 
     // The floor from the right end of A's base to the left end of B's.
     canvas.pen.width = 3;
-    DrawSegment(x1 + 92, y1 + 100, x4 - 61, y5 + c.RB, canvas);
+    drawSegment(x1 + 92, y1 + 100, x4 - 61, y5 + c.RB, canvas);
 
     // A's stand.
     canvas.pen.width = 1;
-    DrawSegment(x1 - 1, y1 + 1, x1 - 20, y1 + 100, canvas);
-    DrawSegment(x1 + 1, y1 + 1, x1 + 20, y1 + 100, canvas);
+    drawSegment(x1 - 1, y1 + 1, x1 - 20, y1 + 100, canvas);
+    drawSegment(x1 + 1, y1 + 1, x1 + 20, y1 + 100, canvas);
 
     // The load C, white inside.
-    canvas.rectangle(NodeX[8] - 20, NodeY[8], NodeX[8] + 20, NodeY[8] + 40);
+    canvas.rectangle(nodes.x[8] - 20, nodes.y[8], nodes.x[8] + 20, nodes.y[8] + 40);
 
     canvas.pen.color = Qt::blue;
-    DrawBar(2, 3, canvas);
-    DrawBar(7, 8, canvas);
-    DrawBar(4, 6, canvas);
+    drawBar(nodes, 2, 3, canvas);
+    drawBar(nodes, 7, 8, canvas);
+    drawBar(nodes, 4, 6, canvas);
 
     canvas.pen.color = Qt::red;
-    DrawArrow(NodeX[6], NodeY[6], 70, 0, canvas);
+    drawArrow(nodes.x[6], nodes.y[6], 70, 0, canvas);
 
     canvas.font.size = 12;
     canvas.font.face = QStringLiteral("Arial");
-    canvas.textOut(NodeX[8], NodeY[8] + 10, QStringLiteral("C"));
-    canvas.textOut(NodeX[6] + 25, NodeY[6] - 40, QStringLiteral("V"));
+    canvas.textOut(nodes.x[8], nodes.y[8] + 10, QStringLiteral("C"));
+    canvas.textOut(nodes.x[6] + 25, nodes.y[6] - 40, QStringLiteral("V"));
 
     canvas.font.color = QColor(0, 128, 0);
     canvas.textOut(x1 - 25, y1 - 16, QStringLiteral("A"));
-    canvas.textOut(NodeX[5] - 25, y5 - 16, QStringLiteral("B"));
+    canvas.textOut(nodes.x[5] - 25, y5 - 16, QStringLiteral("B"));
 }
 
 namespace {

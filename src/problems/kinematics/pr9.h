@@ -37,7 +37,7 @@ qint32 pr9GivenSpeed(const Pr9Config& config);
 qint32 pr9RawAnswer(const Pr9Config& config);
 QStringList pr9Statement(const Pr9Config& config);
 QString pr9Solution(qint32 answer);
-// The figure, sized by the radii (10 px per cm). Writes nodes 1 to 8.
+// The figure, sized by the radii (10 px per cm).
 void drawPr9(const Pr9Config& config, Canvas& canvas);
 
 // Problem 9.

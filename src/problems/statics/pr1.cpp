@@ -1,6 +1,6 @@
 #include "pr1.h"
 
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 
 namespace mech {
 
@@ -201,22 +201,23 @@ void drawPr1(const Pr1Config& config, Canvas& c)
     const int u = c.height() / 200;
 
     // Oblique view: y to the right, z up, x down and to the left at 45 degrees.
+    FigureNodes nodes;
     for (quint8 i = 1; i <= 7; ++i) {
         const Pr1Point& p = Pr1Points[i];
-        NodeX[i] = 100 * u + 10 * u * p.y - 8 * u * p.x;
-        NodeY[i] = 120 * u - 10 * u * p.z + 8 * u * p.x;
+        nodes.x[i] = 100 * u + 10 * u * p.y - 8 * u * p.x;
+        nodes.y[i] = 120 * u - 10 * u * p.z + 8 * u * p.x;
     }
-    const int ox = NodeX[1];
-    const int oy = NodeY[1];
+    const int ox = nodes.x[1];
+    const int oy = nodes.y[1];
 
     c.font.italic = true;
     c.font.face = QStringLiteral("Times");
     c.brush = Qt::white;
 
     c.pen.color = Qt::blue;
-    DrawSegment(ox, oy, ox + 120 * u, oy, c);
-    DrawSegment(ox, oy, 100 * u, 0, c);
-    DrawSegment(ox, oy, 20 * u, 200 * u, c);
+    drawSegment(ox, oy, ox + 120 * u, oy, c);
+    drawSegment(ox, oy, 100 * u, 0, c);
+    drawSegment(ox, oy, 20 * u, 200 * u, c);
 
     // Ticks and letters in the window-text colour that the paint box's font carries.
     c.pen.color = c.font.color;
@@ -226,9 +227,9 @@ void drawPr1(const Pr1Config& config, Canvas& c)
     c.textOut(10 * u, 200 * u, QStringLiteral("x"));
 
     for (int i = 0; i <= 10; ++i) {
-        DrawSegment(ox + 10 * u * i, oy, ox + 10 * u * i, oy + 10, c);
-        DrawSegment(ox, oy - 10 * u * i, ox - 10, oy - 10 * u * i, c);
-        DrawSegment(ox - 8 * u * i, oy + 8 * u * i, ox - 8 * u * i - 8, oy + 8 * u * i, c);
+        drawSegment(ox + 10 * u * i, oy, ox + 10 * u * i, oy + 10, c);
+        drawSegment(ox, oy - 10 * u * i, ox - 10, oy - 10 * u * i, c);
+        drawSegment(ox - 8 * u * i, oy + 8 * u * i, ox - 8 * u * i - 8, oy + 8 * u * i, c);
     }
 
     c.font.size = 10;
@@ -245,7 +246,7 @@ void drawPr1(const Pr1Config& config, Canvas& c)
     c.pen.width = 2;
     for (const Pr1Force& force : config.forces) {
         c.pen.color = Qt::red;
-        drawForce(NodeX[force.point], NodeY[force.point], force.drawnLength * u, force.axis,
+        drawForce(nodes.x[force.point], nodes.y[force.point], force.drawnLength * u, force.axis,
                   force.letter, c);
     }
     c.pen.width = 1;

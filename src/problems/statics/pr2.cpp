@@ -1,6 +1,6 @@
 #include "pr2.h"
 
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 #include "platform/rounding.h"
 
 #include <cmath>
@@ -140,21 +140,22 @@ void drawPr2(const Pr2Config& config, Canvas& c)
 {
     // Nodes O, B, A, C in decimetres, y flipped to the screen's downward direction.
     const std::array<QPoint, 4> points{config.o, config.b, config.a, config.c};
+    FigureNodes nodes;
     for (quint8 i = 1; i <= 4; ++i) {
-        NodeX[i] = 10 * points[i - 1].x();
-        NodeY[i] = -10 * points[i - 1].y();
+        nodes.x[i] = 10 * points[i - 1].x();
+        nodes.y[i] = -10 * points[i - 1].y();
     }
-    FitNodes(4, c.width() - 150, c.height() - 150, FigureScale);
+    fitNodes(nodes, 4, c.width() - 150, c.height() - 150);
     // Pixels per metre.
-    const int k = roundHalfEven(10 * FigureScale);
-    const QPoint o(NodeX[1], NodeY[1]);
+    const int k = roundHalfEven(10 * nodes.scale);
+    const QPoint o(nodes.x[1], nodes.y[1]);
     const DirectionLayout& dir = Directions[config.direction];
 
-    // DrawArrow gives the pen its colour back and leaves it 1 px wide, so the dotted
+    // drawArrow gives the pen its colour back and leaves it 1 px wide, so the dotted
     // reference line really shows dotted.
-    DrawArrow(o.x(), o.y(), 2 * k, config.theta, c);
+    drawArrow(o.x(), o.y(), 2 * k, config.theta, c);
     c.pen.style = PenStyle::Dotted;
-    DrawSegment(o.x(), o.y(), o.x() + dir.referenceSide * 2 * k, o.y(), c);
+    drawSegment(o.x(), o.y(), o.x() + dir.referenceSide * 2 * k, o.y(), c);
     c.pen.style = PenStyle::Solid;
 
     // "a" in the Symbol face reads as alpha.
@@ -163,27 +164,28 @@ void drawPr2(const Pr2Config& config, Canvas& c)
     c.textOut(o.x() + dir.alphaLabel.x(), o.y() + dir.alphaLabel.y(), QStringLiteral("a"));
     c.font.face = QStringLiteral("Times");
     c.font.size = 20;
-    c.textOut(NodeX[4] + dir.forceLabel.x(), NodeY[4] + dir.forceLabel.y(), QStringLiteral("F"));
+    c.textOut(nodes.x[4] + dir.forceLabel.x(), nodes.y[4] + dir.forceLabel.y(),
+              QStringLiteral("F"));
 
     c.arc(o.x() - 40, o.y() - 40, o.x() + 40, o.y() + 40, o.x() + dir.arcStart.x(),
           o.y() + dir.arcStart.y(), o.x() + dir.arcEnd.x(), o.y() + dir.arcEnd.y());
 
     c.pen.width = 3;
-    DrawBar(1, 2, c);
-    DrawBar(2, 3, c);
-    DrawJoint(3, 5, c);
+    drawBar(nodes, 1, 2, c);
+    drawBar(nodes, 2, 3, c);
+    drawJoint(nodes, 3, 5, c);
 
     c.font.face = QStringLiteral("Times");
     c.font.size = 18;
-    c.textOut(NodeX[3] + 10, NodeY[3] + 4, QStringLiteral("A"));
+    c.textOut(nodes.x[3] + 10, nodes.y[3] + 4, QStringLiteral("A"));
     if (config.direction == 1)
         c.textOut(o.x() - 30, o.y() + 3, QStringLiteral("O"));
     else
         c.textOut(o.x() + 10, o.y() - 35, QStringLiteral("O"));
-    c.textOut(NodeX[2] - 30, NodeY[2] + 4, QStringLiteral("B"));
+    c.textOut(nodes.x[2] - 30, nodes.y[2] + 4, QStringLiteral("B"));
 
     c.pen.width = 1;
-    DrawJoint(1, 5, c);
+    drawJoint(nodes, 1, 5, c);
 }
 
 std::unique_ptr<Problem> makePr2(const ParamRow& params)

@@ -1,6 +1,6 @@
 #include "pr6.h"
 
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 #include "platform/rounding.h"
 
 #include <array>
@@ -114,54 +114,55 @@ void drawPr6(const Pr6Config& config, Canvas& c)
     const int h = config.b * s;
     const int top = 120;
     const int bottom = top + h;
+    FigureNodes nodes;
     for (int i = 1; i <= 3; ++i) {
-        NodeX[i] = NodeX[i + 3] = 80 + (i - 1) * w;
-        NodeY[i] = top;
-        NodeY[i + 3] = bottom;
+        nodes.x[i] = nodes.x[i + 3] = 80 + (i - 1) * w;
+        nodes.y[i] = top;
+        nodes.y[i + 3] = bottom;
     }
 
     c.pen.color = Qt::black;
     c.pen.width = 2;
-    DrawBar(1, 2, c);
-    DrawBar(2, 3, c);
-    DrawBar(4, 5, c);
-    DrawBar(5, 6, c);
-    DrawBar(1, 4, c);
-    DrawBar(2, 5, c);
-    DrawBar(3, 6, c);
+    drawBar(nodes, 1, 2, c);
+    drawBar(nodes, 2, 3, c);
+    drawBar(nodes, 4, 5, c);
+    drawBar(nodes, 5, 6, c);
+    drawBar(nodes, 1, 4, c);
+    drawBar(nodes, 2, 5, c);
+    drawBar(nodes, 3, 6, c);
     if (config.leftDiagonal == 1)
-        DrawBar(2, 4, c);
+        drawBar(nodes, 2, 4, c);
     else
-        DrawBar(1, 5, c);
+        drawBar(nodes, 1, 5, c);
     if (config.rightDiagonal == 1)
-        DrawBar(3, 5, c);
+        drawBar(nodes, 3, 5, c);
     else
-        DrawBar(2, 6, c);
+        drawBar(nodes, 2, 6, c);
     for (quint8 i = 1; i <= 6; ++i)
-        DrawJoint(i, 3, c);
+        drawJoint(nodes, i, 3, c);
 
     const quint8 load = config.loadNode();
-    DrawArrow(NodeX[load], NodeY[load], 60, -M_PI / 2, c);
-    DrawPinSupport(4, c);
-    DrawRollerSupport(config.rollerNode(), c);
+    drawArrow(nodes.x[load], nodes.y[load], 60, -M_PI / 2, c);
+    drawPinSupport(nodes, 4, c);
+    drawRollerSupport(nodes, config.rollerNode(), c);
 
     // The load's letter in the paint box's own face.
     c.font.color = Qt::blue;
     c.font.size = 18;
-    c.textOut(NodeX[load] + 9, NodeY[load] + 44, QStringLiteral("F"));
+    c.textOut(nodes.x[load] + 9, nodes.y[load] + 44, QStringLiteral("F"));
 
     c.font.face = QStringLiteral("Times");
     c.font.size = 10;
     c.font.color = Qt::blue;
     for (int i = 1; i <= 2; ++i)
-        c.textOut(NodeX[i] + w / 2, top - 23, QString::number(i));
+        c.textOut(nodes.x[i] + w / 2, top - 23, QString::number(i));
     // Only the asked bar's number is red.
     const auto markAsked = [&](int bar) {
         c.font.color = bar == config.bar ? QColor(Qt::red) : QColor(Qt::blue);
     };
     for (int i = 1; i <= 2; ++i) {
         markAsked(i + 2);
-        c.textOut(NodeX[i + 3] + w / 2, bottom + 2, QString::number(i + 2));
+        c.textOut(nodes.x[i + 3] + w / 2, bottom + 2, QString::number(i + 2));
     }
     for (int j = 1; j <= 5; ++j) {
         markAsked(j + 4);
@@ -175,15 +176,15 @@ void drawPr6(const Pr6Config& config, Canvas& c)
     c.font.size = 14;
     c.font.color = Qt::black;
     for (int i = 1; i <= 2; ++i)
-        c.textOut(NodeX[i + 3] + w / 2 - 9, bottom + 85, QString::number(w / s));
-    DrawSegment(80, bottom + 105, 80, bottom + 115, c);
-    DrawSegment(80, bottom + 110, 440, bottom + 110, c);
-    DrawSegment(440, bottom + 105, 440, bottom + 115, c);
-    DrawSegment(260, bottom + 105, 260, bottom + 115, c);
+        c.textOut(nodes.x[i + 3] + w / 2 - 9, bottom + 85, QString::number(w / s));
+    drawSegment(80, bottom + 105, 80, bottom + 115, c);
+    drawSegment(80, bottom + 110, 440, bottom + 110, c);
+    drawSegment(440, bottom + 105, 440, bottom + 115, c);
+    drawSegment(260, bottom + 105, 260, bottom + 115, c);
     c.textOut(440 + 55, top + h / 2, QString::number(h / s));
-    DrawSegment(440 + 45, bottom, 440 + 55, bottom, c);
-    DrawSegment(440 + 50, top, 440 + 50, bottom, c);
-    DrawSegment(440 + 45, top, 440 + 55, top, c);
+    drawSegment(440 + 45, bottom, 440 + 55, bottom, c);
+    drawSegment(440 + 50, top, 440 + 50, bottom, c);
+    drawSegment(440 + 45, top, 440 + 55, top, c);
 }
 
 std::unique_ptr<Problem> makePr6(const ParamRow& params)

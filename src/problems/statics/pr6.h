@@ -27,7 +27,7 @@ Pr6Config configurePr6(const ParamRow& params);
 qint32 pr6Answer(const Pr6Config& config);
 QStringList pr6Statement(const Pr6Config& config);
 QString pr6Solution(qint32 answer);
-// The figure in fixed pixels of the paint box; writes nodes 1 to 6 of the node tables.
+// The figure in fixed pixels of the paint box.
 void drawPr6(const Pr6Config& config, Canvas& c);
 
 std::unique_ptr<Problem> makePr6(const ParamRow& params);

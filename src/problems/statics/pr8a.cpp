@@ -1,6 +1,6 @@
 #include "pr8a.h"
 
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 #include "platform/rounding.h"
 
 #include <array>
@@ -78,53 +78,54 @@ QString pr8Solution(qint32 answer)
 void drawPr8(const Pr8Config& config, Canvas& c)
 {
     // Bottom chord at y = 300, 120 px (4 m) apart; the upper chord rises 90 px (3 m) a panel.
-    const std::array<QPoint, 9> nodes{QPoint(),   {80, 300},  {200, 300}, {320, 300}, {440, 300},
-                                      {200, 210}, {320, 120}, {440, 30},  {475, 30}};
+    const std::array<QPoint, 9> points{QPoint(),   {80, 300},  {200, 300}, {320, 300}, {440, 300},
+                                       {200, 210}, {320, 120}, {440, 30},  {475, 30}};
+    FigureNodes nodes;
     for (int i = 1; i <= 8; ++i) {
-        NodeX[i] = nodes[i].x();
-        NodeY[i] = nodes[i].y();
+        nodes.x[i] = points[i].x();
+        nodes.y[i] = points[i].y();
     }
 
     c.pen.color = Qt::black;
     c.pen.width = 2;
-    DrawBar(7, 8, c);
-    DrawBar(1, 2, c);
-    DrawBar(2, 3, c);
-    DrawBar(3, 4, c);
-    DrawBar(2, 5, c);
-    DrawBar(3, 6, c);
-    DrawBar(4, 7, c);
-    DrawBar(2, 6, c);
-    DrawBar(3, 7, c);
-    DrawBar(5, 6, c);
-    DrawBar(6, 7, c);
-    DrawBar(1, 5, c);
+    drawBar(nodes, 7, 8, c);
+    drawBar(nodes, 1, 2, c);
+    drawBar(nodes, 2, 3, c);
+    drawBar(nodes, 3, 4, c);
+    drawBar(nodes, 2, 5, c);
+    drawBar(nodes, 3, 6, c);
+    drawBar(nodes, 4, 7, c);
+    drawBar(nodes, 2, 6, c);
+    drawBar(nodes, 3, 7, c);
+    drawBar(nodes, 5, 6, c);
+    drawBar(nodes, 6, 7, c);
+    drawBar(nodes, 1, 5, c);
     for (quint8 i = 1; i <= 8; ++i)
-        DrawJoint(i, 3, c);
+        drawJoint(nodes, i, 3, c);
 
-    DrawArrow(NodeX[1], NodeY[1], 60, -M_PI / 2, c);
+    drawArrow(nodes.x[1], nodes.y[1], 60, -M_PI / 2, c);
     QPoint letterP;
     switch (config.place) {
     case 1:
-        DrawArrow(NodeX[2], NodeY[2], 70, -M_PI / 2, c);
-        letterP = QPoint(NodeX[2] + 9, NodeY[2] + 44);
+        drawArrow(nodes.x[2], nodes.y[2], 70, -M_PI / 2, c);
+        letterP = QPoint(nodes.x[2] + 9, nodes.y[2] + 44);
         break;
     case 2:
-        DrawArrow(NodeX[3], NodeY[3], 70, -M_PI / 2, c);
-        letterP = QPoint(NodeX[3] + 9, NodeY[3] + 44);
+        drawArrow(nodes.x[3], nodes.y[3], 70, -M_PI / 2, c);
+        letterP = QPoint(nodes.x[3] + 9, nodes.y[3] + 44);
         break;
     default:
-        DrawArrow(NodeX[5], NodeY[5], 80, -M_PI, c);
-        letterP = QPoint(NodeX[5] - 99, NodeY[5] - 40);
+        drawArrow(nodes.x[5], nodes.y[5], 80, -M_PI, c);
+        letterP = QPoint(nodes.x[5] - 99, nodes.y[5] - 40);
         break;
     }
-    DrawPinSupport(8, c);
-    DrawPinSupport(4, c);
+    drawPinSupport(nodes, 8, c);
+    drawPinSupport(nodes, 4, c);
 
     // The load letters in the paint box's own face.
     c.font.color = Qt::blue;
     c.font.size = 18;
-    c.textOut(NodeX[1] + 9, NodeY[1] + 44, QStringLiteral("F"));
+    c.textOut(nodes.x[1] + 9, nodes.y[1] + 44, QStringLiteral("F"));
     c.textOut(letterP.x(), letterP.y(), QStringLiteral("P"));
 
     // Bar numbers: the asked bar's in red, the others in green.
@@ -150,13 +151,13 @@ void drawPr8(const Pr8Config& config, Canvas& c)
     for (int x : {131, 251, 371})
         c.textOut(x, 385, QStringLiteral("4"));
     // Height: three rises of 3 m.
-    DrawSegment(516, 30, 522, 30, c);
-    DrawSegment(516, 300, 522, 300, c);
-    DrawSegment(518, 300, 518, 30, c);
+    drawSegment(516, 30, 522, 30, c);
+    drawSegment(516, 300, 522, 300, c);
+    drawSegment(518, 300, 518, 30, c);
     c.textOut(500, 165, QStringLiteral("9"));
-    DrawSegment(80, 410, 440, 410, c);
+    drawSegment(80, 410, 440, 410, c);
     for (int i = 1; i <= 4; ++i)
-        DrawSegment(NodeX[i], 415, NodeX[i], 405, c);
+        drawSegment(nodes.x[i], 415, nodes.x[i], 405, c);
 }
 
 std::unique_ptr<Problem> makePr8(const ParamRow& params)

@@ -27,7 +27,7 @@ Pr8Config configurePr8(const ParamRow& params);
 qint32 pr8Answer(const Pr8Config& config);
 QStringList pr8Statement(const Pr8Config& config);
 QString pr8Solution(qint32 answer);
-// The figure in fixed pixels of the paint box (30 px per metre); writes nodes 1 to 8.
+// The figure in fixed pixels of the paint box (30 px per metre).
 void drawPr8(const Pr8Config& config, Canvas& c);
 
 std::unique_ptr<Problem> makePr8(const ParamRow& params);

@@ -1,4 +1,4 @@
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 #include "platform/recordingcanvas.h"
 #include "platform/textfile.h"
 #include "problems/dynamics/pr10a.h"
@@ -189,8 +189,8 @@ private Q_SLOTS:
         QVERIFY(TextFileWriter::encode(lines[2]).endsWith("\xec/c},"));
     }
 
-    // The fitted trapezoid: only k shapes it (h does not), and every paint refits the nodes
-    // from the model, whatever another figure left in the tables.
+    // The fitted trapezoid: only k shapes it (h does not), and the paint draws on the fitted
+    // nodes.
     void trapezoidNodes_data()
     {
         QTest::addColumn<int>("k");
@@ -212,15 +212,14 @@ private Q_SLOTS:
         QFETCH(Points, nodes);
         QFETCH(double, scale);
         for (int h = 1; h <= 3; ++h) {
-            NodeX.fill(999);
-            NodeY.fill(-999);
             const ParamRow paramRow = trapezoid(h, k, 1, 1, 1);
             const auto problem = makePr10(paramRow);
             RecordingCanvas canvas(480, 560);
             problem->paint(canvas);
+            const FigureNodes fitted = pr10TrapezoidNodes(configurePr10(paramRow));
             for (int i = 1; i <= 5; ++i)
-                QCOMPARE(QPoint(NodeX[i], NodeY[i]), nodes[i - 1]);
-            QCOMPARE(FigureScale, scale);
+                QCOMPARE(QPoint(fitted.x[i], fitted.y[i]), nodes[i - 1]);
+            QCOMPARE(fitted.scale, scale);
 
             const QList<DrawCall> polygons = canvas.calls(Kind::Polygon);
             QCOMPARE(polygons.size(), 1);
@@ -318,7 +317,6 @@ private Q_SLOTS:
 
         const QList<Points> first = geometry(canvas);
         canvas.clear();
-        NodeX.fill(0);
         problem->paint(canvas);
         QCOMPARE(geometry(canvas), first);
         QCOMPARE(canvas.calls().first().pen, (Pen{Qt::black, 2, PenStyle::Dotted}));

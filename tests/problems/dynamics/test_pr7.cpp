@@ -1,4 +1,4 @@
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 #include "platform/recordingcanvas.h"
 #include "platform/textfile.h"
 #include "problems/dynamics/pr7.h"

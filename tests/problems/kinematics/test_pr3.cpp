@@ -1,4 +1,4 @@
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 #include "platform/recordingcanvas.h"
 #include "platform/textfile.h"
 #include "problems/kinematics/pr3.h"

@@ -1,4 +1,3 @@
-#include "drawing/varunit.h"
 #include "platform/recordingcanvas.h"
 #include "platform/textfile.h"
 #include "problems/kinematics/pr5.h"
@@ -330,8 +329,7 @@ private Q_SLOTS:
         QVERIFY(canvas.texts(QStringLiteral("v")).isEmpty());
     }
 
-    // A repaint on the same canvas, with the pen the first paint left and stale nodes, draws
-    // the same figure.
+    // A repaint on the same canvas, with the pen the first paint left, draws the same figure.
     void repaint()
     {
         for (const ParamRow& row : {kCase1, kCase2}) {
@@ -339,8 +337,6 @@ private Q_SLOTS:
             RecordingCanvas canvas(450, 560);
             problem->paint(canvas);
             const qsizetype n = canvas.calls().size();
-            NodeX.fill(-1000);
-            NodeY.fill(-1000);
             canvas.font = Font();
             canvas.brush = Qt::white;
             problem->paint(canvas);

@@ -1,4 +1,3 @@
-#include "drawing/varunit.h"
 #include "platform/recordingcanvas.h"
 #include "platform/textfile.h"
 #include "problems/kinematics/pr9.h"
@@ -256,7 +255,7 @@ private Q_SLOTS:
         const QList<DrawCall> lines = canvas.calls(Kind::Line);
         for (const DrawCall& arrow : lines.mid(lines.size() - 3))
             QCOMPARE(arrow.pen, (Pen{Qt::red, 2, PenStyle::Solid}));
-        // DrawArrow hands the red it found back, in width 1.
+        // drawArrow hands the red it found back, in width 1.
         QCOMPARE(canvas.pen, (Pen{Qt::red, 1, PenStyle::Solid}));
 
         const struct
@@ -273,8 +272,7 @@ private Q_SLOTS:
         }
     }
 
-    // A repaint on the same canvas, with the pen the first paint left and stale nodes, draws
-    // the same figure.
+    // A repaint on the same canvas, with the pen the first paint left, draws the same figure.
     void repaint()
     {
         const ParamRow paramRow = rowOf({4, 2, 3, 1, 2, 2, 3, 1, 1});
@@ -283,8 +281,6 @@ private Q_SLOTS:
         problem->paint(canvas);
         const qsizetype n = canvas.calls().size();
         const qint32 answer = problem->expectedAnswer();
-        NodeX.fill(-1000);
-        NodeY.fill(-1000);
         canvas.font = Font();
         canvas.brush = Qt::white;
         problem->paint(canvas);

@@ -1,4 +1,4 @@
-#include "drawing/varunit.h"
+#include "drawing/figurekit.h"
 #include "platform/recordingcanvas.h"
 
 #include <QTest>
@@ -21,17 +21,20 @@ QList<Points> linesOf(const RecordingCanvas& c)
     return out;
 }
 
-void setNodes(const QList<QPoint>& nodes)
+// A figure whose nodes 1, 2, ... stand at the points given.
+FigureNodes nodesAt(const QList<QPoint>& points)
 {
-    for (int i = 0; i < nodes.size(); ++i) {
-        NodeX[i + 1] = nodes[i].x();
-        NodeY[i + 1] = nodes[i].y();
+    FigureNodes nodes;
+    for (int i = 0; i < points.size(); ++i) {
+        nodes.x[i + 1] = points[i].x();
+        nodes.y[i + 1] = points[i].y();
     }
+    return nodes;
 }
 
 } // namespace
 
-class TestVarUnit : public QObject
+class TestFigureKit : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -50,7 +53,7 @@ private Q_SLOTS:
         RecordingCanvas c;
         c.pen.color = Qt::green;
         c.pen.width = 4;
-        DrawArrow(100, 100, 80, angle, c);
+        drawArrow(100, 100, 80, angle, c);
         const QList<Points> lines = linesOf(c);
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0], (Points{{100, 100}, expected[0]}));
@@ -84,8 +87,8 @@ private Q_SLOTS:
         QFETCH(QPoint, label);
         RecordingCanvas c;
         c.font.face = "Times";
-        DrawLabeledArrow(100, 100, 80, angle, "P", c);
-        QCOMPARE(ArrowTip(100, 100, 80, angle), tip);
+        drawLabeledArrow(100, 100, 80, angle, "P", c);
+        QCOMPARE(arrowTip(100, 100, 80, angle), tip);
         const DrawCall text = c.texts("P").value(0);
         QCOMPARE(text.points.value(0), label);
         QCOMPARE(text.font.color, QColor(Qt::blue));
@@ -98,7 +101,7 @@ private Q_SLOTS:
     {
         RecordingCanvas c;
         c.pen.color = Qt::red;
-        DrawGround(10, 50, 36, c);
+        drawGround(10, 50, 36, c);
         const QList<DrawCall> lines = c.calls(Kind::Line);
         QCOMPARE(lines.size(), 1 + 9);
         QCOMPARE(lines[0].points, (Points{{10, 50}, {48, 50}}));
@@ -111,18 +114,18 @@ private Q_SLOTS:
 
         for (auto [length, strokes] : {std::pair{80, 18}, std::pair{120, 26}}) {
             RecordingCanvas g;
-            DrawGround(0, 0, length, g);
+            drawGround(0, 0, length, g);
             QCOMPARE(g.calls(Kind::Line).size(), 1 + strokes);
         }
     }
 
     void supportsDrawInCallerColourAndLeaveBlack()
     {
-        setNodes({{100, 100}});
+        const FigureNodes nodes = nodesAt({{100, 100}});
         RecordingCanvas pin;
         pin.pen.color = Qt::blue;
         pin.pen.width = 3;
-        DrawPinSupport(1, pin);
+        drawPinSupport(nodes, 1, pin);
         QList<DrawCall> lines = pin.calls(Kind::Line);
         QCOMPARE(lines[0].points, (Points{{100, 100}, {115, 115}}));
         QCOMPARE(lines[1].points, (Points{{100, 100}, {85, 115}}));
@@ -132,7 +135,7 @@ private Q_SLOTS:
 
         RecordingCanvas roller;
         roller.pen.color = Qt::blue;
-        DrawRollerSupport(1, roller);
+        drawRollerSupport(nodes, 1, roller);
         lines = roller.calls(Kind::Line);
         QCOMPARE(lines[0].points, (Points{{100, 100}, {100, 115}}));
         QCOMPARE(lines[0].pen.color, QColor(Qt::blue));
@@ -144,10 +147,10 @@ private Q_SLOTS:
 
     void barAndJoint()
     {
-        setNodes({{10, 20}, {30, 40}});
+        const FigureNodes nodes = nodesAt({{10, 20}, {30, 40}});
         RecordingCanvas c;
-        DrawBar(1, 2, c);
-        DrawJoint(2, 5, c);
+        drawBar(nodes, 1, 2, c);
+        drawJoint(nodes, 2, 5, c);
         QCOMPARE(c.calls(Kind::Line).value(0).points, (Points{{10, 20}, {30, 40}}));
         QCOMPARE(c.calls(Kind::Ellipse).value(0).points, (Points{{25, 35}, {35, 45}}));
         QCOMPARE(c.penPos(), QPoint(30, 40));
@@ -155,12 +158,12 @@ private Q_SLOTS:
 
     void minMaxOfNone()
     {
-        QCOMPARE(MinOfNodes(NodeX, 0), 10000000.0);
-        QCOMPARE(MaxOfNodes(NodeY, 0), -10000000.0);
-        setNodes({{5, -3}, {-2, 8}, {7, 1}});
-        QCOMPARE(MinOfNodes(NodeX, 3), -2.0);
-        QCOMPARE(MaxOfNodes(NodeY, 3), 8.0);
-        QCOMPARE(MaxOfNodes(NodeY, 1), -3.0);
+        const FigureNodes nodes = nodesAt({{5, -3}, {-2, 8}, {7, 1}});
+        QCOMPARE(minOfNodes(nodes.x, 0), 10000000.0);
+        QCOMPARE(maxOfNodes(nodes.y, 0), -10000000.0);
+        QCOMPARE(minOfNodes(nodes.x, 3), -2.0);
+        QCOMPARE(maxOfNodes(nodes.y, 3), 8.0);
+        QCOMPARE(maxOfNodes(nodes.y, 1), -3.0);
     }
 
     // Five nodes fitted into 300 x 400: the narrower ratio sets the scale, the other
@@ -192,17 +195,16 @@ private Q_SLOTS:
         QFETCH(Points, nodes);
         QFETCH(double, scale);
         QFETCH(Points, expected);
-        setNodes(nodes);
-        NodeX[6] = 777;
-        NodeY[6] = -777;
-        double fitted = 0;
-        FitNodes(5, 300, 400, fitted);
-        QCOMPARE(fitted, scale);
+        FigureNodes figure = nodesAt(nodes);
+        figure.x[6] = 777;
+        figure.y[6] = -777;
+        mech::fitNodes(figure, 5, 300, 400);
+        QCOMPARE(figure.scale, scale);
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(QPoint(NodeX[i + 1], NodeY[i + 1]), expected[i]);
-        QCOMPARE(QPoint(NodeX[6], NodeY[6]), QPoint(777, -777));
+            QCOMPARE(QPoint(figure.x[i + 1], figure.y[i + 1]), expected[i]);
+        QCOMPARE(QPoint(figure.x[6], figure.y[6]), QPoint(777, -777));
     }
 };
 
-QTEST_GUILESS_MAIN(TestVarUnit)
-#include "test_varunit.moc"
+QTEST_GUILESS_MAIN(TestFigureKit)
+#include "test_figurekit.moc"
