@@ -4,6 +4,7 @@
 // ratio is taken pair by pair. The floor's bytes are compared with the program's, and with a
 // reference key when one is given.
 //   bench_key [pairs] [reference.csv]
+#include "problems/registry.h"
 #include "sheet/sheet.h"
 #include "spread.h"
 #include "state/params.h"

@@ -7,6 +7,7 @@
 #include "platform/recordingcanvas.h"
 #include "problems/frame/problemwindow.h"
 #include "problems/problem.h"
+#include "problems/registry.h"
 #include "spread.h"
 #include "state/runrecord.h"
 

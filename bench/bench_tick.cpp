@@ -4,8 +4,8 @@
 //   valgrind --tool=callgrind --toggle-collect='idleTick*' bench_tick 50
 // Without it, prints the median time of one tick with its paints.
 #include "app/program.h"
+#include "problems/variant.h"
 #include "state/runrecord.h"
-#include "state/variant.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "platform/regularfile.h"
 #include "platform/runlock.h"
 #include "platform/services.h"
-#include "state/variant.h"
+#include "problems/variant.h"
 
 #include "quitwhenidle.h"
 

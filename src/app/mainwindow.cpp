@@ -4,10 +4,10 @@
 #include "platform/fonts.h"
 #include "platform/services.h"
 #include "problems/frame/problemwindow.h"
+#include "problems/variant.h"
 #include "state/countdown.h"
 #include "state/runrecord.h"
 #include "state/testlog.h"
-#include "state/variant.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -18,6 +18,11 @@ class Problem
 public:
     virtual ~Problem() = default;
 
+    // The parameter row the problem works on; the problem keeps its own copy.
+    const ParamRow& params() const { return m_params; }
+    // Another row: the next paint or configure() works on it.
+    void setParams(const ParamRow& params) { m_params = params; }
+
     // Builds the configuration from the parameter row and draws the figure. The canvas's size
     // is the paint box's.
     virtual void paint(Canvas& canvas) = 0;
@@ -32,6 +37,11 @@ public:
     virtual QString solutionText() const = 0;
     // True where the window empties its statement view before loading the new statement.
     virtual bool clearsViewFirst() const { return false; }
+
+protected:
+    explicit Problem(const ParamRow& params) : m_params(params) {}
+
+    ParamRow m_params;
 };
 
 // A problem whose paint rebuilds its configuration from the row, computes the answer and draws
@@ -44,7 +54,7 @@ class ConfiguredProblem : public Problem
 {
 public:
     explicit ConfiguredProblem(const ParamRow& params)
-        : m_params(params), m_config(Configure(params)),
+        : Problem(params), m_config(Configure(params)),
           m_answer(static_cast<Answer>(AnswerOf(m_config)))
     {
     }
@@ -64,14 +74,8 @@ public:
     QString solutionText() const override { return Solution(m_answer); }
 
 private:
-    const ParamRow& m_params;
     Config m_config;
     Answer m_answer;
 };
-
-// The problem numbered p (1..10) over a parameter row that the caller keeps alive; nullptr for
-// a problem that has no content yet.
-std::unique_ptr<Problem> makeProblem(int p, const ParamRow& params);
-std::unique_ptr<Problem> makeProblem(int p, const ParamRow&&) = delete;
 
 } // namespace mech

@@ -1,8 +1,9 @@
 #include "identify.h"
 
-#include "figureview.h"
 #include "platform/nullcanvas.h"
+#include "problems/evaluation.h"
 #include "problems/problem.h"
+#include "problems/registry.h"
 #include "review/runlog.h"
 #include "state/runrecord.h"
 
@@ -30,7 +31,7 @@ public:
             m_choices[c] = {1};
         for (int c : readColumns(problem)) {
             m_choices[c].clear();
-            for (int v = 1; v <= ParamRanges[problem][c]; ++v)
+            for (int v = 1; v <= problemEntry(problem).ranges[c]; ++v)
                 m_choices[c].append(static_cast<quint8>(v));
         }
     }
@@ -38,7 +39,7 @@ public:
     // Column c has the value v, if v is within its range; otherwise no row fits.
     void pin(int c, qint64 v)
     {
-        if (v >= 1 && v <= ParamRanges[m_problem][c])
+        if (v >= 1 && v <= problemEntry(m_problem).ranges[c])
             m_choices[c] = {static_cast<quint8>(v)};
         else
             m_choices[c].clear();
@@ -340,41 +341,6 @@ QString statementPlainText(const QString& rtf)
     return text;
 }
 
-ProblemEvaluator::ProblemEvaluator(int problem) : m_problem(problem)
-{
-    // A valid row from the start: some problems configure themselves when they are made.
-    m_row = firstParams();
-    m_content = makeProblem(problem, m_row);
-}
-
-ProblemEvaluator::~ProblemEvaluator() = default;
-
-void ProblemEvaluator::evaluate(const ParamRow& row)
-{
-    m_row = row;
-    if (!m_content)
-        return;
-    const FigureView view = figureView(m_problem);
-    NullCanvas canvas(view.panel.width(), view.panel.height());
-    canvas.font = view.baseFont;
-    m_content->paint(canvas);
-}
-
-qint32 ProblemEvaluator::answer() const
-{
-    return m_content ? m_content->expectedAnswer() : 0;
-}
-
-QString ProblemEvaluator::solution() const
-{
-    return m_content ? m_content->solutionText() : QString();
-}
-
-QString ProblemEvaluator::statementText() const
-{
-    return m_content ? joinStatement(m_content->statementLines()) : QString();
-}
-
 namespace {
 
 SlotIdentity identifyUncached(int slot, QByteArrayView statement);
@@ -407,14 +373,14 @@ SlotIdentity identifyUncached(int slot, QByteArrayView statement)
     SlotIdentity identity;
     const QString text = decodeCp1251(statement);
     const QString plain = statementPlainText(text);
-    for (int p : kProblemSlot[slot]) {
+    for (int p : slotAlternatives(slot)) {
         const QList<ParamRow> candidates = candidateRows(p, plain);
         if (candidates.isEmpty())
             continue;
         ProblemEvaluator evaluator(p);
         for (const ParamRow& row : candidates) {
             evaluator.evaluate(row);
-            if (evaluator.statementText() == text)
+            if (joinStatement(evaluator.statementLines()) == text)
                 identity.rows.append(RowOutcome{row, evaluator.answer(), evaluator.solution()});
         }
         if (!identity.rows.isEmpty()) {

@@ -41,29 +41,6 @@ ParamRow normaliseRow(int problem, ParamRow row);
 // whose bytes are exactly these.
 SlotIdentity identifyStatement(int slot, QByteArrayView statement);
 
-// Evaluates problems the way the windows' paint does, without a window: the answer, the
-// solution and the statement of a row.
-class ProblemEvaluator
-{
-public:
-    explicit ProblemEvaluator(int problem);
-    ~ProblemEvaluator();
-    ProblemEvaluator(const ProblemEvaluator&) = delete;
-    ProblemEvaluator& operator=(const ProblemEvaluator&) = delete;
-
-    // Paints the problem over the row on a canvas that draws nothing.
-    void evaluate(const ParamRow& row);
-    qint32 answer() const;
-    QString solution() const;
-    // The statement file's text: every line followed by CR LF.
-    QString statementText() const;
-
-private:
-    int m_problem;
-    ParamRow m_row{};
-    std::unique_ptr<Problem> m_content;
-};
-
 // The lines of a statement as its file holds them, joined the way the exam writes them.
 QString joinStatement(const QStringList& lines);
 

@@ -1,7 +1,9 @@
 #include "report.h"
 
 #include "platform/textfile.h"
-#include "review/figureview.h"
+#include "problems/evaluation.h"
+#include "problems/registry.h"
+#include "review/identify.h"
 #include "state/runrecord.h"
 #include "text/rtfreader.h"
 
@@ -251,10 +253,13 @@ private:
         m_painter.setPen(Qt::gray);
         m_painter.drawLine(0, y - 2, kPageWidth, y - 2);
         for (int k = 1; k <= 5; ++k) {
-            for (int p : kProblemSlot[k]) {
+            for (int p : slotAlternatives(k)) {
                 const ProblemStats& ps = stats.problems[p];
                 const QString cells[] = {
-                    QStringLiteral("%1. %2 (задача %3)").arg(p).arg(problemTitle(p)).arg(k),
+                    QStringLiteral("%1. %2 (задача %3)")
+                        .arg(p)
+                        .arg(windowTraits(p).caption.trimmed())
+                        .arg(k),
                     QString::number(ps.runs),
                     ps.runs ? QStringLiteral("%1 %").arg(std::lround(100 * ps.rightShare))
                             : QStringLiteral("—"),
@@ -351,7 +356,7 @@ private:
         const int side = std::min(band.height() - 4, 190);
         const QRect figureBox(band.left(), band.top() + 2, side, side);
         if (!s.rows.isEmpty()) {
-            const QImage figure = renderFigure(s.problem, s.rows.first().row);
+            const QImage figure = ProblemEvaluator(s.problem).renderFigure(s.rows.first().row);
             const QSize fitted = figure.size().scaled(figureBox.size(), Qt::KeepAspectRatio);
             const QRect target(figureBox.topLeft(), fitted);
             m_painter.drawImage(target, figure);
@@ -374,7 +379,7 @@ private:
             ProblemEvaluator evaluator(s.problem);
             evaluator.evaluate(row);
             QTextDocument doc;
-            loadRtf(TextFileWriter::encode(evaluator.statementText()), doc);
+            loadRtf(TextFileWriter::encode(joinStatement(evaluator.statementLines())), doc);
             doc.setTextWidth(statementWidth);
             m_painter.save();
             m_painter.translate(statementLeft, band.top());
@@ -388,7 +393,9 @@ private:
         int y = band.top();
         QString title = QStringLiteral("Задача %1").arg(s.slot);
         if (s.problem)
-            title += QStringLiteral(": %1 (№ %2)").arg(problemTitle(s.problem)).arg(s.problem);
+            title += QStringLiteral(": %1 (№ %2)")
+                         .arg(windowTraits(s.problem).caption.trimmed())
+                         .arg(s.problem);
         y += drawText(m_painter, QRect(left, y, width, 40), title, pageFont(14, true));
         QStringList lines;
         if (s.answers.isEmpty())

@@ -1,8 +1,10 @@
 #include "review.h"
 
 #include "platform/strtoint.h"
+#include "problems/evaluation.h"
+#include "problems/registry.h"
+#include "problems/variant.h"
 #include "state/runrecord.h"
-#include "state/variant.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,9 @@
 #include "sheet.h"
 
 #include "platform/textfile.h"
+#include "problems/registry.h"
+#include "problems/variant.h"
 #include "state/runrecord.h"
-#include "state/variant.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -397,8 +398,9 @@ int main(int argc, char* argv[])
             for (int i = 0; ok && i < sample; ++i) {
                 ParamRow row{};
                 for (int c = 1; c <= 9; ++c)
-                    row[c] = static_cast<quint8>(1 + std::uniform_int_distribution<int>(
-                                                         0, ParamRanges[p][c] - 1)(generator));
+                    row[c] =
+                        static_cast<quint8>(1 + std::uniform_int_distribution<int>(
+                                                    0, problemEntry(p).ranges[c] - 1)(generator));
                 ok = one(p, row);
             }
         }

@@ -1,10 +1,9 @@
 #include "sheet.h"
 
-#include "platform/nullcanvas.h"
-#include "platform/paintbox.h"
 #include "platform/textfile.h"
-#include "problems/frame/problemwindow.h"
+#include "problems/evaluation.h"
 #include "problems/problem.h"
+#include "problems/registry.h"
 #include "text/rtfreader.h"
 
 #include <QPainter>
@@ -16,12 +15,6 @@ namespace mech::sheet {
 
 namespace {
 
-// The paint box starts every paint with the window's font in the window-text colour.
-Font baseFontOf(int problem)
-{
-    return paintBoxFont(windowTraits(problem), Qt::black);
-}
-
 QString joinParams(const ParamRow& row, QChar separator)
 {
     QStringList parts;
@@ -32,23 +25,18 @@ QString joinParams(const ParamRow& row, QChar separator)
 
 } // namespace
 
-WindowView viewOf(int problem)
-{
-    const WindowTraits& traits = windowTraits(problem);
-    return WindowView{traits.caption.trimmed(), panelSize(traits), traits.paintBoxOrigin,
-                      traits.fontBold};
-}
-
 QString checkParams(int problem, const ParamRow& row)
 {
-    if (problem < 1 || problem > 10)
-        return QStringLiteral("problem number %1 is outside 1 to 10").arg(problem);
+    if (!isProblem(problem))
+        return QStringLiteral("problem number %1 is outside 1 to %2")
+            .arg(problem)
+            .arg(kProblemCount);
     for (int c = 1; c <= 9; ++c) {
-        if (row[c] < 1 || row[c] > ParamRanges[problem][c]) {
+        if (row[c] < 1 || row[c] > problemEntry(problem).ranges[c]) {
             return QStringLiteral("index %1 of column %2 is outside 1 to %3 for problem %4")
                 .arg(row[c])
                 .arg(c)
-                .arg(ParamRanges[problem][c])
+                .arg(problemEntry(problem).ranges[c])
                 .arg(problem);
         }
     }
@@ -76,67 +64,39 @@ Rendering render(int problem, const ParamRow& row, bool withFigure)
     Rendering r;
     r.problem = problem;
     r.params = row;
-    std::unique_ptr<Problem> content = makeProblem(problem, r.params);
-    if (!content)
+    ProblemEvaluator evaluator(problem);
+    if (!evaluator.isValid())
         return r;
-    const WindowView view = viewOf(problem);
-    if (withFigure) {
-        // The same paint box the window uses, painted once onto an image: a window's first paint.
-        PaintBox box;
-        box.resize(view.panel);
-        box.setBaseFont(baseFontOf(problem));
-        box.setHandler([&content](Canvas& canvas) { content->paint(canvas); });
-        r.figure = QImage(view.visible(), QImage::Format_RGB32);
-        r.figure.fill(Qt::white);
-        QPainter painter(&r.figure);
-        box.paintOn(painter);
-    } else {
-        NullCanvas canvas(view.panel.width(), view.panel.height());
-        canvas.font = baseFontOf(problem);
-        content->paint(canvas);
-    }
-    r.answer = content->expectedAnswer();
-    r.solution = content->solutionText();
-    r.statement = content->statementLines();
+    // A window's first paint: onto an image when the figure is wanted, else onto nothing.
+    if (withFigure)
+        r.figure = evaluator.renderFigure(row);
+    else
+        evaluator.evaluate(row);
+    r.answer = evaluator.answer();
+    r.solution = evaluator.solution();
+    r.statement = evaluator.statementLines();
     return r;
 }
 
-struct AnswerCalculator::Impl
-{
-    int problem = 0;
-    ParamRow row{};
-    std::unique_ptr<Problem> content;
-    QString solution;
-};
-
-AnswerCalculator::AnswerCalculator(int problem) : m_impl(std::make_unique<Impl>())
-{
-    m_impl->problem = problem;
-    // A valid row from the start: some problems configure themselves when they are made.
-    m_impl->row = firstParams();
-    m_impl->content = makeProblem(problem, m_impl->row);
-}
-
-AnswerCalculator::~AnswerCalculator() = default;
+AnswerCalculator::AnswerCalculator(int problem) : m_problem(problem), m_evaluator(problem) {}
 
 void AnswerCalculator::compute(const ParamRow& row, qint32& answer, QString& solution)
 {
-    m_impl->row = row;
-    if (!m_impl->content) {
+    if (!m_evaluator.isValid()) {
         answer = 0;
         solution.clear();
         return;
     }
-    m_impl->content->configure();
-    answer = m_impl->content->expectedAnswer();
-    solution = m_impl->content->solutionText();
+    m_evaluator.configure(row);
+    answer = m_evaluator.answer();
+    solution = m_evaluator.solution();
 }
 
 void AnswerCalculator::appendKeyLine(const ParamRow& row, QByteArray& out)
 {
     qint32 answer = 0;
-    compute(row, answer, m_impl->solution);
-    sheet::appendKeyLine(out, m_impl->problem, row, answer, m_impl->solution);
+    compute(row, answer, m_solution);
+    sheet::appendKeyLine(out, m_problem, row, answer, m_solution);
     out.append('\n');
 }
 
@@ -195,7 +155,6 @@ QString baseName(int problem, const ParamRow& row)
 
 void paintPage(QPainter& painter, const Rendering& r)
 {
-    const WindowView view = viewOf(r.problem);
     painter.fillRect(QRect(QPoint(0, 0), kPageSize), Qt::white);
 
     painter.setPen(Qt::black);
@@ -206,7 +165,8 @@ void paintPage(QPainter& painter, const Rendering& r)
     painter.drawText(QRect(10, 8, 980, 24), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Задача %1 (%2), параметры %3")
                          .arg(r.problem)
-                         .arg(view.caption, joinParams(r.params, QLatin1Char(' '))));
+                         .arg(windowTraits(r.problem).caption.trimmed(),
+                              joinParams(r.params, QLatin1Char(' '))));
 
     const QPoint figureAt(10, 40);
     if (!r.figure.isNull()) {

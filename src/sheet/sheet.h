@@ -1,5 +1,6 @@
 #pragma once
 
+#include "problems/evaluation.h"
 #include "state/params.h"
 
 #include <QImage>
@@ -13,19 +14,6 @@
 class QPainter;
 
 namespace mech::sheet {
-
-// How a problem's window shows its figure: the white panel that clips the paint box, where the
-// paint box sits in it, and whether the window's font is the bold one.
-struct WindowView
-{
-    QString caption; // the window's, without its edge blanks
-    QSize panel;
-    QPoint paintBoxOrigin;
-    bool boldFont = false;
-    // The part of the paint box the panel lets through.
-    QSize visible() const { return panel - QSize(paintBoxOrigin.x(), paintBoxOrigin.y()); }
-};
-WindowView viewOf(int problem);
 
 // An empty text if the row is within the ranges of the problem, else what is wrong.
 QString checkParams(int problem, const ParamRow& row);
@@ -54,15 +42,15 @@ class AnswerCalculator
 {
 public:
     explicit AnswerCalculator(int problem);
-    ~AnswerCalculator();
     // Builds the problem's configuration over the row and its answer, without drawing.
     void compute(const ParamRow& row, qint32& answer, QString& solution);
     // compute(), then the row's key line with its line end appended to out.
     void appendKeyLine(const ParamRow& row, QByteArray& out);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    int m_problem;
+    ProblemEvaluator m_evaluator;
+    QString m_solution;
 };
 
 // "p6_1-1-1-20-1-1-1-1-1": names a rendering's files.

@@ -2,15 +2,6 @@
 
 namespace mech {
 
-int slotOfProblem(int p)
-{
-    for (int k = 1; k <= 5; ++k) {
-        if (kProblemSlot[k][0] == p || kProblemSlot[k][1] == p)
-            return k;
-    }
-    return 0;
-}
-
 void RunRecord::resetScores()
 {
     for (int k = 1; k <= 5; ++k) {

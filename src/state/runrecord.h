@@ -51,17 +51,4 @@ struct RunRecord
 // Points for a right answer to problem p.
 inline constexpr std::array<qint32, 11> kFullMarks{0, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
 
-// The two alternative problems of each slot: {first, second}.
-inline constexpr std::array<std::array<int, 2>, 6> kProblemSlot{{
-    {0, 0},
-    {1, 2},
-    {3, 4},
-    {5, 9},
-    {7, 10},
-    {6, 8},
-}};
-
-// The slot that shows problem p (1..10).
-int slotOfProblem(int p);
-
 } // namespace mech

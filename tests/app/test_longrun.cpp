@@ -2,8 +2,8 @@
 // alert and running the review again. Memory must not grow with the ticks.
 #include "app/program.h"
 #include "fakeservices.h"
+#include "problems/variant.h"
 #include "state/runrecord.h"
-#include "state/variant.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,13 +1,14 @@
 #include "codepage.h"
 #include "fakeservices.h"
 #include "flakysink.h"
+#include "problems/registry.h"
 
 #include "app/mainwindow.h"
 #include "app/picture.h"
 #include "problems/frame/problemwindow.h"
+#include "problems/variant.h"
 #include "state/runrecord.h"
 #include "state/testlog.h"
-#include "state/variant.h"
 
 #include <QApplication>
 #include <QDir>
@@ -345,7 +346,8 @@ private Q_SLOTS:
             run.control<QPushButton>(name)->click();
             QVERIFY(run.windows[p]->isVisible());
             QCOMPARE(run.windows[p]->pos(), QPoint(7, 9));
-            const int other = kProblemSlot[k][0] == p ? kProblemSlot[k][1] : kProblemSlot[k][0];
+            const int other =
+                slotAlternatives(k)[0] == p ? slotAlternatives(k)[1] : slotAlternatives(k)[0];
             QVERIFY(!run.windows[other]->isVisible());
         }
     }

@@ -5,9 +5,9 @@
 #include "app/startup.h"
 #include "platform/regularfile.h"
 #include "platform/runlock.h"
+#include "problems/variant.h"
 #include "state/runrecord.h"
 #include "state/testlog.h"
-#include "state/variant.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,13 +2,14 @@
 // window, painted, answered right and wrong through its field and "Ok", the review, the close
 // question and the log.
 #include "fakeservices.h"
+#include "problems/registry.h"
 
 #include "app/program.h"
 #include "platform/nullcanvas.h"
 #include "problems/problem.h"
+#include "problems/variant.h"
 #include "state/runrecord.h"
 #include "state/testlog.h"
-#include "state/variant.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "problems/registry.h"
 #include "state/params.h"
 
 #include <QByteArray>

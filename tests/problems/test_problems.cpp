@@ -1,5 +1,6 @@
 #include "platform/nullcanvas.h"
 #include "problems/problem.h"
+#include "problems/registry.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -11,12 +12,12 @@ namespace {
 // Rows of problem p: all indices 1, all at their range, and a few drawn from a fixed seed.
 QList<ParamRow> sampleRows(int p)
 {
-    QList<ParamRow> rows{firstParams(), ParamRanges[p]};
+    QList<ParamRow> rows{firstParams(), problemEntry(p).ranges};
     QRandomGenerator random(quint32(1000 + p));
     for (int i = 0; i < 8; ++i) {
         ParamRow row = firstParams();
         for (int c = 1; c <= 9; ++c)
-            row[c] = quint8(1 + random.bounded(int(ParamRanges[p][c])));
+            row[c] = quint8(1 + random.bounded(int(problemEntry(p).ranges[c])));
         rows << row;
     }
     return rows;

@@ -8,8 +8,9 @@
 #include "app/program.h"
 #include "platform/nullcanvas.h"
 #include "problems/problem.h"
+#include "problems/registry.h"
+#include "problems/variant.h"
 #include "state/runrecord.h"
-#include "state/variant.h"
 
 #include <QApplication>
 #include <QDir>

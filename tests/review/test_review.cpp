@@ -2,9 +2,10 @@
 // SlotPoints and TotalPoints, and the right flag for runs killed, cut, restarted, doubled or
 // edited by hand.
 #include "examrun.h"
+#include "problems/evaluation.h"
+#include "problems/registry.h"
 
 #include "problems/frame/problemwindow.h"
-#include "review/figureview.h"
 #include "review/review.h"
 
 #include <QFile>
@@ -200,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(run.slots[5].points.value_or(-100), 5);
     }
 
-    // The review's figure sizes and font are the windows' own.
+    // The figures the review draws have the windows' own sizes and font.
     void figureViewIsTheWindows()
     {
         for (int p = 1; p <= 10; ++p) {
@@ -209,7 +210,6 @@ private Q_SLOTS:
             QCOMPARE(view.panel, panelSize(traits));
             QCOMPARE(view.paintBoxOrigin, traits.paintBoxOrigin);
             QCOMPARE(view.baseFont, paintBoxFont(traits, Qt::black));
-            QCOMPARE(problemTitle(p), traits.caption.trimmed());
         }
     }
 

@@ -2,7 +2,9 @@
 // problem, and the discrimination index on a small class checked by hand.
 #include "platform/nullcanvas.h"
 #include "platform/textfile.h"
+#include "problems/evaluation.h"
 #include "problems/problem.h"
+#include "problems/registry.h"
 #include "review/identify.h"
 #include "review/review.h"
 #include "review/runlog.h"
@@ -184,7 +186,7 @@ private Q_SLOTS:
                 return;
             ++checked;
             evaluator.evaluate(row);
-            const QString statement = evaluator.statementText();
+            const QString statement = joinStatement(evaluator.statementLines());
             const qint32 answer = evaluator.answer();
             const SlotIdentity identity =
                 identifyStatement(slotOfProblem(problem), TextFileWriter::encode(statement));
@@ -194,7 +196,7 @@ private Q_SLOTS:
                 found = found || (r.row == normaliseRow(problem, row) && r.answer == answer);
                 ProblemEvaluator again(problem);
                 again.evaluate(r.row);
-                QCOMPARE(again.statementText(), statement);
+                QCOMPARE(joinStatement(again.statementLines()), statement);
             }
             QVERIFY2(found, qPrintable(QStringLiteral("row %1 not found").arg(index)));
         });
@@ -205,7 +207,7 @@ private Q_SLOTS:
     {
         ProblemEvaluator evaluator(6);
         evaluator.evaluate(firstParams());
-        QByteArray bytes = TextFileWriter::encode(evaluator.statementText());
+        QByteArray bytes = TextFileWriter::encode(joinStatement(evaluator.statementLines()));
         QCOMPARE(identifyStatement(5, bytes).problem, 6);
         QCOMPARE(identifyStatement(4, bytes).problem, 0); // not a statement of slot 4
         bytes.replace("F} =", "F} = ");

@@ -1,3 +1,4 @@
+#include "problems/registry.h"
 #include "sheet/sheet.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
+#include "problems/registry.h"
+#include "problems/variant.h"
 #include "state/runrecord.h"
-#include "state/variant.h"
 
 #include <QTest>
 
@@ -59,7 +60,7 @@ private Q_SLOTS:
         for (int p = 1; p <= 10; ++p) {
             for (int c = 1; c <= 9; ++c)
                 QCOMPARE(random.ranges[static_cast<size_t>(1 + (p - 1) * 9 + (c - 1))],
-                         qint32(ParamRanges[p][c]));
+                         qint32(problemEntry(p).ranges[c]));
         }
         QCOMPARE(int(m_record.variantNumber), 57);
         // 0.5 rounds half to even, to 0: the first alternative.
@@ -69,7 +70,7 @@ private Q_SLOTS:
         // Past the script every integer draw is n - 1, so every entry is its range.
         for (int p = 1; p <= 10; ++p) {
             for (int c = 1; c <= 9; ++c)
-                QCOMPARE(m_record.variantParams[p][c], ParamRanges[p][c]);
+                QCOMPARE(m_record.variantParams[p][c], problemEntry(p).ranges[c]);
         }
     }
 
@@ -81,7 +82,7 @@ private Q_SLOTS:
         drawVariant(m_record, random);
         QCOMPARE(int(m_record.variantNumber), 10);
         for (int k = 1; k <= 5; ++k)
-            QCOMPARE(int(m_record.slotProblem[k]), kProblemSlot[k][0]);
+            QCOMPARE(int(m_record.slotProblem[k]), slotAlternatives(k)[0]);
         QCOMPARE(m_record.variantParams[7], firstParams());
     }
 
@@ -96,14 +97,14 @@ private Q_SLOTS:
             QVERIFY(m_record.variantNumber >= 10 && m_record.variantNumber <= 98);
             for (int k = 1; k <= 5; ++k) {
                 const int p = m_record.slotProblem[k];
-                QVERIFY2(p == kProblemSlot[k][0] || p == kProblemSlot[k][1],
+                QVERIFY2(p == slotAlternatives(k)[0] || p == slotAlternatives(k)[1],
                          qPrintable(QString::number(k)));
-                seen[k][p == kProblemSlot[k][1] ? 1 : 0] = true;
+                seen[k][p == slotAlternatives(k)[1] ? 1 : 0] = true;
             }
             for (int p = 1; p <= 10; ++p) {
                 for (int c = 1; c <= 9; ++c) {
                     const int v = m_record.variantParams[p][c];
-                    QVERIFY(v >= 1 && v <= ParamRanges[p][c]);
+                    QVERIFY(v >= 1 && v <= problemEntry(p).ranges[c]);
                 }
             }
         }
@@ -170,7 +171,7 @@ private Q_SLOTS:
     void totalSumsSlotsAndCanBeNegative()
     {
         for (int k = 1; k <= 5; ++k)
-            m_record.recordAnswer(k, kProblemSlot[k][0], 1, 2, "S");
+            m_record.recordAnswer(k, slotAlternatives(k)[0], 1, 2, "S");
         QCOMPARE(m_record.totalPoints(), -5);
         m_record.recordAnswer(5, 8, 7, 7, "S");
         QCOMPARE(m_record.totalPoints(), 0); // slot 5 now 5 - 1, the other four -1 each

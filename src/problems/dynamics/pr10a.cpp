@@ -9,7 +9,7 @@ namespace {
 class Pr10 : public Problem
 {
 public:
-    explicit Pr10(const ParamRow& params) : m_params(params), m_config(configurePr10(params)) {}
+    explicit Pr10(const ParamRow& params) : Problem(params), m_config(configurePr10(params)) {}
 
     void paint(Canvas& canvas) override
     {
@@ -22,7 +22,6 @@ public:
     QString solutionText() const override { return pr10Solution(m_config); }
 
 private:
-    const ParamRow& m_params;
     Pr10Config m_config;
 };
 

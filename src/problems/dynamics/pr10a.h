@@ -47,7 +47,5 @@ FigureNodes pr10TrapezoidNodes(const Pr10Config& config);
 void drawPr10(const Pr10Config& config, Canvas& c);
 
 std::unique_ptr<Problem> makePr10(const ParamRow& params);
-// The problem keeps a reference to the row, which a temporary would not outlive.
-std::unique_ptr<Problem> makePr10(const ParamRow&&) = delete;
 
 } // namespace mech

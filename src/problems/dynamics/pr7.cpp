@@ -22,7 +22,7 @@ QString massLine(const QString& subscript, qint32 mass, const QString& tail)
 class Pr7 : public Problem
 {
 public:
-    explicit Pr7(const ParamRow& params) : m_params(params), m_config(configurePr7(params)) {}
+    explicit Pr7(const ParamRow& params) : Problem(params), m_config(configurePr7(params)) {}
 
     void paint(Canvas& canvas) override
     {
@@ -35,7 +35,6 @@ public:
     QString solutionText() const override { return pr7Solution(pr7Answer(m_config)); }
 
 private:
-    const ParamRow& m_params;
     Pr7Config m_config;
 };
 

@@ -56,7 +56,5 @@ void DrawCoordinateMarker(int x, int y, int length, double angle, const QString&
 void drawPr7(const Pr7Config& config, Canvas& c);
 
 std::unique_ptr<Problem> makePr7(const ParamRow& params);
-// The problem keeps a reference to the row, which a temporary would not outlive.
-std::unique_ptr<Problem> makePr7(const ParamRow&&) = delete;
 
 } // namespace mech

@@ -8,6 +8,7 @@
 #include "platform/strtoint.h"
 #include "platform/textfile.h"
 #include "problems/problem.h"
+#include "problems/registry.h"
 #include "state/runrecord.h"
 #include "state/testlog.h"
 #include "text/rtfreader.h"
@@ -28,74 +29,7 @@ namespace {
 
 const QString kFace = QStringLiteral("MS Sans Serif");
 
-// One row per problem window, in problem order; a row names only what differs from the
-// defaults of WindowTraits.
-std::array<WindowTraits, 11> makeTraits()
-{
-    using enum ButtonLayout;
-    using enum HideExtra;
-    // clang-format off
-    return {{
-        {},
-        {.problem = 1, .slot = 1, .caption = QStringLiteral("Пространственная статика"),
-         .paintBoxOrigin = {64, 80}, .editTop = 136, .okTop = 40, .statusTop = 120,
-         .correctAbove = 40, // room for the two lines of the review's solution
-         .statusBold = true, .showsTooltips = true,
-         .panelTooltip = QStringLiteral("Смотри внимательно рисунок!"),
-         .reviewPrefix = QStringLiteral("Правильный ответ ")},
-        {.problem = 2, .slot = 1, .caption = QStringLiteral("Момент силы"),
-         .paintBoxOrigin = {24, 16}, .editTop = 152, .okTop = 112, .statusTop = 56,
-         .showsTooltips = true},
-        {.problem = 3, .slot = 2, .caption = QStringLiteral(" Уравнение 3-х угловых скоростей "),
-         .editTop = 72, .okTop = 40, .statusTop = 168, .statementTopShift = 50,
-         .showsTooltips = true},
-        {.problem = 4, .slot = 2, .caption = QStringLiteral("Сложное движение точки"),
-         .dh = 50, .dw = 400, .layout = Row, .editTop = 144, .editWidth = 40, .okWidth = 40,
-         .statusTop = 112, .statementRightMargin = 20},
-        {.problem = 5, .slot = 3, .caption = QStringLiteral("Кинематика плоского движения"),
-         .dw = 350, .editTop = 128, .editHeight = 28, .okTop = 88, .statusTop = 192,
-         .fontPixels = 17, .fontBold = true, .hideExtra = ClearStatus},
-        {.problem = 6, .slot = 5, .caption = QStringLiteral("Ферма"),
-         .layout = Row, .editTop = 152, .editWidth = 40, .okWidth = 40, .statusTop = 80,
-         .showsTooltips = true,
-         .panelTooltip = QStringLiteral("Не забывайте про знак усилия!"),
-         .windowTooltip = QStringLiteral("Используйте метод Риттера!"),
-         .attemptsSuffix = QStringLiteral("/ "), .hideExtra = MayCorrect},
-        {.problem = 7, .slot = 4, .caption = QStringLiteral("Уравнение Лагранжа 2-го рода    "),
-         .height = 590, .dw = 215, .layout = Stacked, .editTop = 115, .okTop = 45,
-         .statusTop = 80},
-        {.problem = 8, .slot = 5, .caption = QStringLiteral("Ферма"),
-         .editTop = 184, .okTop = 112, .statusTop = 232, .hideExtra = ClearStatus},
-        {.problem = 9, .slot = 3, .caption = QStringLiteral("Плоское движение"),
-         .dh = 50, .dw = 270, .layout = Row, .editTop = 160, .editWidth = 40, .okWidth = 40,
-         .statusTop = 72, .statementRightMargin = 20, .showsTooltips = true,
-         .initialAnswer = QStringLiteral(" ")},
-        {.problem = 10, .slot = 4, .caption = QStringLiteral("Кинетическая энергия"),
-         .dw = 320, .layout = Row, .editTop = 110, .editWidth = 41, .okWidth = 41,
-         .nextWidth = 73, .statusTop = 64, .correctAbove = 30, .statementTopShift = 70,
-         .hideExtra = ClearStatus},
-    }};
-    // clang-format on
-}
-
 } // namespace
-
-const WindowTraits& windowTraits(int p)
-{
-    static const std::array<WindowTraits, 11> traits = makeTraits();
-    return traits[(p >= 1 && p <= 10) ? p : 8];
-}
-
-Font paintBoxFont(const WindowTraits& traits, const QColor& windowText)
-{
-    // The window's font in points: 13 px is 8 pt and the bold 17 px is 10 pt at 120 dpi.
-    Font font;
-    font.face = kFace;
-    font.size = traits.fontBold ? 10 : 8;
-    font.bold = traits.fontBold;
-    font.color = windowText;
-    return font;
-}
 
 QString statementFileName(int k)
 {

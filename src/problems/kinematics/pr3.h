@@ -42,7 +42,5 @@ QString pr3Solution(qint32 answer);
 void drawPr3(const Pr3Config& config, Canvas& canvas);
 
 std::unique_ptr<Problem> makePr3(const ParamRow& params);
-// The problem keeps a reference to the row, which a temporary would not outlive.
-std::unique_ptr<Problem> makePr3(const ParamRow&&) = delete;
 
 } // namespace mech

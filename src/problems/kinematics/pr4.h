@@ -32,7 +32,5 @@ QString pr4Solution(qint32 answer);
 void drawPr4(const Pr4Config& config, Canvas& canvas);
 
 std::unique_ptr<Problem> makePr4(const ParamRow& params);
-// The problem keeps a reference to the row, which a temporary would not outlive.
-std::unique_ptr<Problem> makePr4(const ParamRow&&) = delete;
 
 } // namespace mech

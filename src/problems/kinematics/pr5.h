@@ -49,7 +49,5 @@ void drawPr5(const Pr5Config& config, Canvas& canvas);
 
 // Problem 5.
 std::unique_ptr<Problem> makePr5(const ParamRow& params);
-// The problem keeps a reference to the row, which a temporary would not outlive.
-std::unique_ptr<Problem> makePr5(const ParamRow&&) = delete;
 
 } // namespace mech

@@ -180,7 +180,7 @@ class Pr9 : public Problem
 public:
     // The answer is known from the making on, as every paint gives the same one.
     explicit Pr9(const ParamRow& params)
-        : m_params(params), m_config(configurePr9(params)), m_rawAnswer(pr9RawAnswer(m_config))
+        : Problem(params), m_config(configurePr9(params)), m_rawAnswer(pr9RawAnswer(m_config))
     {
     }
 
@@ -201,7 +201,6 @@ public:
     QString solutionText() const override { return pr9Solution(expectedAnswer()); }
 
 private:
-    const ParamRow& m_params;
     Pr9Config m_config;
     qint32 m_rawAnswer;
 };

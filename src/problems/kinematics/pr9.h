@@ -42,7 +42,5 @@ void drawPr9(const Pr9Config& config, Canvas& canvas);
 
 // Problem 9.
 std::unique_ptr<Problem> makePr9(const ParamRow& params);
-// The problem keeps a reference to the row, which a temporary would not outlive.
-std::unique_ptr<Problem> makePr9(const ParamRow&&) = delete;
 
 } // namespace mech

@@ -59,7 +59,7 @@ class Problem1 : public Problem
 {
 public:
     // The answer is known from the making on, as every paint gives the same one.
-    explicit Problem1(const ParamRow& params) : m_params(params) { solve(configurePr1(params)); }
+    explicit Problem1(const ParamRow& params) : Problem(params) { solve(configurePr1(params)); }
 
     void paint(Canvas& canvas) override
     {
@@ -79,7 +79,6 @@ private:
         m_statement = pr1Statement(config);
     }
 
-    const ParamRow& m_params;
     Pr1Products m_products;
     QStringList m_statement;
 };

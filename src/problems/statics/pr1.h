@@ -86,7 +86,5 @@ QString pr1Solution(const Pr1Products& products);
 void drawPr1(const Pr1Config& config, Canvas& c);
 
 std::unique_ptr<Problem> makePr1(const ParamRow& params);
-// The problem keeps a reference to the row, which a temporary would not outlive.
-std::unique_ptr<Problem> makePr1(const ParamRow&&) = delete;
 
 } // namespace mech

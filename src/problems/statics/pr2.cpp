@@ -50,7 +50,7 @@ class Problem2 : public Problem
 {
 public:
     // The answer is known from the making on, as every paint gives the same one.
-    explicit Problem2(const ParamRow& params) : m_params(params) { solve(configurePr2(params)); }
+    explicit Problem2(const ParamRow& params) : Problem(params) { solve(configurePr2(params)); }
 
     void paint(Canvas& canvas) override
     {
@@ -73,7 +73,6 @@ private:
         m_statement = pr2Statement(config);
     }
 
-    const ParamRow& m_params;
     qint32 m_moment = 0;
     QStringList m_statement;
 };

@@ -39,7 +39,5 @@ QString pr2Solution(qint32 moment);
 void drawPr2(const Pr2Config& config, Canvas& c);
 
 std::unique_ptr<Problem> makePr2(const ParamRow& params);
-// The problem keeps a reference to the row, which a temporary would not outlive.
-std::unique_ptr<Problem> makePr2(const ParamRow&&) = delete;
 
 } // namespace mech

@@ -31,7 +31,5 @@ QString pr6Solution(qint32 answer);
 void drawPr6(const Pr6Config& config, Canvas& c);
 
 std::unique_ptr<Problem> makePr6(const ParamRow& params);
-// The problem keeps a reference to the row, which a temporary would not outlive.
-std::unique_ptr<Problem> makePr6(const ParamRow&&) = delete;
 
 } // namespace mech

@@ -31,7 +31,5 @@ QString pr8Solution(qint32 answer);
 void drawPr8(const Pr8Config& config, Canvas& c);
 
 std::unique_ptr<Problem> makePr8(const ParamRow& params);
-// The problem keeps a reference to the row, which a temporary would not outlive.
-std::unique_ptr<Problem> makePr8(const ParamRow&&) = delete;
 
 } // namespace mech

@@ -51,7 +51,8 @@ class FakeProblem : public Problem
 {
 public:
     FakeProblem(FakeProblemLog* log, qint32 answer, QString solution, bool clears = false)
-        : m_log(log), m_answer(answer), m_solution(std::move(solution)), m_clears(clears)
+        : Problem(firstParams()), m_log(log), m_answer(answer), m_solution(std::move(solution)),
+          m_clears(clears)
     {
     }
     void paint(Canvas& canvas) override

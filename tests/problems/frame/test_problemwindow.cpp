@@ -1,5 +1,6 @@
 #include "codepage.h"
 #include "fakeservices.h"
+#include "problems/registry.h"
 
 #include "platform/recordingcanvas.h"
 #include "platform/regularfile.h"

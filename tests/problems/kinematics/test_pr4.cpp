@@ -1,6 +1,7 @@
 #include "platform/recordingcanvas.h"
 #include "platform/textfile.h"
 #include "problems/kinematics/pr4.h"
+#include "problems/registry.h"
 
 #include <QTest>
 
@@ -87,7 +88,7 @@ private Q_SLOTS:
 
             ParamRow others = row;
             for (int col = 5; col <= 9; ++col)
-                others[col] = ParamRanges[4][col];
+                others[col] = problemEntry(4).ranges[col];
             QCOMPARE(pr4Answer(configurePr4(others)), answer);
             QCOMPARE(pr4Statement(configurePr4(others)), pr4Statement(k));
         });

@@ -1,5 +1,6 @@
 #include "platform/recordingcanvas.h"
 #include "platform/textfile.h"
+#include "problems/registry.h"
 #include "problems/statics/pr8a.h"
 
 #include <QPointF>
