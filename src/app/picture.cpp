@@ -9,7 +9,7 @@
 
 namespace mech {
 
-void DrawTitlePicture(Canvas& c)
+void drawTitlePicture(Canvas& c)
 {
     // Lower chord 1-2-3, upper chord 4-5; the load F hangs at node 4, P pulls at node 5.
     const std::array<QPoint, 6> points{
@@ -54,7 +54,7 @@ QImage TitlePicture()
     image.fill(Qt::white);
     QPainter painter(&image);
     QtCanvas canvas(painter, image.width(), image.height());
-    DrawTitlePicture(canvas);
+    drawTitlePicture(canvas);
     return image;
 }
 

@@ -8,7 +8,7 @@ namespace mech {
 
 // The main window's decoration: a small truss on a hinge and a roller under two loads, drawn
 // with the figures' own kit.
-void DrawTitlePicture(Canvas& canvas);
+void drawTitlePicture(Canvas& canvas);
 
 // The decoration as a 320 x 240 picture.
 QImage TitlePicture();

@@ -1,9 +1,14 @@
 #include "platform/nullcanvas.h"
+#include "platform/recordingcanvas.h"
 #include "problems/problem.h"
 #include "problems/registry.h"
 
 #include <QRandomGenerator>
 #include <QTest>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 using namespace mech;
 
@@ -21,6 +26,28 @@ QList<ParamRow> sampleRows(int p)
         rows << row;
     }
     return rows;
+}
+
+// Problem p's figure for each row, each painted on a canvas of its own.
+QList<QList<DrawCall>> figures(int p, const QList<ParamRow>& rows)
+{
+    QList<QList<DrawCall>> out;
+    for (const ParamRow& row : rows) {
+        const std::unique_ptr<Problem> problem = makeProblem(p, row);
+        RecordingCanvas canvas(600, 600);
+        problem->paint(canvas);
+        out.append(canvas.calls());
+    }
+    return out;
+}
+
+bool samePrimitives(const QList<DrawCall>& a, const QList<DrawCall>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const DrawCall& u, const DrawCall& v) {
+                          return u.kind == v.kind && u.points == v.points && u.text == v.text &&
+                                 u.pen == v.pen && u.brush == v.brush && u.font == v.font;
+                      });
 }
 
 } // namespace
@@ -56,6 +83,38 @@ private Q_SLOTS:
             someNonZero = someNonZero || made != 0;
         }
         QVERIFY(someNonZero);
+    }
+
+    // A figure keeps its nodes to itself: the ten figures painted on two threads at once come
+    // out as each does alone. One thread goes up the problems and the other down, so that
+    // different figures overlap.
+    void figuresOnTwoThreads()
+    {
+        QList<QList<ParamRow>> sample(11);
+        QList<QList<QList<DrawCall>>> alone(11);
+        for (int p = 1; p <= 10; ++p) {
+            sample[p] = sampleRows(p);
+            alone[p] = figures(p, sample[p]);
+        }
+        const QList<QList<ParamRow>>& rows = sample;
+        const QList<QList<QList<DrawCall>>>& expected = alone;
+        std::atomic<int> differing = 0;
+        const auto paintAll = [&](bool up) {
+            for (int round = 0; round < 40; ++round) {
+                for (int i = 1; i <= 10; ++i) {
+                    const int p = up ? i : 11 - i;
+                    const QList<QList<DrawCall>> drawn = figures(p, rows[p]);
+                    for (qsizetype r = 0; r < drawn.size(); ++r) {
+                        if (!samePrimitives(drawn[r], expected[p][r]))
+                            ++differing;
+                    }
+                }
+            }
+        };
+        std::thread other(paintAll, false);
+        paintAll(true);
+        other.join();
+        QCOMPARE(differing.load(), 0);
     }
 };
 

@@ -106,7 +106,7 @@ QString pr7Solution(qint32 answer)
     return QStringLiteral(" Q = ") + QString::number(answer);
 }
 
-void DrawCoordinateMarker(int x, int y, int length, double angle, const QString& label, Canvas& c)
+void drawCoordinateMarker(int x, int y, int length, double angle, const QString& label, Canvas& c)
 {
     constexpr double halfPi = std::numbers::pi / 2;
     drawSegment(x, y, roundHalfEven(x + 18 * std::cos(angle + halfPi)),
@@ -116,7 +116,7 @@ void DrawCoordinateMarker(int x, int y, int length, double angle, const QString&
     drawLabeledArrow(x, y, length, angle, label, c);
 }
 
-void DrawLoad(int x, int y, LoadDirection direction, const QString& digit, const QString& marker,
+void drawLoad(int x, int y, LoadDirection direction, const QString& digit, const QString& marker,
               Canvas& c)
 {
     c.pen.color = Qt::blue;
@@ -148,13 +148,13 @@ void DrawLoad(int x, int y, LoadDirection direction, const QString& digit, const
     // the load: towards the cylinder for a load on a plane, upwards for a hanging one.
     switch (direction) {
     case LoadDirection::Right:
-        DrawCoordinateMarker(xe + 100, y - 30, 80, std::numbers::pi, marker, c);
+        drawCoordinateMarker(xe + 100, y - 30, 80, std::numbers::pi, marker, c);
         break;
     case LoadDirection::Left:
-        DrawCoordinateMarker(xe - 100, y - 30, 80, 0.0, marker, c);
+        drawCoordinateMarker(xe - 100, y - 30, 80, 0.0, marker, c);
         break;
     case LoadDirection::Down:
-        DrawCoordinateMarker(xe - 30, ye + 100, 80, std::numbers::pi / 2, marker, c);
+        drawCoordinateMarker(xe - 30, ye + 100, 80, std::numbers::pi / 2, marker, c);
         break;
     }
 }
@@ -187,24 +187,24 @@ void drawPr7(const Pr7Config& config, Canvas& c)
     drawPinSupport(nodes, 3, c);
 
     if (config.load1Case == 1) {
-        DrawLoad(nodes.x[1], nodes.y[1] - R, LoadDirection::Left, QStringLiteral("1"),
+        drawLoad(nodes.x[1], nodes.y[1] - R, LoadDirection::Left, QStringLiteral("1"),
                  QStringLiteral("s"), c);
         drawGround(nodes.x[1] - 3 * R - 10, nodes.y[1] - R + 20, 80, c);
     } else {
-        DrawLoad(nodes.x[1] - R, nodes.y[1], LoadDirection::Down, QStringLiteral("1"),
+        drawLoad(nodes.x[1] - R, nodes.y[1], LoadDirection::Down, QStringLiteral("1"),
                  QStringLiteral("s"), c);
     }
 
     if (config.load3Case == 1) {
-        DrawLoad(nodes.x[3], nodes.y[3] - R, LoadDirection::Right, QStringLiteral("3"),
+        drawLoad(nodes.x[3], nodes.y[3] - R, LoadDirection::Right, QStringLiteral("3"),
                  QStringLiteral("u"), c);
         drawGround(nodes.x[3] + R + 10, nodes.y[3] - R + 20, 80, c);
     } else {
-        DrawLoad(nodes.x[3] + R, nodes.y[3], LoadDirection::Down, QStringLiteral("3"),
+        drawLoad(nodes.x[3] + R, nodes.y[3], LoadDirection::Down, QStringLiteral("3"),
                  QStringLiteral("u"), c);
     }
 
-    DrawLoad(nodes.x[2], nodes.y[2], LoadDirection::Down, QStringLiteral("2"), QString(), c);
+    drawLoad(nodes.x[2], nodes.y[2], LoadDirection::Down, QStringLiteral("2"), QString(), c);
 
     // The letters take the font load 2 left: red, size 14.
     const QString letters[] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};

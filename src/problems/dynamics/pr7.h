@@ -47,11 +47,11 @@ enum class LoadDirection
 // marker label, the coordinate marker of that load beside the thread. Leaves the pen black,
 // width 4 without a marker (width 1 after one) and the font size 14 (red, or blue after a
 // marker).
-void DrawLoad(int x, int y, LoadDirection direction, const QString& digit, const QString& marker,
+void drawLoad(int x, int y, LoadDirection direction, const QString& digit, const QString& marker,
               Canvas& c);
 // The origin of a coordinate: a thick bar across the tail in the current pen, then the red
 // arrow of the positive direction with its blue label.
-void DrawCoordinateMarker(int x, int y, int length, double angle, const QString& label, Canvas& c);
+void drawCoordinateMarker(int x, int y, int length, double angle, const QString& label, Canvas& c);
 // The whole figure.
 void drawPr7(const Pr7Config& config, Canvas& c);
 

@@ -105,8 +105,8 @@ void drawPr4(const Pr4Config& k, Canvas& c)
     nodes.y[6] = 404;
     nodes.x[7] = 200 - roundHalfEven(100 * 0.7);
     nodes.y[7] = 200 - roundHalfEven(100 * 0.75);
-    const auto X = [&nodes](int i) { return nodes.x[i]; };
-    const auto Y = [&nodes](int i) { return nodes.y[i]; };
+    const auto x = [&nodes](int i) { return nodes.x[i]; };
+    const auto y = [&nodes](int i) { return nodes.y[i]; };
 
     // The stem and the ring, two concentric circles whose white fill covers the stem inside.
     c.pen.color = Qt::blue;
@@ -129,49 +129,49 @@ void drawPr4(const Pr4Config& k, Canvas& c)
     // from its right end, with the arrowhead at its left end pointing down.
     c.pen.color = Qt::red;
     c.pen.width = 2;
-    c.arc(X(6) - 40, Y(6) - 40, X(6) + 40, Y(6) + 40, X(6) + 40, Y(6), X(6) - 40, Y(6));
-    drawSegment(X(6) - 44, Y(6) - 7, X(6) - 40, Y(6), c);
-    drawSegment(X(6) - 36, Y(6) - 7, X(6) - 40, Y(6), c);
+    c.arc(x(6) - 40, y(6) - 40, x(6) + 40, y(6) + 40, x(6) + 40, y(6), x(6) - 40, y(6));
+    drawSegment(x(6) - 44, y(6) - 7, x(6) - 40, y(6), c);
+    drawSegment(x(6) - 36, y(6) - 7, x(6) - 40, y(6), c);
 
     c.pen.color = Qt::black;
     c.pen.width = 1;
     c.pen.style = PenStyle::Dotted;
-    drawSegment(X(4) - 30, Y(4), X(2) + 30, Y(4), c);
-    drawSegment(X(1), Y(5), X(1), Y(3) - 30, c);
-    drawSegment(X(1), Y(1), X(7), Y(7), c);
+    drawSegment(x(4) - 30, y(4), x(2) + 30, y(4), c);
+    drawSegment(x(1), y(5), x(1), y(3) - 30, c);
+    drawSegment(x(1), y(1), x(7), y(7), c);
 
     // Relative velocity of M, tangent to the ring: up and to the right when M runs clockwise,
     // down and to the left when it runs counterclockwise. The arrow is 2 px wide, so it shows
     // solid under the dotted style.
     const double along = k.clockwise ? M_PI / 4 : 5 * M_PI / 4;
-    drawArrow(X(7), Y(7), 80, along, c);
+    drawArrow(x(7), y(7), 80, along, c);
 
     c.font.size = 18;
     c.font.face = QStringLiteral("Symbol");
-    c.textOut(X(6) - 65, Y(6) - 20, QStringLiteral("w"));
+    c.textOut(x(6) - 65, y(6) - 20, QStringLiteral("w"));
     c.font.face = QStringLiteral("Arial");
-    c.textOut(X(7) - 25, Y(7) - 40, QStringLiteral("M"));
+    c.textOut(x(7) - 25, y(7) - 40, QStringLiteral("M"));
     c.font.color = QColor(0, 128, 0);
-    c.textOut(X(1) - 25, Y(1) - 60, QStringLiteral("R"));
-    c.textOut(X(1) + 3, Y(5) + 23, QStringLiteral("h"));
+    c.textOut(x(1) - 25, y(1) - 60, QStringLiteral("R"));
+    c.textOut(x(1) + 3, y(5) + 23, QStringLiteral("h"));
 
     // The point M, outlined in green; the pen is still dotted.
     c.pen.color = QColor(0, 128, 0);
     drawJoint(nodes, 7, 4, c);
     // The velocity's letter beside the arrow's tip.
     if (k.clockwise)
-        c.textOut(X(4) + 65, Y(4) - 165, QStringLiteral("v"));
+        c.textOut(x(4) + 65, y(4) - 165, QStringLiteral("v"));
     else
-        c.textOut(X(4) - 45, Y(4) - 40, QStringLiteral("v"));
+        c.textOut(x(4) - 45, y(4) - 40, QStringLiteral("v"));
 
     c.pen.style = PenStyle::Solid;
     c.font.face = QStringLiteral("Times");
     c.font.size = 14;
-    c.textOut(X(2) + 2, Y(2) + 3, QStringLiteral("A"));
-    c.textOut(X(3) - 2, Y(3) - 30, QStringLiteral("B"));
-    c.textOut(X(4) - 25, Y(4) + 3, QStringLiteral("C"));
-    c.textOut(X(5) - 18, Y(5) - 30, QStringLiteral("K"));
-    c.textOut(X(6) - 28, Y(6) - 14, QStringLiteral("O"));
+    c.textOut(x(2) + 2, y(2) + 3, QStringLiteral("A"));
+    c.textOut(x(3) - 2, y(3) - 30, QStringLiteral("B"));
+    c.textOut(x(4) - 25, y(4) + 3, QStringLiteral("C"));
+    c.textOut(x(5) - 18, y(5) - 30, QStringLiteral("K"));
+    c.textOut(x(6) - 28, y(6) - 14, QStringLiteral("O"));
 }
 
 std::unique_ptr<Problem> makePr4(const ParamRow& params)

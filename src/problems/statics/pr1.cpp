@@ -138,7 +138,7 @@ Pr1Config configurePr1(const ParamRow& params)
     return config;
 }
 
-void AccumulateForce(Pr1Accumulators& acc, quint8 point, qint32 fx, qint32 fy, qint32 fz)
+void accumulateForce(Pr1Accumulators& acc, quint8 point, qint32 fx, qint32 fy, qint32 fz)
 {
     const Pr1Point& r = Pr1Points[point];
     acc.mx += r.y * fz - r.z * fy;
@@ -156,13 +156,13 @@ Pr1Products pr1Products(const Pr1Config& config)
         const qint32 v = force.value;
         switch (force.axis) {
         case Pr1Axis::X:
-            AccumulateForce(acc, force.point, v, 0, 0);
+            accumulateForce(acc, force.point, v, 0, 0);
             break;
         case Pr1Axis::Y:
-            AccumulateForce(acc, force.point, 0, v, 0);
+            accumulateForce(acc, force.point, 0, v, 0);
             break;
         case Pr1Axis::Z:
-            AccumulateForce(acc, force.point, 0, 0, v);
+            accumulateForce(acc, force.point, 0, 0, v);
             break;
         }
     }

@@ -77,7 +77,7 @@ struct Pr1Products
 // Columns 1..7: case k, switches A, B, C, and the magnitudes P, Q, F.
 Pr1Config configurePr1(const ParamRow& params);
 // Adds the force (fx, fy, fz) applied at the point to R and to M = r × F.
-void AccumulateForce(Pr1Accumulators& acc, quint8 point, qint32 fx, qint32 fy, qint32 fz);
+void accumulateForce(Pr1Accumulators& acc, quint8 point, qint32 fx, qint32 fy, qint32 fz);
 Pr1Products pr1Products(const Pr1Config& config);
 QStringList pr1Statement(const Pr1Config& config);
 // A carriage return first: the review shows the formula on the line under its caption.
