@@ -169,7 +169,7 @@ MainWindow::MainWindow(RunRecord& record, RandomSource& random, QWidget* parent)
     m_picture->setObjectName(QStringLiteral("picture"));
     m_picture->setAccessibleName(QStringLiteral("Рисунок: ферма под нагрузкой"));
     m_picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_picture->setPixmap(QPixmap::fromImage(StoredTitlePicture()));
+    m_picture->setPixmap(QPixmap::fromImage(storedTitlePicture()));
     m_picture->setGeometry(384, 256, 305, 241);
 
     // The status bar is a plain strip holding its two panels: a layout of its own (or the

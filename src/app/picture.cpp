@@ -48,7 +48,7 @@ void drawTitlePicture(Canvas& c)
     c.textOut(268, 140, QStringLiteral("B"));
 }
 
-QImage TitlePicture()
+QImage titlePicture()
 {
     QImage image(320, 240, QImage::Format_RGB32);
     image.fill(Qt::white);

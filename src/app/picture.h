@@ -11,8 +11,8 @@ namespace mech {
 void drawTitlePicture(Canvas& canvas);
 
 // The decoration as a 320 x 240 picture.
-QImage TitlePicture();
+QImage titlePicture();
 // The same pixels as drawn when the program was built; what the main window shows.
-QImage StoredTitlePicture();
+QImage storedTitlePicture();
 
 } // namespace mech

@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: mech_picture_pixels OUTPUT.cpp\n");
         return 1;
     }
-    const QImage drawn = TitlePicture().convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = titlePicture().convertToFormat(QImage::Format_RGB32);
 
     // Every pixel as a word, row after row, in the layout of a 32-bit RGB image: the program
     // shows the table itself, with nothing to unpack or copy at the start.

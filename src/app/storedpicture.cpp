@@ -9,7 +9,7 @@ extern const int kHeight;
 extern const unsigned int kPixels[];
 } // namespace titlepicture
 
-QImage StoredTitlePicture()
+QImage storedTitlePicture()
 {
     using namespace titlepicture;
     // The image reads the table where it lies in the program: nothing is allocated, unpacked

@@ -26,7 +26,7 @@ struct ProblemEntry
     // problem does not read still have a range: the variant draw draws them all.
     std::array<quint8, 10> ranges{};
     // The columns the problem reads; the others never change its content.
-    QList<int> columns;
+    QList<int> columns{};
     // Makes the problem over a parameter row.
     std::unique_ptr<Problem> (*make)(const ParamRow&) = nullptr;
 };

@@ -33,7 +33,7 @@ struct WindowTraits
 {
     int problem = 0; // p
     int slot = 0;    // k
-    QString caption;
+    QString caption{};
     int height = 600;             // the window is 800 wide
     int dh = 40, dw = 250;        // the figure panel is (width - dw) x (height - dh)
     QPoint paintBoxOrigin{10, 5}; // the figure box's origin inside the panel
@@ -52,12 +52,12 @@ struct WindowTraits
     bool fontBold = false;
     bool statusBold = false;
     bool showsTooltips = false;
-    QString panelTooltip;
-    QString windowTooltip;
+    QString panelTooltip{};
+    QString windowTooltip{};
     QString attemptsSuffix = QStringLiteral("/");
-    QString reviewPrefix; // before the solution text in the review's correct answer
+    QString reviewPrefix{}; // before the solution text in the review's correct answer
     HideExtra hideExtra = HideExtra::None;
-    QString initialAnswer;
+    QString initialAnswer{};
 };
 
 // The window of problem p, from its registry row; any p outside the registry gets problem 8's.

@@ -233,9 +233,9 @@ private Q_SLOTS:
     // The picture kept in the program is the picture its drawing code draws now.
     void storedPictureIsTheDrawing()
     {
-        const QImage stored = StoredTitlePicture();
+        const QImage stored = storedTitlePicture();
         QCOMPARE(stored.size(), QSize(320, 240));
-        QVERIFY(stored == TitlePicture().convertToFormat(stored.format()));
+        QVERIFY(stored == titlePicture().convertToFormat(stored.format()));
     }
 
     void controlGeometry_data()
