@@ -1,5 +1,6 @@
 #pragma once
 
+#include "problems/narrowing.h"
 #include "problems/problem.h"
 #include "problems/windowtraits.h"
 #include "state/params.h"
@@ -29,6 +30,8 @@ struct ProblemEntry
     QList<int> columns{};
     // Makes the problem over a parameter row.
     std::unique_ptr<Problem> (*make)(const ParamRow&) = nullptr;
+    // Reads a statement of the problem backwards into the rows that give it.
+    void (*narrow)(const StatementNumbers&, ParamNarrowing&) = nullptr;
 };
 
 // True for 1 .. kProblemCount.

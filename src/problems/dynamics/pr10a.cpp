@@ -1,5 +1,7 @@
 #include "pr10a.h"
 
+#include "problems/narrowing.h"
+
 #include "drawing/figurekit.h"
 
 namespace mech {
@@ -200,6 +202,33 @@ void drawPr10(const Pr10Config& config, Canvas& c)
         drawTrapezoid(config, c);
     else
         drawDisk(config, c);
+}
+
+// The statement read backwards: the rows whose statement shows these numbers.
+void narrowPr10(const StatementNumbers& s, ParamNarrowing& n)
+{
+    // The trapezoid (c9 = 1) reads c2 to c6 and leaves c1 and c7 unused; the disk (c9 = 2)
+    // reads c1, c6 and c7 and leaves c2 to c5 unused. Unused columns stay 1.
+    if (s.text.contains(QStringLiteral("трапеции"))) {
+        // V = c5, AB = h = c2 + 2, BD = h c3, OA = h, J = h² c4, m = c6
+        if (s.need(6, n)) {
+            n.pin(9, 1);
+            n.pin(5, s.e[0]);
+            n.pin(2, s.e[1] - 2);
+            n.pinQuotient(3, s.e[2], s.e[1]);
+            n.pinQuotient(4, s.e[4], s.e[1] * s.e[1]);
+            n.pin(6, s.e[5]);
+            n.pin(1, 1);
+            n.pin(7, 1);
+        }
+    } else if (s.need(2, n)) {
+        // V = 2 c1, m = c7
+        n.pin(9, 2);
+        n.pinQuotient(1, s.e[0], 2);
+        n.pin(7, s.e[1]);
+        for (int c = 2; c <= 5; ++c)
+            n.pin(c, 1);
+    }
 }
 
 std::unique_ptr<Problem> makePr10(const ParamRow& params)

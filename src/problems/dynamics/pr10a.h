@@ -8,6 +8,9 @@
 
 namespace mech {
 
+class ParamNarrowing;
+struct StatementNumbers;
+
 // Problem 10: the kinetic energy of a plane body in plane motion, a trapezoid OADB or a
 // homogeneous disk.
 enum class Pr10Kind
@@ -45,6 +48,9 @@ QString pr10Solution(const Pr10Config& config);
 FigureNodes pr10TrapezoidNodes(const Pr10Config& config);
 // The figure of the configuration's kind: the fitted trapezoid, or the disk in fixed pixels.
 void drawPr10(const Pr10Config& config, Canvas& c);
+
+// The rows whose statement shows what s reads out of a statement of this problem.
+void narrowPr10(const StatementNumbers& s, ParamNarrowing& n);
 
 std::unique_ptr<Problem> makePr10(const ParamRow& params);
 

@@ -1,5 +1,7 @@
 #include "pr7.h"
 
+#include "problems/narrowing.h"
+
 #include "drawing/figurekit.h"
 #include "platform/rounding.h"
 
@@ -210,6 +212,20 @@ void drawPr7(const Pr7Config& config, Canvas& c)
     const QString letters[] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     for (int i = 1; i <= 3; ++i)
         c.textOut(nodes.x[i] - 18, nodes.y[i] - 26, letters[i - 1]);
+}
+
+// The statement read backwards: the rows whose statement shows these numbers.
+// mA = c4 + 1, mB = 2 c5, mC = c6 + 1, m1 = c1 + 1, m2 = 2 c2, m3 = c3 + 1
+void narrowPr7(const StatementNumbers& s, ParamNarrowing& n)
+{
+    if (s.need(6, n)) {
+        n.pin(4, s.e[0] - 1);
+        n.pinQuotient(5, s.e[1], 2);
+        n.pin(6, s.e[2] - 1);
+        n.pin(1, s.e[3] - 1);
+        n.pinQuotient(2, s.e[4], 2);
+        n.pin(3, s.e[5] - 1);
+    }
 }
 
 std::unique_ptr<Problem> makePr7(const ParamRow& params)

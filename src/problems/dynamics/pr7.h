@@ -7,6 +7,9 @@
 
 namespace mech {
 
+class ParamNarrowing;
+struct StatementNumbers;
+
 // Problem 7: the generalized force of gravity in a system of three cylinders A, B, C and three
 // loads. A thread runs from A's right side under B up to C's left side; load 2 hangs from B's
 // axle, load 1 is tied to A and load 3 to C, each lying on a plane or hanging.
@@ -54,6 +57,9 @@ void drawLoad(int x, int y, LoadDirection direction, const QString& digit, const
 void drawCoordinateMarker(int x, int y, int length, double angle, const QString& label, Canvas& c);
 // The whole figure.
 void drawPr7(const Pr7Config& config, Canvas& c);
+
+// The rows whose statement shows what s reads out of a statement of this problem.
+void narrowPr7(const StatementNumbers& s, ParamNarrowing& n);
 
 std::unique_ptr<Problem> makePr7(const ParamRow& params);
 

@@ -1,5 +1,7 @@
 #include "pr3.h"
 
+#include "problems/narrowing.h"
+
 #include "drawing/figurekit.h"
 
 namespace mech {
@@ -126,6 +128,20 @@ void drawPr3(const Pr3Config& k, Canvas& c)
     c.pen.color = Qt::blue;
     drawSegment(nodes.x[5], nodes.y[5], w - 60, nodes.y[5], c);
     drawSegment(nodes.x[5], nodes.y[5], nodes.x[5], 60, c);
+}
+
+// The statement read backwards: the rows whose statement shows these numbers.
+// Hinges O, A, B, C written as coordinate + 1: xA = c1 - 2, yA = c4, xB = xA + c2,
+// yB = yA + c5, xC = xB + c3.
+void narrowPr3(const StatementNumbers& s, ParamNarrowing& n)
+{
+    if (s.need(9, n)) {
+        n.pin(1, s.e[2] + 1);
+        n.pin(4, s.e[3] - 1);
+        n.pin(2, s.e[4] - s.e[2]);
+        n.pin(5, s.e[5] - s.e[3]);
+        n.pin(3, s.e[6] - s.e[4]);
+    }
 }
 
 std::unique_ptr<Problem> makePr3(const ParamRow& params)

@@ -8,6 +8,9 @@
 
 namespace mech {
 
+class ParamNarrowing;
+struct StatementNumbers;
+
 // Problem 3: a four-bar linkage O-A-B-C with fixed hinges O and C. Given the hinge coordinates
 // and the crank's angular velocity, find the angular velocity of link AB or of link BC.
 struct Pr3Config
@@ -40,6 +43,9 @@ QStringList pr3Statement(const Pr3Config& config);
 QString pr3Solution(qint32 answer);
 // The linkage fitted into the paint box, its hinge letters and the coordinate axes.
 void drawPr3(const Pr3Config& config, Canvas& canvas);
+
+// The rows whose statement shows what s reads out of a statement of this problem.
+void narrowPr3(const StatementNumbers& s, ParamNarrowing& n);
 
 std::unique_ptr<Problem> makePr3(const ParamRow& params);
 

@@ -1,5 +1,7 @@
 #include "pr4.h"
 
+#include "problems/narrowing.h"
+
 #include "drawing/figurekit.h"
 #include "platform/rounding.h"
 
@@ -172,6 +174,17 @@ void drawPr4(const Pr4Config& k, Canvas& c)
     c.textOut(x(4) - 25, y(4) + 3, QStringLiteral("C"));
     c.textOut(x(5) - 18, y(5) - 30, QStringLiteral("K"));
     c.textOut(x(6) - 28, y(6) - 14, QStringLiteral("O"));
+}
+
+// The statement read backwards: the rows whose statement shows these numbers.
+// R = c1 + 5, h = c2 + 5, v, omega = c3
+void narrowPr4(const StatementNumbers& s, ParamNarrowing& n)
+{
+    if (s.need(4, n)) {
+        n.pin(1, s.e[0] - 5);
+        n.pin(2, s.e[1] - 5);
+        n.pin(3, s.e[3]);
+    }
 }
 
 std::unique_ptr<Problem> makePr4(const ParamRow& params)

@@ -8,6 +8,9 @@
 
 namespace mech {
 
+class ParamNarrowing;
+struct StatementNumbers;
+
 // Problem 4: a ring of radius R on a stem of length h turns about the stem's end O; a point M
 // runs along the ring. Find the absolute acceleration of M at one of the marked positions.
 struct Pr4Config
@@ -30,6 +33,9 @@ QStringList pr4Statement(const Pr4Config& config);
 QString pr4Solution(qint32 answer);
 // The ring, its stem and axis, and the relative velocity of M in the sense of the motion.
 void drawPr4(const Pr4Config& config, Canvas& canvas);
+
+// The rows whose statement shows what s reads out of a statement of this problem.
+void narrowPr4(const StatementNumbers& s, ParamNarrowing& n);
 
 std::unique_ptr<Problem> makePr4(const ParamRow& params);
 

@@ -1,5 +1,7 @@
 #include "pr5.h"
 
+#include "problems/narrowing.h"
+
 #include "drawing/figurekit.h"
 
 #include <cstdlib>
@@ -141,6 +143,27 @@ void drawPr5(const Pr5Config& c, Canvas& canvas)
     canvas.textOut(x5 - 18, y5 - 27, QStringLiteral("B"));
     canvas.textOut(x5 + 62, y5 - 35, QStringLiteral("2"));
     canvas.textOut(x6 + 62, y6 + 4, QStringLiteral("1"));
+}
+
+// The statement read backwards: the rows whose statement shows these numbers.
+// R2, r2 = 2 c4 + 10, R1 = r2 + c5, then omega1 = c8 (disk fixed, c7 = 1) or
+// V = c6 rho (block fixed, c7 = 2) with rho r2 or R2.
+void narrowPr5(const StatementNumbers& s, ParamNarrowing& n)
+{
+    if (s.need(4, n)) {
+        const qint64 r2 = s.e[1];
+        n.pinQuotient(4, r2 - 10, 2);
+        n.pin(5, s.e[2] - r2);
+        if (s.text.contains(QStringLiteral("диск 1 с неподвижной осью"))) {
+            n.pin(7, 1);
+            n.pin(8, s.e[3]);
+        } else {
+            n.pin(7, 2);
+            const qint64 v = s.e[3];
+            const qint64 bigR = s.e[0];
+            n.keepIf(6, [&](quint8 w) { return v == w * r2 || v == w * bigR; });
+        }
+    }
 }
 
 std::unique_ptr<Problem> makePr5(const ParamRow& params)

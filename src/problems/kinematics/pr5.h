@@ -7,6 +7,9 @@
 
 namespace mech {
 
+class ParamNarrowing;
+struct StatementNumbers;
+
 // Problem 5: a thread wraps disk 1 (radius R1) and the stepped block 2 (radii R2 and r2) placed
 // one above the other. Case 1: disk 1 turns about a fixed axis with the given angular velocity
 // w1 and block 2 hangs in the loop. Case 2: block 2 turns about a fixed axis, driven by a cord
@@ -48,6 +51,9 @@ QString pr5Solution(qint32 answer);
 void drawPr5(const Pr5Config& config, Canvas& canvas);
 
 // Problem 5.
+// The rows whose statement shows what s reads out of a statement of this problem.
+void narrowPr5(const StatementNumbers& s, ParamNarrowing& n);
+
 std::unique_ptr<Problem> makePr5(const ParamRow& params);
 
 } // namespace mech

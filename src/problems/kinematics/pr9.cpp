@@ -1,5 +1,7 @@
 #include "pr9.h"
 
+#include "problems/narrowing.h"
+
 #include "drawing/figurekit.h"
 #include "platform/rounding.h"
 
@@ -206,6 +208,18 @@ private:
 };
 
 } // namespace
+
+// The statement read backwards: the rows whose statement shows these numbers.
+// V, RA = rA + c3, rA = c2 + 3, RB = rB + c5, rB = c4 + 3 (in cm)
+void narrowPr9(const StatementNumbers& s, ParamNarrowing& n)
+{
+    if (s.need(5, n)) {
+        n.pin(2, s.e[2] - 3);
+        n.pin(3, s.e[1] - s.e[2]);
+        n.pin(4, s.e[4] - 3);
+        n.pin(5, s.e[3] - s.e[4]);
+    }
+}
 
 std::unique_ptr<Problem> makePr9(const ParamRow& params)
 {

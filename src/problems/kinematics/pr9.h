@@ -7,6 +7,9 @@
 
 namespace mech {
 
+class ParamNarrowing;
+struct StatementNumbers;
+
 // Problem 9: block A turns on a fixed axis, block B rolls without slipping with its outer
 // radius on the floor. A thread pulled with speed V leaves B at height h2 above its contact
 // point, a second thread runs from the top of A's step of radius rhoA to B at height h1, and
@@ -41,6 +44,9 @@ QString pr9Solution(qint32 answer);
 void drawPr9(const Pr9Config& config, Canvas& canvas);
 
 // Problem 9.
+// The rows whose statement shows what s reads out of a statement of this problem.
+void narrowPr9(const StatementNumbers& s, ParamNarrowing& n);
+
 std::unique_ptr<Problem> makePr9(const ParamRow& params);
 
 } // namespace mech

@@ -1,5 +1,7 @@
 #include "pr1.h"
 
+#include "problems/narrowing.h"
+
 #include "drawing/figurekit.h"
 
 namespace mech {
@@ -249,6 +251,17 @@ void drawPr1(const Pr1Config& config, Canvas& c)
                   force.letter, c);
     }
     c.pen.width = 1;
+}
+
+// The statement read backwards: the rows whose statement shows these numbers.
+// P = c5 + 2, Q = P + c6 - 1, F = Q + c7
+void narrowPr1(const StatementNumbers& s, ParamNarrowing& n)
+{
+    if (s.need(3, n)) {
+        n.pin(5, s.e[0] - 2);
+        n.pin(6, s.e[1] - s.e[0] + 1);
+        n.pin(7, s.e[2] - s.e[1]);
+    }
 }
 
 std::unique_ptr<Problem> makePr1(const ParamRow& params)

@@ -11,6 +11,9 @@
 
 namespace mech {
 
+class ParamNarrowing;
+struct StatementNumbers;
+
 // Problem 1: the scalar invariant R·M_O of three forces P, Q, F, each along a positive
 // coordinate axis and applied at a point on an axis of the right-handed x, y, z system.
 
@@ -84,6 +87,9 @@ QStringList pr1Statement(const Pr1Config& config);
 QString pr1Solution(const Pr1Products& products);
 // The oblique axes with ticks and numbers, then the three forces.
 void drawPr1(const Pr1Config& config, Canvas& c);
+
+// The rows whose statement shows what s reads out of a statement of this problem.
+void narrowPr1(const StatementNumbers& s, ParamNarrowing& n);
 
 std::unique_ptr<Problem> makePr1(const ParamRow& params);
 

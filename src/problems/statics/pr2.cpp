@@ -1,5 +1,7 @@
 #include "pr2.h"
 
+#include "problems/narrowing.h"
+
 #include "drawing/figurekit.h"
 #include "platform/rounding.h"
 
@@ -185,6 +187,17 @@ void drawPr2(const Pr2Config& config, Canvas& c)
 
     c.pen.width = 1;
     drawJoint(nodes, 1, 5, c);
+}
+
+// The statement read backwards: the rows whose statement shows these numbers.
+// F = 10 c5, BO = c6 + 4, AB = BO + c7
+void narrowPr2(const StatementNumbers& s, ParamNarrowing& n)
+{
+    if (s.need(3, n)) {
+        n.pinQuotient(5, s.e[0], 10);
+        n.pin(6, s.e[1] - 4);
+        n.pin(7, s.e[2] - s.e[1]);
+    }
 }
 
 std::unique_ptr<Problem> makePr2(const ParamRow& params)

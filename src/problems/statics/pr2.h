@@ -9,6 +9,9 @@
 
 namespace mech {
 
+class ParamNarrowing;
+struct StatementNumbers;
+
 // Problem 2: the moment about A of a force F applied at the end O of the bent rod O-B-A, at
 // the angle alpha to the horizontal (sin alpha = 0.6, cos alpha = 0.8); counterclockwise
 // positive.
@@ -37,6 +40,9 @@ QStringList pr2Statement(const Pr2Config& config);
 QString pr2Solution(qint32 moment);
 // The force with its reference line, angle and letters, then the rod fitted into the box.
 void drawPr2(const Pr2Config& config, Canvas& c);
+
+// The rows whose statement shows what s reads out of a statement of this problem.
+void narrowPr2(const StatementNumbers& s, ParamNarrowing& n);
 
 std::unique_ptr<Problem> makePr2(const ParamRow& params);
 

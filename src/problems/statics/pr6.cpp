@@ -1,5 +1,7 @@
 #include "pr6.h"
 
+#include "problems/narrowing.h"
+
 #include "drawing/figurekit.h"
 #include "platform/rounding.h"
 
@@ -185,6 +187,17 @@ void drawPr6(const Pr6Config& config, Canvas& c)
     drawSegment(440 + 45, bottom, 440 + 55, bottom, c);
     drawSegment(440 + 50, top, 440 + 50, bottom, c);
     drawSegment(440 + 45, top, 440 + 55, top, c);
+}
+
+// The statement read backwards: the rows whose statement shows these numbers.
+// bar from c3, F = 2 b c4 with b = 4 when c5 = 2, else 3
+void narrowPr6(const StatementNumbers& s, ParamNarrowing& n)
+{
+    if (s.need(1, n)) {
+        n.pin(3, indexIn(AskedBars, askedBar(s.text)));
+        const qint64 f = s.e[0];
+        n.keepIf(4, [&](quint8 k) { return f == 6 * k || f == 8 * k; });
+    }
 }
 
 std::unique_ptr<Problem> makePr6(const ParamRow& params)

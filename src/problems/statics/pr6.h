@@ -4,6 +4,9 @@
 
 namespace mech {
 
+class ParamNarrowing;
+struct StatementNumbers;
+
 // Problem 6: the force in one bar of a two-panel truss on a hinge and a roller, by sections.
 // Nodes 1, 2, 3 run along the top chord from left to right, 4, 5, 6 along the bottom chord,
 // node i + 3 straight below node i; the hinge is always under node 4.
@@ -29,6 +32,9 @@ QStringList pr6Statement(const Pr6Config& config);
 QString pr6Solution(qint32 answer);
 // The figure in fixed pixels of the paint box.
 void drawPr6(const Pr6Config& config, Canvas& c);
+
+// The rows whose statement shows what s reads out of a statement of this problem.
+void narrowPr6(const StatementNumbers& s, ParamNarrowing& n);
 
 std::unique_ptr<Problem> makePr6(const ParamRow& params);
 

@@ -1,5 +1,7 @@
 #include "pr8a.h"
 
+#include "problems/narrowing.h"
+
 #include "drawing/figurekit.h"
 #include "platform/rounding.h"
 
@@ -158,6 +160,18 @@ void drawPr8(const Pr8Config& config, Canvas& c)
     drawSegment(80, 410, 440, 410, c);
     for (int i = 1; i <= 4; ++i)
         drawSegment(nodes.x[i], 415, nodes.x[i], 405, c);
+}
+
+// The statement read backwards: the rows whose statement shows these numbers.
+// bar from c4, F = 3 c1, P = m c2 with m by c4
+void narrowPr8(const StatementNumbers& s, ParamNarrowing& n)
+{
+    const qint64 bar = indexIn(AskedBars, askedBar(s.text));
+    if (s.need(2, n)) {
+        n.pin(4, bar);
+        n.pinQuotient(1, s.e[0], 3);
+        n.pinQuotient(2, s.e[1], bar >= 1 ? LoadMultipliers[bar] : 0);
+    }
 }
 
 std::unique_ptr<Problem> makePr8(const ParamRow& params)

@@ -4,6 +4,9 @@
 
 namespace mech {
 
+class ParamNarrowing;
+struct StatementNumbers;
+
 // Problem 8: the force in one bar of a three-panel cantilever truss held by two hinges at its
 // right end, under F at its free left end and a second load P. Panels 4 m wide, the upper
 // chord rising 3 m per panel; nodes 1 to 4 on the bottom chord, 5, 6, 7 on the upper chord,
@@ -29,6 +32,9 @@ QStringList pr8Statement(const Pr8Config& config);
 QString pr8Solution(qint32 answer);
 // The figure in fixed pixels of the paint box (30 px per metre).
 void drawPr8(const Pr8Config& config, Canvas& c);
+
+// The rows whose statement shows what s reads out of a statement of this problem.
+void narrowPr8(const StatementNumbers& s, ParamNarrowing& n);
 
 std::unique_ptr<Problem> makePr8(const ParamRow& params);
 
