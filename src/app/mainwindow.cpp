@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/services.h"
 #include "problems/frame/problemwindow.h"
+#include "problems/registry.h"
 #include "problems/variant.h"
 #include "state/countdown.h"
 #include "state/runrecord.h"
@@ -200,7 +201,7 @@ MainWindow::MainWindow(RunRecord& record, RandomSource& random, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::setProblemWindows(const std::array<ProblemWindow*, 11>& windows)
+void MainWindow::setProblemWindows(const std::array<ProblemWindow*, kProblemCount + 1>& windows)
 {
     m_windows = windows;
     for (ProblemWindow* window : m_windows) {
@@ -238,7 +239,7 @@ void MainWindow::openSlot(int k)
 
 void MainWindow::showProblemWindow(int n)
 {
-    const int p = (n >= 1 && n <= 10) ? n : 8;
+    const int p = isProblem(n) ? n : 8;
     ProblemWindow* window = problemWindow(p);
     if (!window)
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/params.h"
+
 #include <QWidget>
 
 #include <array>
@@ -30,7 +32,7 @@ public:
 
     // The ten problem windows, indexed by problem number (entry 0 unused), made after this
     // window, as they read the variant it drew.
-    void setProblemWindows(const std::array<ProblemWindow*, 11>& windows);
+    void setProblemWindows(const std::array<ProblemWindow*, kProblemCount + 1>& windows);
     // Or each made when first needed: the maker returns the window of problem p, which it
     // keeps alive as long as this window.
     using WindowMaker = std::function<ProblemWindow*(int p)>;
@@ -84,9 +86,9 @@ private:
     QTimer* m_ticker = nullptr;       // the one-second tick
 
     qint32 m_elapsedSeconds = 0;
-    std::array<ProblemWindow*, 11> m_windows{};
+    std::array<ProblemWindow*, kProblemCount + 1> m_windows{};
     WindowMaker m_makeWindow;
-    std::array<bool, 11> m_shownBefore{};
+    std::array<bool, kProblemCount + 1> m_shownBefore{};
     // What the last tick wrote into the seconds labels; empty before the first tick.
     QString m_secondsText;
     bool m_reviewShown = false;

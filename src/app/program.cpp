@@ -1,5 +1,7 @@
 #include "program.h"
 
+#include "problems/registry.h"
+
 namespace mech {
 
 ExamProgram::ExamProgram(RandomSource& random) : m_mainWindow(m_record, random)
@@ -11,7 +13,7 @@ ExamProgram::~ExamProgram() = default;
 
 ProblemWindow* ExamProgram::makeWindow(int p)
 {
-    if (p < 1 || p > 10)
+    if (!isProblem(p))
         return nullptr;
     std::unique_ptr<ProblemWindow>& window = m_windows[p];
     if (!window)

@@ -34,7 +34,7 @@ private:
     RunRecord m_record;
     MainWindow m_mainWindow;
     // By problem number; entry 0 unused. Destroyed before the main window.
-    std::array<std::unique_ptr<ProblemWindow>, 11> m_windows;
+    std::array<std::unique_ptr<ProblemWindow>, kProblemCount + 1> m_windows;
 };
 
 } // namespace mech

@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 
 #include "problems/frame/problemwindow.h"
+#include "problems/registry.h"
 #include "state/runrecord.h"
 
 #include <QLabel>
@@ -14,7 +15,7 @@ void MainWindow::showResults()
     // 1. and 2., window by window: a window made after this point gets the same from
     // adoptWindow.
     m_reviewShown = true;
-    for (int p = 1; p <= 10; ++p) {
+    for (int p = 1; p <= kProblemCount; ++p) {
         if (m_windows[p])
             reviewWindow(m_windows[p]);
     }

@@ -15,7 +15,7 @@ namespace mech {
 
 namespace {
 
-// One row per problem, in problem order. A row's window names only what differs from the
+// One row per problem, in problem order (test_problems checks every row is filled in). A row's window names only what differs from the
 // defaults of WindowTraits; ranges and columns are given in full.
 std::array<ProblemEntry, kProblemCount + 1> makeRegistry()
 {

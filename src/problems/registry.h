@@ -13,11 +13,6 @@
 
 namespace mech {
 
-// How many problems there are, numbered 1 to kProblemCount.
-inline constexpr int kProblemCount = 10;
-// How many slots a variant has, numbered 1 to kSlotCount; each shows one of two problems.
-inline constexpr int kSlotCount = 5;
-
 // Everything the programs know of one problem, in one row of the registry (registry.cpp).
 struct ProblemEntry
 {

@@ -272,12 +272,12 @@ int main(int argc, char* argv[])
         if (!parser.isSet(problemOpt))
             return fail(QStringLiteral("say --problem P (or --variant SEED); see --help"), 1);
         if (parser.value(problemOpt) == QLatin1String("all")) {
-            for (int p = 1; p <= 10; ++p)
+            for (int p = 1; p <= kProblemCount; ++p)
                 problems.append(p);
         } else {
             bool ok = false;
             const int p = parser.value(problemOpt).toInt(&ok);
-            if (!ok || p < 1 || p > 10)
+            if (!ok || !isProblem(p))
                 return fail(QStringLiteral("--problem takes a problem number from 1 to 10 or "
                                            "\"all\", not \"%1\"")
                                 .arg(parser.value(problemOpt)),
@@ -363,7 +363,7 @@ int main(int argc, char* argv[])
         if (out.wantsPages())
             return writeRendering(out, render(p, row, out.wantsFigure()), error);
         // The key alone: only the answer and solution, computed without painting.
-        static std::array<std::unique_ptr<AnswerCalculator>, 11> calculators;
+        static std::array<std::unique_ptr<AnswerCalculator>, kProblemCount + 1> calculators;
         auto& calc = calculators[p];
         if (!calc)
             calc = std::make_unique<AnswerCalculator>(p);

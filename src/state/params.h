@@ -6,6 +6,11 @@
 
 namespace mech {
 
+// How many problems there are, numbered 1 to kProblemCount (the registry has a row for each).
+inline constexpr int kProblemCount = 10;
+// How many slots a variant has, numbered 1 to kSlotCount; each shows one of two problems.
+inline constexpr int kSlotCount = 5;
+
 // The nine parameter indices of one problem, columns 1 to 9 (entry 0 is unused).
 using ParamRow = std::array<quint8, 10>;
 

@@ -57,6 +57,25 @@ class TestProblems : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The registry has a complete row for every problem, in number order, and each slot two
+    // problems whose statements it can read back.
+    void registryRows()
+    {
+        for (int p = 1; p <= kProblemCount; ++p) {
+            const ProblemEntry& entry = problemEntry(p);
+            QCOMPARE(entry.window.problem, p);
+            QVERIFY(entry.make && entry.narrow);
+            QVERIFY(!entry.window.caption.trimmed().isEmpty());
+            QVERIFY(!entry.columns.isEmpty());
+            for (int c = 1; c <= 9; ++c)
+                QVERIFY(entry.ranges[c] >= 1);
+        }
+        for (int k = 1; k <= kSlotCount; ++k) {
+            const std::array<int, 2> alternatives = slotAlternatives(k);
+            QVERIFY(alternatives[0] >= 1 && alternatives[0] < alternatives[1]);
+        }
+    }
+
     void answerKnownWhenMade_data()
     {
         QTest::addColumn<int>("p");
