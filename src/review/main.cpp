@@ -1,6 +1,7 @@
 // mechanics-review: reads the folders that runs of the exam left behind (log.txt, the earlier
 // logs, text1.rtf ... text5.rtf) and reports each run's points and anything odd about it, on the
 // terminal, as CSV and as a PDF for the teacher.
+#include "platform/runfiles.h"
 #include "review/report.h"
 #include "review/review.h"
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+using namespace mech;
 using namespace mech::review;
 
 namespace {
@@ -110,7 +112,7 @@ int main(int argc, char* argv[])
         const QStringList runs = runFolders(path);
         if (runs.isEmpty())
             return usageError(
-                QStringLiteral("%1 holds no log.txt, nor do its subfolders").arg(path));
+                QStringLiteral("%1 holds no %2, nor do its subfolders").arg(path, testLogName()));
         folders += runs;
     }
 
@@ -121,7 +123,8 @@ int main(int argc, char* argv[])
         reviews.append(reviewRun(folder));
         if (!reviews.last().read) {
             allRead = false;
-            std::fprintf(stderr, "mechanics-review: cannot read %s/log.txt\n", qPrintable(folder));
+            std::fprintf(stderr, "mechanics-review: cannot read %s/%s\n", qPrintable(folder),
+                         qPrintable(testLogName()));
         }
         std::fprintf(stdout, "%s\n", summaryLine(reviews.last()).toLocal8Bit().constData());
     }

@@ -1,5 +1,6 @@
 #include "review.h"
 
+#include "platform/runfiles.h"
 #include "platform/strtoint.h"
 #include "state/runrecord.h"
 #include "state/variant.h"
@@ -301,11 +302,10 @@ RunReview reviewRun(const QString& folder)
 {
     const QDir dir(folder);
     const std::optional<QByteArray> logBytes =
-        readStart(dir.filePath(QStringLiteral("log.txt")), kMaxLogBytes + 1);
+        readStart(dir.filePath(testLogName()), kMaxLogBytes + 1);
     std::array<std::optional<QByteArray>, 6> statements;
     for (int k = 1; k <= 5; ++k) {
-        statements[k] =
-            readStart(dir.filePath(QStringLiteral("text%1.rtf").arg(k)), kMaxStatementBytes + 1);
+        statements[k] = readStart(dir.filePath(statementFileName(k)), kMaxStatementBytes + 1);
     }
     RunReview run = reviewRunData(folder, logBytes.value_or(QByteArray()), statements);
     if (!logBytes) {
@@ -314,12 +314,10 @@ RunReview reviewRun(const QString& folder)
     }
 
     // Earlier starts, newest first: log.1.txt, log.2.txt, ...
-    static const QRegularExpression earlierName(QStringLiteral("^log\\.(\\d{1,6})\\.txt$"));
     QList<std::pair<int, QString>> names;
-    for (const QString& name : dir.entryList({QStringLiteral("log.*.txt")}, QDir::Files)) {
-        const QRegularExpressionMatch m = earlierName.match(name);
-        if (m.hasMatch())
-            names.append({m.captured(1).toInt(), name});
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        if (const std::optional<int> n = earlierLogNumber(name))
+            names.append({*n, name});
     }
     std::sort(names.begin(), names.end());
     for (const auto& [n, name] : names) {
@@ -342,13 +340,13 @@ QStringList runFolders(const QString& path)
     const QDir dir(path);
     if (!dir.exists())
         return {};
-    if (dir.exists(QStringLiteral("log.txt")))
+    if (dir.exists(testLogName()))
         return {dir.path()};
     QStringList runs;
     const QStringList subs =
         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::LocaleAware);
     for (const QString& sub : subs) {
-        if (QFile::exists(dir.filePath(sub + QStringLiteral("/log.txt"))))
+        if (QFile::exists(dir.filePath(sub + u'/' + testLogName())))
             runs.append(dir.filePath(sub));
     }
     return runs;

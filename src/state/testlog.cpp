@@ -5,11 +5,6 @@
 
 namespace mech {
 
-QString earlierLogName(int n)
-{
-    return QStringLiteral("log.%1.txt").arg(n);
-}
-
 bool keepEarlierLogs(QString* error)
 {
     if (entryKind(testLogName()) != EntryKind::Regular)

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/runfiles.h"
+
 #include <QString>
 
 namespace mech {
 
 struct RunRecord;
 
-// The run's log, "log.txt" in the working directory (RunRecord::log), in the Windows
+// The run's log, testLogName() in the working directory (RunRecord::log), in the Windows
 // Cyrillic code page with CR LF line ends. Every line goes through to the file as it is
 // written, so a run that is killed keeps every answer logged so far. The caller passes the
 // time of day in the system's long time format.
@@ -17,16 +19,7 @@ struct RunRecord;
 // log (creation failed) logAnswer and closeTestLog write nothing and succeed: the run goes on
 // without a log.
 
-// The name of the log file.
-inline QString testLogName()
-{
-    return QStringLiteral("log.txt");
-}
-
-// "log.N.txt": the log of the N-th run before the last one.
-QString earlierLogName(int n);
-
-// How many earlier logs are kept beside log.txt.
+// How many earlier logs (earlierLogName) are kept beside the log.
 inline constexpr int kEarlierLogsKept = 20;
 
 // Keeps the log of the earlier run before a new one is created: log.txt becomes log.1.txt,

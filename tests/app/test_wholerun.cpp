@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "platform/nullcanvas.h"
+#include "platform/runfiles.h"
 #include "problems/problem.h"
 #include "state/runrecord.h"
 #include "state/testlog.h"

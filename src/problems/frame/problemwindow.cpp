@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/paintbox.h"
 #include "platform/regularfile.h"
+#include "platform/runfiles.h"
 #include "platform/services.h"
 #include "platform/strtoint.h"
 #include "platform/textfile.h"
@@ -95,11 +96,6 @@ Font paintBoxFont(const WindowTraits& traits, const QColor& windowText)
     font.bold = traits.fontBold;
     font.color = windowText;
     return font;
-}
-
-QString statementFileName(int k)
-{
-    return QStringLiteral("text%1.rtf").arg(k);
 }
 
 QString logLabel(int k)

@@ -86,9 +86,6 @@ inline QSize panelSize(const WindowTraits& traits)
     return QSize(800 - traits.dw, traits.height - traits.dh);
 }
 
-// "textK.rtf": the statement file of slot k, shared by the slot's two problems.
-QString statementFileName(int k);
-
 // " задача K. Дан ответ ": what the log writes between the time and the answer.
 QString logLabel(int k);
 
