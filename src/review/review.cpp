@@ -2,6 +2,7 @@
 
 #include "platform/runfiles.h"
 #include "platform/strtoint.h"
+#include "state/logformat.h"
 #include "state/runrecord.h"
 #include "state/variant.h"
 
@@ -94,7 +95,7 @@ bool needsTheDraw(const RunReview& run)
     for (int k = 1; k <= 5; ++k) {
         const SlotReview& s = run.slots[k];
         const std::optional<QString>& closing = run.log.solutions[k];
-        if (s.rows.size() < 2 || (closing && *closing != QStringLiteral("-")))
+        if (s.rows.size() < 2 || (closing && !isUnanswered(*closing)))
             continue;
         const bool answered = std::any_of(run.log.answers.begin(), run.log.answers.end(),
                                           [k](const LogAnswer& a) { return a.slot == k; });
@@ -182,7 +183,7 @@ void scoreSlot(SlotReview& s, const RunLog& log, QList<Flag>& flags)
     // The correct answer: the closing solution when there is one, else the one answer all
     // identified rows share.
     const std::optional<QString>& closing = log.solutions[k];
-    const bool hasSolution = closing && *closing != QStringLiteral("-");
+    const bool hasSolution = closing && !isUnanswered(*closing);
     if (closing && !hasSolution && !s.answers.isEmpty())
         addFlag(flags, FlagCode::Mismatch, where + QStringLiteral(": ответы есть, решения нет"));
     if (hasSolution && s.answers.isEmpty())

@@ -1,5 +1,7 @@
 #include "runrecord.h"
 
+#include "state/logformat.h"
+
 namespace mech {
 
 int slotOfProblem(int p)
@@ -17,7 +19,7 @@ void RunRecord::resetScores()
         slotScore[k] = 0;
         slotPenalty[k] = 0;
         slotAttempts[k] = 0;
-        slotSolution[k] = QStringLiteral("-");
+        slotSolution[k] = unansweredSolution();
     }
 }
 

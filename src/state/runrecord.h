@@ -35,7 +35,8 @@ struct RunRecord
     // created: the run then goes on without a log.
     TextFileWriter log;
 
-    // Zero score, penalty and attempts of every slot and set every solution to "-".
+    // Zero score, penalty and attempts of every slot and set every solution to "-"
+    // (unansweredSolution).
     void resetScores();
     // Scoring of one accepted answer a to problem p in slot k, where e is the expected answer
     // and solution the worked answer: a right answer sets the score to kFullMarks[p], a wrong

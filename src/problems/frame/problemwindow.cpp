@@ -9,6 +9,7 @@
 #include "platform/strtoint.h"
 #include "platform/textfile.h"
 #include "problems/problem.h"
+#include "state/logformat.h"
 #include "state/runrecord.h"
 #include "state/testlog.h"
 #include "text/rtfreader.h"
@@ -96,11 +97,6 @@ Font paintBoxFont(const WindowTraits& traits, const QColor& windowText)
     font.bold = traits.fontBold;
     font.color = windowText;
     return font;
-}
-
-QString logLabel(int k)
-{
-    return QStringLiteral(" задача %1. Дан ответ ").arg(k);
 }
 
 QString fileErrorMessage(const QString& fileName, const QString& reason)

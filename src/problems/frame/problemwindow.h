@@ -86,9 +86,6 @@ inline QSize panelSize(const WindowTraits& traits)
     return QSize(800 - traits.dw, traits.height - traits.dh);
 }
 
-// " задача K. Дан ответ ": what the log writes between the time and the answer.
-QString logLabel(int k);
-
 // A problem window: figure panel, answer acceptance, "Далее..", the statement file and the
 // seconds label; the answer field is a unit of its own (AnswerField). The problem supplies the
 // figure, the expected answer, the statement lines and the solution text; the traits say where
