@@ -4,6 +4,7 @@
 #include "platform/strtoint.h"
 #include "state/logformat.h"
 #include "state/runrecord.h"
+#include "state/scoring.h"
 #include "state/variant.h"
 
 #include <QDir>
@@ -229,9 +230,10 @@ void scoreSlot(SlotReview& s, const RunLog& log, QList<Flag>& flags)
                                   : where);
     }
 
-    // Scoring as the exam does it: a right answer sets the full marks, each wrong one costs 1.
-    qint32 score = 0;
-    qint32 penalty = 0;
+    // Scored as the exam scores; a slot whose problem cannot be told gets problem 1's marks,
+    // the same as every other problem's.
+    const int scoredAs = s.problem >= 1 && s.problem <= 10 ? s.problem : 1;
+    SlotScore score;
     for (GivenAnswer& a : s.answers) {
         a.value = textToInt(a.line.text);
         if (!a.value) {
@@ -243,13 +245,10 @@ void scoreSlot(SlotReview& s, const RunLog& log, QList<Flag>& flags)
         if (!s.correct)
             continue;
         a.right = *a.value == *s.correct;
-        if (*a.right)
-            score = kFullMarks[s.problem >= 1 && s.problem <= 10 ? s.problem : 1];
-        else
-            --penalty;
+        score = scoreAnswer(score, scoredAs, *a.right);
     }
     if (s.correct || s.attempts == 0)
-        s.points = score + penalty;
+        s.points = score.points();
 }
 
 } // namespace

@@ -25,10 +25,9 @@ void RunRecord::resetScores()
 
 void RunRecord::recordAnswer(int k, int p, qint32 a, qint32 e, const QString& solution)
 {
-    if (a == e)
-        slotScore[k] = kFullMarks[p];
-    else
-        slotPenalty[k] -= 1;
+    const SlotScore scored = scoreAnswer(SlotScore{slotScore[k], slotPenalty[k]}, p, a == e);
+    slotScore[k] = scored.score;
+    slotPenalty[k] = scored.penalty;
     slotGivenAnswer[k] = a;
     slotSolution[k] = solution;
     slotAttempts[k] += 1;
@@ -36,7 +35,7 @@ void RunRecord::recordAnswer(int k, int p, qint32 a, qint32 e, const QString& so
 
 qint32 RunRecord::slotPoints(int k) const
 {
-    return slotScore[k] + slotPenalty[k];
+    return SlotScore{slotScore[k], slotPenalty[k]}.points();
 }
 
 qint32 RunRecord::totalPoints() const
