@@ -1,6 +1,7 @@
 #include "runlock.h"
 
 #include "platform/regularfile.h"
+#include "platform/runfiles.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -21,7 +22,7 @@ constexpr qint64 kUnreadableLockAge = 10 * 1000;
 
 } // namespace
 
-RunLock::RunLock() : RunLock(defaultName()) {}
+RunLock::RunLock() : RunLock(runLockName()) {}
 
 RunLock::RunLock(const QString& path) : m_path(path), m_lock(path)
 {

@@ -18,15 +18,13 @@ public:
         Unavailable // the folder takes no lock file (read-only, a folder in the way ...)
     };
 
-    // The lock file in the working folder.
+    // The lock file runLockName() in the working folder.
     RunLock();
     explicit RunLock(const QString& path);
 
     // Takes the lock without waiting.
     State acquire();
     void release() { m_lock.unlock(); }
-
-    static QString defaultName() { return QStringLiteral(".mechanics-test.lock"); }
 
 private:
     QString m_path;

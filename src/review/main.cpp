@@ -1,6 +1,8 @@
 // mechanics-review: reads the folders that runs of the exam left behind (log.txt, the earlier
 // logs, text1.rtf ... text5.rtf) and reports each run's points and anything odd about it, on the
 // terminal, as CSV and as a PDF for the teacher.
+#include "platform/runfiles.h"
+#include "platform/wholefile.h"
 #include "review/report.h"
 #include "review/review.h"
 
@@ -8,12 +10,12 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
 
+using namespace mech;
 using namespace mech::review;
 
 namespace {
@@ -39,21 +41,16 @@ int usageError(const QString& message)
     return 1;
 }
 
-bool writeWhole(const QString& path, const std::function<bool(QIODevice&)>& write)
+// The CSV and the PDF are written whole (WholeFile): one the disk could not take leaves the
+// file that was there.
+bool writeOutput(const QString& path, const std::function<bool(QIODevice&)>& write)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        std::fprintf(stderr, "mechanics-review: cannot write %s: %s\n", qPrintable(path),
-                     qPrintable(file.errorString()));
-        return false;
-    }
-    if (!write(file) || !file.commit()) {
-        std::fprintf(stderr, "mechanics-review: cannot write %s: %s\n", qPrintable(path),
-                     qPrintable(file.errorString()));
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    QString reason;
+    if (writeWhole(path, write, &reason))
+        return true;
+    std::fprintf(stderr, "mechanics-review: cannot write %s: %s\n", qPrintable(path),
+                 qPrintable(reason));
+    return false;
 }
 
 } // namespace
@@ -110,7 +107,7 @@ int main(int argc, char* argv[])
         const QStringList runs = runFolders(path);
         if (runs.isEmpty())
             return usageError(
-                QStringLiteral("%1 holds no log.txt, nor do its subfolders").arg(path));
+                QStringLiteral("%1 holds no %2, nor do its subfolders").arg(path, testLogName()));
         folders += runs;
     }
 
@@ -121,7 +118,8 @@ int main(int argc, char* argv[])
         reviews.append(reviewRun(folder));
         if (!reviews.last().read) {
             allRead = false;
-            std::fprintf(stderr, "mechanics-review: cannot read %s/log.txt\n", qPrintable(folder));
+            std::fprintf(stderr, "mechanics-review: cannot read %s/%s\n", qPrintable(folder),
+                         qPrintable(testLogName()));
         }
         std::fprintf(stdout, "%s\n", summaryLine(reviews.last()).toLocal8Bit().constData());
     }
@@ -130,13 +128,14 @@ int main(int argc, char* argv[])
     if (!csvPath.isEmpty()) {
         const QByteArray csv = csvReport(reviews);
         written =
-            writeWhole(csvPath, [&csv](QIODevice& out) { return out.write(csv) == csv.size(); }) &&
+            writeOutput(csvPath, [&csv](QIODevice& out) { return out.write(csv) == csv.size(); }) &&
             written;
     }
     if (!pdfPath.isEmpty()) {
-        written = writeWhole(pdfPath,
-                             [&reviews](QIODevice& out) { return writePdfReport(reviews, out); }) &&
-                  written;
+        written =
+            writeOutput(pdfPath,
+                        [&reviews](QIODevice& out) { return writePdfReport(reviews, out); }) &&
+            written;
     }
     if (!written)
         return 2;

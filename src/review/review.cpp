@@ -1,10 +1,13 @@
 #include "review.h"
 
+#include "platform/runfiles.h"
 #include "platform/strtoint.h"
 #include "problems/evaluation.h"
 #include "problems/registry.h"
 #include "problems/variant.h"
+#include "state/logformat.h"
 #include "state/runrecord.h"
+#include "state/scoring.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +98,7 @@ bool needsTheDraw(const RunReview& run)
     for (int k = 1; k <= 5; ++k) {
         const SlotReview& s = run.slots[k];
         const std::optional<QString>& closing = run.log.solutions[k];
-        if (s.rows.size() < 2 || (closing && *closing != QStringLiteral("-")))
+        if (s.rows.size() < 2 || (closing && !isUnanswered(*closing)))
             continue;
         const bool answered = std::any_of(run.log.answers.begin(), run.log.answers.end(),
                                           [k](const LogAnswer& a) { return a.slot == k; });
@@ -183,7 +186,7 @@ void scoreSlot(SlotReview& s, const RunLog& log, QList<Flag>& flags)
     // The correct answer: the closing solution when there is one, else the one answer all
     // identified rows share.
     const std::optional<QString>& closing = log.solutions[k];
-    const bool hasSolution = closing && *closing != QStringLiteral("-");
+    const bool hasSolution = closing && !isUnanswered(*closing);
     if (closing && !hasSolution && !s.answers.isEmpty())
         addFlag(flags, FlagCode::Mismatch, where + QStringLiteral(": ответы есть, решения нет"));
     if (hasSolution && s.answers.isEmpty())
@@ -229,9 +232,10 @@ void scoreSlot(SlotReview& s, const RunLog& log, QList<Flag>& flags)
                                   : where);
     }
 
-    // Scoring as the exam does it: a right answer sets the full marks, each wrong one costs 1.
-    qint32 score = 0;
-    qint32 penalty = 0;
+    // Scored as the exam scores; a slot whose problem cannot be told gets problem 1's marks,
+    // the same as every other problem's.
+    const int scoredAs = s.problem >= 1 && s.problem <= 10 ? s.problem : 1;
+    SlotScore score;
     for (GivenAnswer& a : s.answers) {
         a.value = textToInt(a.line.text);
         if (!a.value) {
@@ -243,13 +247,10 @@ void scoreSlot(SlotReview& s, const RunLog& log, QList<Flag>& flags)
         if (!s.correct)
             continue;
         a.right = *a.value == *s.correct;
-        if (*a.right)
-            score = kFullMarks[s.problem >= 1 && s.problem <= 10 ? s.problem : 1];
-        else
-            --penalty;
+        score = scoreAnswer(score, scoredAs, *a.right);
     }
     if (s.correct || s.attempts == 0)
-        s.points = score + penalty;
+        s.points = score.points();
 }
 
 } // namespace
@@ -303,11 +304,10 @@ RunReview reviewRun(const QString& folder)
 {
     const QDir dir(folder);
     const std::optional<QByteArray> logBytes =
-        readStart(dir.filePath(QStringLiteral("log.txt")), kMaxLogBytes + 1);
+        readStart(dir.filePath(testLogName()), kMaxLogBytes + 1);
     std::array<std::optional<QByteArray>, 6> statements;
     for (int k = 1; k <= 5; ++k) {
-        statements[k] =
-            readStart(dir.filePath(QStringLiteral("text%1.rtf").arg(k)), kMaxStatementBytes + 1);
+        statements[k] = readStart(dir.filePath(statementFileName(k)), kMaxStatementBytes + 1);
     }
     RunReview run = reviewRunData(folder, logBytes.value_or(QByteArray()), statements);
     if (!logBytes) {
@@ -316,12 +316,10 @@ RunReview reviewRun(const QString& folder)
     }
 
     // Earlier starts, newest first: log.1.txt, log.2.txt, ...
-    static const QRegularExpression earlierName(QStringLiteral("^log\\.(\\d{1,6})\\.txt$"));
     QList<std::pair<int, QString>> names;
-    for (const QString& name : dir.entryList({QStringLiteral("log.*.txt")}, QDir::Files)) {
-        const QRegularExpressionMatch m = earlierName.match(name);
-        if (m.hasMatch())
-            names.append({m.captured(1).toInt(), name});
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        if (const std::optional<int> n = earlierLogNumber(name))
+            names.append({*n, name});
     }
     std::sort(names.begin(), names.end());
     for (const auto& [n, name] : names) {
@@ -344,13 +342,13 @@ QStringList runFolders(const QString& path)
     const QDir dir(path);
     if (!dir.exists())
         return {};
-    if (dir.exists(QStringLiteral("log.txt")))
+    if (dir.exists(testLogName()))
         return {dir.path()};
     QStringList runs;
     const QStringList subs =
         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::LocaleAware);
     for (const QString& sub : subs) {
-        if (QFile::exists(dir.filePath(sub + QStringLiteral("/log.txt"))))
+        if (QFile::exists(dir.filePath(sub + u'/' + testLogName())))
             runs.append(dir.filePath(sub));
     }
     return runs;

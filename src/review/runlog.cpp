@@ -1,8 +1,8 @@
 #include "runlog.h"
 
+#include "state/logformat.h"
 #include "text/cp1251.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace mech::review {
@@ -33,30 +33,6 @@ bool looksLikeUtf8(QByteArrayView bytes)
     const QString text = utf8.decode(bytes);
     return !utf8.hasError() && !text.isEmpty();
 }
-
-const QRegularExpression& headerPattern()
-{
-    static const QRegularExpression re(QStringLiteral("^\\*{6} (\\d{1,9}) \\*{9}$"));
-    return re;
-}
-
-const QRegularExpression& answerPattern()
-{
-    static const QRegularExpression re(
-        QStringLiteral("^(\\d{1,9})\\) (.*?) задача (-?\\d{1,9})\\. Дан ответ (.*)$"));
-    return re;
-}
-
-const QRegularExpression& solutionPattern()
-{
-    static const QRegularExpression re(QStringLiteral("^ *(\\d{1,9})\\)(.*)$"),
-                                       QRegularExpression::DotMatchesEverythingOption);
-    return re;
-}
-
-const QString kStart = QStringLiteral("Начало тестирования ");
-const QString kEnd = QStringLiteral("Конец тестирования ");
-const QString kRightAnswers = QStringLiteral("Правильные ответы");
 
 } // namespace
 
@@ -250,10 +226,11 @@ RunLog parseRunLog(QByteArrayView bytes)
         }
         const QString line = decodeCp1251(raw);
 
-        QRegularExpressionMatch m = headerPattern().match(line);
-        if (m.hasMatch()) {
+        // The kinds of line are tried in this order: an answer line also has the shape of a
+        // solution line, so the stage decides between them.
+        if (const std::optional<QString> variant = parseHeaderLine(line)) {
             if (stage == Stage::Header) {
-                log.variant = m.captured(1).toInt();
+                log.variant = variant->toInt();
                 stage = Stage::Start;
             } else {
                 log.addFlag(FlagCode::SecondHeader, QStringLiteral("строка %1").arg(lineNo));
@@ -268,17 +245,18 @@ RunLog parseRunLog(QByteArrayView bytes)
             log.addFlag(FlagCode::NoHeader);
             stage = Stage::Start;
         }
-        if (line.startsWith(kStart)) {
+        if (const std::optional<QString> start = parseStartLine(line)) {
             if (stage == Stage::Start) {
-                log.start = line.mid(kStart.size());
+                log.start = *start;
                 stage = Stage::Answers;
             } else if (!log.hasFlag(FlagCode::SecondHeader)) {
                 log.addFlag(FlagCode::OddLine, QStringLiteral("строка %1").arg(lineNo));
             }
             continue;
         }
-        m = answerPattern().match(line);
-        if (m.hasMatch() && stage != Stage::Solutions) {
+        const std::optional<AnswerFields> fields =
+            stage == Stage::Solutions ? std::nullopt : parseAnswerLine(line);
+        if (fields) {
             if (stage == Stage::Start)
                 stage = Stage::Answers; // no start line; the answers still count
             if (stage != Stage::Answers) {
@@ -287,37 +265,38 @@ RunLog parseRunLog(QByteArrayView bytes)
             }
             LogAnswer answer;
             bool ok = false;
-            answer.serial = m.captured(1).toInt(&ok);
+            answer.serial = fields->serial.toInt(&ok);
             if (!ok || answer.serial != (lastSerial + 1) % 256) {
                 log.addFlag(FlagCode::SerialOrder,
-                            QStringLiteral("строка %1: номер %2").arg(lineNo).arg(m.captured(1)));
+                            QStringLiteral("строка %1: номер %2").arg(lineNo).arg(fields->serial));
             }
             lastSerial = ok ? answer.serial : lastSerial;
-            answer.time = m.captured(2);
-            answer.slot = m.captured(3).toInt(&ok);
+            answer.time = fields->time;
+            answer.slot = fields->slot.toInt(&ok);
             if (!ok || answer.slot < 1 || answer.slot > 5) {
                 log.addFlag(FlagCode::SlotOutOfRange,
-                            QStringLiteral("строка %1: задача %2").arg(lineNo).arg(m.captured(3)));
+                            QStringLiteral("строка %1: задача %2").arg(lineNo).arg(fields->slot));
                 answer.slot = 0;
             }
-            answer.text = m.captured(4);
+            answer.text = fields->text;
             log.answers.append(answer);
             continue;
         }
-        if (line.startsWith(kEnd) && (stage == Stage::Answers || stage == Stage::Start)) {
-            log.end = line.mid(kEnd.size());
+        const std::optional<QString> end = parseEndLine(line);
+        if (end && (stage == Stage::Answers || stage == Stage::Start)) {
+            log.end = *end;
             sawEnd = true;
             stage = Stage::RightAnswers;
             continue;
         }
-        if (line == kRightAnswers && stage == Stage::RightAnswers) {
+        if (stage == Stage::RightAnswers && isSolutionsHeading(line)) {
             stage = Stage::Solutions;
             continue;
         }
         if (stage == Stage::Solutions) {
-            m = solutionPattern().match(line);
-            if (m.hasMatch() && m.captured(1).toInt() == nextSolution) {
-                log.solutions[nextSolution] = m.captured(2);
+            const std::optional<SolutionFields> solution = parseSolutionLine(line);
+            if (solution && solution->slot.toInt() == nextSolution) {
+                log.solutions[nextSolution] = solution->solution;
                 if (++nextSolution > 5)
                     stage = Stage::Done;
                 continue;

@@ -4,6 +4,7 @@
 #include "sheet.h"
 
 #include "platform/textfile.h"
+#include "platform/wholefile.h"
 #include "problems/registry.h"
 #include "problems/variant.h"
 #include "state/runrecord.h"
@@ -17,7 +18,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <random>
@@ -50,85 +50,13 @@ bool prepareDir(const QString& path, QString& error)
     return true;
 }
 
-// A file written under a temporary name (QSaveFile) and given its name only when every byte
-// is in, so an existing file is replaced whole or left as it was. QSaveFile alone lets two
-// faults of a full disk through: a write the disk takes only in part is no error to it, and a
-// buffer that cannot be flushed at the commit goes unnoticed; it would name a cut file. Here
-// every write must be taken whole, and the file's size is checked before it is named.
-class WholeFile : public QIODevice
+// Each file is written whole (WholeFile): a disk that fills up leaves the file that was there.
+bool saveWhole(const QString& path, const std::function<bool(QIODevice&)>& write, QString& error)
 {
-public:
-    explicit WholeFile(const QString& path) : m_file(path) {}
-
-    bool begin()
-    {
-        if (!m_file.open(QIODevice::WriteOnly)) {
-            setErrorString(m_file.errorString());
-            return false;
-        }
-        return open(QIODevice::WriteOnly);
-    }
-    bool commit()
-    {
-        close();
-        if (!m_failed && (!m_file.flush() || m_file.size() != m_written))
-            fail();
-        if (m_failed) {
-            m_file.cancelWriting();
-            m_file.commit(); // removes the temporary file
-            return false;
-        }
-        if (!m_file.commit()) {
-            setErrorString(m_file.errorString());
-            return false;
-        }
+    QString reason;
+    if (writeWhole(path, write, &reason))
         return true;
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 length) override
-    {
-        if (m_failed)
-            return -1;
-        if (m_file.write(data, length) != length) {
-            fail();
-            return -1;
-        }
-        m_written += length;
-        return length;
-    }
-
-private:
-    void fail()
-    {
-        m_failed = true;
-        // A flush that fails names no reason of its own; Qt files a full disk as a resource
-        // error.
-        switch (m_file.error()) {
-        case QFileDevice::NoError:
-            setErrorString(QStringLiteral("the disk took only part of it (no space left?)"));
-            break;
-        case QFileDevice::ResourceError:
-            setErrorString(QStringLiteral("no space left on the device"));
-            break;
-        default:
-            setErrorString(m_file.errorString());
-            break;
-        }
-    }
-
-    QSaveFile m_file;
-    qint64 m_written = 0;
-    bool m_failed = false;
-};
-
-bool saveWhole(const QString& path, const QByteArray& bytes, QString& error)
-{
-    WholeFile file(path);
-    if (file.begin() && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    error = QStringLiteral("cannot write %1: %2").arg(path, reason);
     return false;
 }
 
@@ -173,8 +101,12 @@ bool writeRendering(Outputs& out, const Rendering& r, QString& error)
     }
     const QString name = baseName(r.problem, r.params);
     if (!out.statementDir.isEmpty() &&
-        !saveWhole(QDir(out.statementDir).filePath(name + QStringLiteral(".rtf")),
-                   encodeLines(r.statement), error))
+        !saveWhole(
+            QDir(out.statementDir).filePath(name + QStringLiteral(".rtf")),
+            [bytes = encodeLines(r.statement)](QIODevice& file) {
+                return file.write(bytes) == bytes.size();
+            },
+            error))
         return false;
     if (!out.pngDir.isEmpty()) {
         QImage page(kPageSize, QImage::Format_RGB32);
@@ -182,12 +114,10 @@ bool writeRendering(Outputs& out, const Rendering& r, QString& error)
             QPainter painter(&page);
             paintPage(painter, r);
         }
-        const QString path = QDir(out.pngDir).filePath(name + QStringLiteral(".png"));
-        WholeFile file(path);
-        if (!file.begin() || !page.save(&file, "PNG") || !file.commit()) {
-            error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        if (!saveWhole(
+                QDir(out.pngDir).filePath(name + QStringLiteral(".png")),
+                [&page](QIODevice& file) { return page.save(&file, "PNG"); }, error))
             return false;
-        }
     }
     if (out.pdf) {
         if (out.pages > 0)

@@ -1,5 +1,7 @@
 #include "runrecord.h"
 
+#include "state/logformat.h"
+
 namespace mech {
 
 void RunRecord::resetScores()
@@ -8,16 +10,15 @@ void RunRecord::resetScores()
         slotScore[k] = 0;
         slotPenalty[k] = 0;
         slotAttempts[k] = 0;
-        slotSolution[k] = QStringLiteral("-");
+        slotSolution[k] = unansweredSolution();
     }
 }
 
 void RunRecord::recordAnswer(int k, int p, qint32 a, qint32 e, const QString& solution)
 {
-    if (a == e)
-        slotScore[k] = kFullMarks[p];
-    else
-        slotPenalty[k] -= 1;
+    const SlotScore scored = scoreAnswer(SlotScore{slotScore[k], slotPenalty[k]}, p, a == e);
+    slotScore[k] = scored.score;
+    slotPenalty[k] = scored.penalty;
     slotGivenAnswer[k] = a;
     slotSolution[k] = solution;
     slotAttempts[k] += 1;
@@ -25,7 +26,7 @@ void RunRecord::recordAnswer(int k, int p, qint32 a, qint32 e, const QString& so
 
 qint32 RunRecord::slotPoints(int k) const
 {
-    return slotScore[k] + slotPenalty[k];
+    return SlotScore{slotScore[k], slotPenalty[k]}.points();
 }
 
 qint32 RunRecord::totalPoints() const

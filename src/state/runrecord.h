@@ -2,6 +2,7 @@
 
 #include "platform/textfile.h"
 #include "state/params.h"
+#include "state/scoring.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -35,20 +36,18 @@ struct RunRecord
     // created: the run then goes on without a log.
     TextFileWriter log;
 
-    // Zero score, penalty and attempts of every slot and set every solution to "-".
+    // Zero score, penalty and attempts of every slot and set every solution to "-"
+    // (unansweredSolution).
     void resetScores();
     // Scoring of one accepted answer a to problem p in slot k, where e is the expected answer
-    // and solution the worked answer: a right answer sets the score to kFullMarks[p], a wrong
-    // one lowers the penalty by 1; then the given answer, the solution and the attempt count
-    // are updated.
+    // and solution the worked answer: the slot's score and penalty as scoreAnswer gives them
+    // (a right answer sets the score to kFullMarks[p], a wrong one lowers the penalty by 1);
+    // then the given answer, the solution and the attempt count are updated.
     void recordAnswer(int k, int p, qint32 a, qint32 e, const QString& solution);
     // slotScore[k] + slotPenalty[k].
     qint32 slotPoints(int k) const;
     // The sum of slotPoints over the five slots; negative when wrong answers outweigh.
     qint32 totalPoints() const;
 };
-
-// Points for a right answer to problem p.
-inline constexpr std::array<qint32, 11> kFullMarks{0, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
 
 } // namespace mech

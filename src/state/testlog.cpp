@@ -5,11 +5,6 @@
 
 namespace mech {
 
-QString earlierLogName(int n)
-{
-    return QStringLiteral("log.%1.txt").arg(n);
-}
-
 bool keepEarlierLogs(QString* error)
 {
     if (entryKind(testLogName()) != EntryKind::Regular)
@@ -33,9 +28,8 @@ bool openTestLog(RunRecord& record, const QString& time)
     if (!record.log.create(testLogName()))
         return false;
     // The second line is written even when the first is kept: it joins the first in memory.
-    const bool header =
-        record.log.writeLine(QStringLiteral("****** %1 *********").arg(record.variantNumber));
-    return record.log.writeLine(QStringLiteral("Начало тестирования ") + time) && header;
+    const bool header = record.log.writeLine(headerLine(record.variantNumber));
+    return record.log.writeLine(startLine(time)) && header;
 }
 
 bool logAnswer(RunRecord& record, const QString& label, const QString& text, const QString& time)
@@ -43,8 +37,7 @@ bool logAnswer(RunRecord& record, const QString& label, const QString& text, con
     record.answerSerial = static_cast<quint8>(record.answerSerial + 1);
     if (!record.log.isOpen())
         return true;
-    return record.log.writeLine(QString::number(record.answerSerial) + QStringLiteral(") ") + time +
-                                label + text);
+    return record.log.writeLine(answerLine(record.answerSerial, time, label, text));
 }
 
 bool closeTestLog(RunRecord& record, const QString& time)
@@ -55,10 +48,10 @@ bool closeTestLog(RunRecord& record, const QString& time)
     // solution goes into the line without a line feed. Every line is queued even when an
     // earlier one fails, so a retry can still write them all.
     TextFileWriter& log = record.log;
-    log.writeLine(QStringLiteral("Конец тестирования ") + time);
-    log.writeLine(QStringLiteral("Правильные ответы"));
+    log.writeLine(endLine(time));
+    log.writeLine(solutionsHeading());
     for (int k = 1; k <= 5; ++k)
-        log.writeLine(QStringLiteral("%1)").arg(k, 3) + record.slotSolution[k]);
+        log.writeLine(solutionLine(k, record.slotSolution[k]));
     return retryTestLog(record);
 }
 

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "platform/runfiles.h"
+#include "state/logformat.h"
+
 #include <QString>
 
 namespace mech {
 
 struct RunRecord;
 
-// The run's log, "log.txt" in the working directory (RunRecord::log), in the Windows
-// Cyrillic code page with CR LF line ends. Every line goes through to the file as it is
-// written, so a run that is killed keeps every answer logged so far. The caller passes the
-// time of day in the system's long time format.
+// The run's log, testLogName() in the working directory (RunRecord::log), in the Windows
+// Cyrillic code page with CR LF line ends; its lines are built by state/logformat.h. Every line
+// goes through to the file as it is written, so a run that is killed keeps every answer logged
+// so far. The caller passes the time of day in the system's long time format.
 //
 // Each operation returns false when the file could not be created or a line could not be
 // written; the log's errorString() says why. A line the file could not take is kept
@@ -17,16 +20,7 @@ struct RunRecord;
 // log (creation failed) logAnswer and closeTestLog write nothing and succeed: the run goes on
 // without a log.
 
-// The name of the log file.
-inline QString testLogName()
-{
-    return QStringLiteral("log.txt");
-}
-
-// "log.N.txt": the log of the N-th run before the last one.
-QString earlierLogName(int n);
-
-// How many earlier logs are kept beside log.txt.
+// How many earlier logs (earlierLogName) are kept beside the log.
 inline constexpr int kEarlierLogsKept = 20;
 
 // Keeps the log of the earlier run before a new one is created: log.txt becomes log.1.txt,
@@ -36,16 +30,17 @@ inline constexpr int kEarlierLogsKept = 20;
 // in *error, when a rename failed.
 bool keepEarlierLogs(QString* error);
 
-// Creates "log.txt" anew, sets answerSerial to 0 and writes the header:
-// "****** <variantNumber> *********" and "Начало тестирования <time>".
+// Creates the log anew, sets answerSerial to 0 and writes the header (headerLine with the
+// variant number) and the start (startLine).
 bool openTestLog(RunRecord& record, const QString& time);
 
-// Advances answerSerial (255 wraps to 0) and writes "<serial>) <time><label><text>".
+// Advances answerSerial (255 wraps to 0) and writes answerLine: "<serial>) <time><label><text>",
+// where the exam's label is logLabel(slot).
 bool logAnswer(RunRecord& record, const QString& label, const QString& text, const QString& time);
 
-// Writes "Конец тестирования <time>", "Правильные ответы" and one line per slot, "  k)" and
-// its solution, then closes the file. When some lines could not be written the file stays
-// open with them kept: retryTestLog tries again, abandonTestLog gives them up.
+// Writes endLine, solutionsHeading and one solutionLine per slot, then closes the file. When
+// some lines could not be written the file stays open with them kept: retryTestLog tries
+// again, abandonTestLog gives them up.
 bool closeTestLog(RunRecord& record, const QString& time);
 // Writes the kept lines and, when all are written, closes the file.
 bool retryTestLog(RunRecord& record);

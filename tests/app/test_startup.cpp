@@ -4,6 +4,7 @@
 
 #include "app/startup.h"
 #include "platform/regularfile.h"
+#include "platform/runfiles.h"
 #include "platform/runlock.h"
 #include "problems/variant.h"
 #include "state/runrecord.h"
@@ -83,10 +84,10 @@ private Q_SLOTS:
         QVERIFY(pid > 0);
         QVERIFY(gone.waitForFinished());
         QVERIFY(QDir().mkdir("other"));
-        RunLock elsewhere("other/" + RunLock::defaultName());
+        RunLock elsewhere("other/" + runLockName());
         QCOMPARE(elsewhere.acquire(), RunLock::State::Held);
 
-        QFile stale(RunLock::defaultName());
+        QFile stale(runLockName());
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.write(QByteArray::number(pid) + "\nmechanics-test\n\n");
         stale.close();

@@ -6,6 +6,7 @@
 
 #include "app/program.h"
 #include "platform/nullcanvas.h"
+#include "platform/runfiles.h"
 #include "problems/problem.h"
 #include "problems/variant.h"
 #include "state/runrecord.h"

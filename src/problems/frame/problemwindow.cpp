@@ -4,11 +4,13 @@
 #include "platform/fonts.h"
 #include "platform/paintbox.h"
 #include "platform/regularfile.h"
+#include "platform/runfiles.h"
 #include "platform/services.h"
 #include "platform/strtoint.h"
 #include "platform/textfile.h"
 #include "problems/problem.h"
 #include "problems/registry.h"
+#include "state/logformat.h"
 #include "state/runrecord.h"
 #include "state/testlog.h"
 #include "text/rtfreader.h"
@@ -30,16 +32,6 @@ namespace {
 const QString kFace = QStringLiteral("MS Sans Serif");
 
 } // namespace
-
-QString statementFileName(int k)
-{
-    return QStringLiteral("text%1.rtf").arg(k);
-}
-
-QString logLabel(int k)
-{
-    return QStringLiteral(" задача %1. Дан ответ ").arg(k);
-}
 
 QString fileErrorMessage(const QString& fileName, const QString& reason)
 {

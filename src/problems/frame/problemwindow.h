@@ -25,12 +25,6 @@ class PaintBox;
 class Problem;
 struct RunRecord;
 
-// "textK.rtf": the statement file of slot k, shared by the slot's two problems.
-QString statementFileName(int k);
-
-// " задача K. Дан ответ ": what the log writes between the time and the answer.
-QString logLabel(int k);
-
 // A problem window: figure panel, answer acceptance, "Далее..", the statement file and the
 // seconds label; the answer field is a unit of its own (AnswerField). The problem supplies the
 // figure, the expected answer, the statement lines and the solution text; the traits say where

@@ -1,0 +1,36 @@
+#include "runfiles.h"
+
+#include <QRegularExpression>
+
+namespace mech {
+
+QString testLogName()
+{
+    return QStringLiteral("log.txt");
+}
+
+QString earlierLogName(int n)
+{
+    return QStringLiteral("log.%1.txt").arg(n);
+}
+
+std::optional<int> earlierLogNumber(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^log\\.(\\d{1,6})\\.txt$"));
+    const QRegularExpressionMatch m = re.match(name);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).toInt();
+}
+
+QString statementFileName(int k)
+{
+    return QStringLiteral("text%1.rtf").arg(k);
+}
+
+QString runLockName()
+{
+    return QStringLiteral(".mechanics-test.lock");
+}
+
+} // namespace mech

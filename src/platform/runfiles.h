@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace mech {
+
+// The files a run of the exam leaves in its working folder. The exam writes them and
+// mechanics-review reads them back, both by these names.
+
+// The run's log.
+QString testLogName();
+
+// "log.N.txt": the log of the N-th run before the last one.
+QString earlierLogName(int n);
+// N of a name earlierLogName gives (one to six digits); nothing for any other name.
+std::optional<int> earlierLogNumber(const QString& name);
+
+// "textK.rtf": the statement file of slot k, shared by the slot's two problems.
+QString statementFileName(int k);
+
+// The lock file that keeps a second run out of the folder (RunLock).
+QString runLockName();
+
+} // namespace mech

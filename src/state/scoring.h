@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <array>
+
+namespace mech {
+
+// Points for a right answer to problem p.
+inline constexpr std::array<qint32, 11> kFullMarks{0, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
+
+// The points of one slot: the score, 0 or the full marks of its problem, and the penalty,
+// minus the number of wrong answers. The exam keeps them as answers come; the review adds up
+// the answers its log recorded.
+struct SlotScore
+{
+    qint32 score = 0;
+    qint32 penalty = 0;
+
+    constexpr qint32 points() const { return score + penalty; }
+    constexpr bool operator==(const SlotScore&) const = default;
+};
+
+// The slot after one more accepted answer to problem p (1..10): a right answer sets the score
+// to kFullMarks[p], whatever came before; a wrong one costs a point, even after a right one.
+constexpr SlotScore scoreAnswer(SlotScore slot, int p, bool right)
+{
+    if (right)
+        slot.score = kFullMarks[p];
+    else
+        slot.penalty -= 1;
+    return slot;
+}
+
+} // namespace mech
