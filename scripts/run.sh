@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Builds and starts the exam program. Without a display it runs on a virtual one, saves a
-# screenshot of what shows and ends the program.
+# Installs what the exam needs to build and run (Debian 12, as root), builds the exam alone and
+# starts it in run/. Without a display it runs on a virtual one, saves a screenshot of what
+# shows and ends the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh build
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  scripts/install-packages.sh exam
+else
+  scripts/install-packages.sh exam display
+fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target mechanics-test --parallel "$(nproc)"
 exe=$PWD/build/src/app/mechanics-test
 # The program writes log.txt and its statement files into the working directory.
 workdir=${MECH_WORKDIR:-$PWD/run}

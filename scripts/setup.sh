@@ -1,23 +1,10 @@
 #!/usr/bin/env bash
-# Installs what the build needs (Debian 12, as root), configures and builds.
+# Installs everything the tests, fuzzing and the packages need (Debian 12, as root), configures
+# and builds every target: the programs, tests and benchmarks.
 # Usage: scripts/setup.sh [build-dir] [extra cmake arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-packages=(cmake ninja-build g++ qt6-base-dev fonts-liberation2 xvfb xauth x11-apps imagemagick
-          clang libclang-rt-14-dev
-          librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file lintian
-          qt6-translations-l10n)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/install-packages.sh all
 
 build=${1:-build}
 shift || true

@@ -2,6 +2,7 @@
 
 #include "app/picture.h"
 #include "platform/fonts.h"
+#include "platform/programinfo.h"
 #include "platform/services.h"
 #include "problems/frame/problemwindow.h"
 #include "problems/registry.h"
@@ -50,7 +51,7 @@ QLabel* makeStatusPanel(QWidget* bar, int left, int width, const char* name, con
 
 QString aboutText()
 {
-    return QStringLiteral(
+    const QString rules = QStringLiteral(
         "Тест по механике\n"
         "Теоретическая механика: статика, кинематика, динамика.\n\n"
         "На тест отводится 40 минут. Предлагаются пять задач, каждая открывается своей "
@@ -61,6 +62,7 @@ QString aboutText()
         "Через 21 минуту после начала тест можно завершить досрочно кнопкой \"Результат\"; "
         "после этого исправить ответы уже нельзя.\n\n"
         "Ход тестирования записывается в файл log.txt в рабочей папке программы.");
+    return rules + QStringLiteral("\n\nВерсия %1.\n%2").arg(buildVersion(), licenceText());
 }
 
 } // namespace

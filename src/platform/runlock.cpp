@@ -20,6 +20,22 @@ namespace {
 // without one that is older than this was left by a run killed in between.
 constexpr qint64 kUnreadableLockAge = 10 * 1000;
 
+// Whether the run that wrote the lock file at this path is known to be over: its process is
+// gone from this computer, or a lock file that never got its process number is old enough
+// that its run was killed before writing it.
+bool ownerGone(const QLockFile& lock, const QString& path)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application)) {
+        const qint64 age = QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime());
+        return age > kUnreadableLockAge;
+    }
+    return (host.isEmpty() || host == QSysInfo::machineHostName()) && ::kill(pid_t(pid), 0) != 0 &&
+           errno == ESRCH;
+}
+
 } // namespace
 
 RunLock::RunLock() : RunLock(runLockName()) {}
@@ -45,18 +61,19 @@ RunLock::State RunLock::acquire()
     // file for the takeover, which a full disk refuses; the lock of a killed run must not
     // keep the exam from starting then either. The same holds for a lock without a process
     // number, left by a run killed between creating and writing it.
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    const bool named = m_lock.getLockInfo(&pid, &host, &application);
-    const qint64 age = QFileInfo(m_path).lastModified().msecsTo(QDateTime::currentDateTime());
-    const bool gone = named ? (host.isEmpty() || host == QSysInfo::machineHostName()) &&
-                                  ::kill(pid_t(pid), 0) != 0 && errno == ESRCH
-                            : age > kUnreadableLockAge;
-    if (!gone)
+    if (!ownerGone(m_lock, m_path))
         return State::Busy;
     ::unlink(QFile::encodeName(m_path).constData());
     return m_lock.tryLock(0) ? State::Held : State::Unavailable;
+}
+
+bool RunLock::heldByLiveRun(const QString& path)
+{
+    // Only a regular file is read: a pipe under the name would be waited on.
+    if (entryKind(path) != EntryKind::Regular)
+        return false;
+    const QLockFile lock(path);
+    return !ownerGone(lock, path);
 }
 
 } // namespace mech

@@ -26,6 +26,12 @@ public:
     State acquire();
     void release() { m_lock.unlock(); }
 
+    // True when the lock file at this path belongs to a run that may still be going: its
+    // process lives, it names another computer (whose processes cannot be asked from here),
+    // or it is too new to name its process yet. Reads the lock and changes nothing, so the
+    // review can ask it of a folder it must not write into.
+    static bool heldByLiveRun(const QString& path);
+
 private:
     QString m_path;
     QLockFile m_lock;

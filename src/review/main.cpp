@@ -1,6 +1,7 @@
 // mechanics-review: reads the folders that runs of the exam left behind (log.txt, the earlier
 // logs, text1.rtf ... text5.rtf) and reports each run's points and anything odd about it, on the
 // terminal, as CSV and as a PDF for the teacher.
+#include "platform/programinfo.h"
 #include "platform/runfiles.h"
 #include "platform/wholefile.h"
 #include "review/report.h"
@@ -20,19 +21,21 @@ using namespace mech::review;
 
 namespace {
 
-const char* const kUsage =
-    "Usage: mechanics-review [options] PATH...\n"
-    "Reviews finished runs of the mechanics exam. Each PATH is a run folder (holding log.txt)\n"
-    "or a class folder whose subfolders holding log.txt are the runs, taken in name order.\n"
-    "Prints one line per run: folder, total points, flag codes.\n"
-    "\n"
-    "Options:\n"
-    "  --csv FILE   write one row per run as CSV (UTF-8)\n"
-    "  --pdf FILE   write the class pages and a page per run as PDF (in Russian)\n"
-    "  --help       show this help\n"
-    "\n"
-    "Exit status: 0 every run was read (flags are not errors); 1 usage error, or a log that\n"
-    "could not be read; 2 an output could not be written whole.\n";
+const char16_t* const kHelp =
+    u"Использование: mechanics-review [параметры] ПУТЬ...\n"
+    u"Проверяет законченные тесты по механике. ПУТЬ - папка одного теста (в ней log.txt) или\n"
+    u"папка группы, чьи подпапки с log.txt - тесты, по порядку имён. На каждый тест выводится\n"
+    u"строка: папка, сумма баллов, коды отметок. Папка теста, который ещё идёт, получает\n"
+    u"отметку running, и ответы её не показываются.\n"
+    u"\n"
+    u"Параметры:\n"
+    u"  --csv FILE   записать по строке на тест в CSV (UTF-8)\n"
+    u"  --pdf FILE   записать страницы группы и по странице на тест в PDF\n"
+    u"  -h, --help   показать эту справку и выйти\n"
+    u"  --version    показать версию и выйти\n"
+    u"\n"
+    u"Код выхода: 0 - все тесты прочитаны (отметки не ошибки); 1 - неверные параметры или\n"
+    u"журнал не прочитать; 2 - вывод не удалось записать целиком.\n";
 
 int usageError(const QString& message)
 {
@@ -57,22 +60,19 @@ bool writeOutput(const QString& path, const std::function<bool(QIODevice&)>& wri
 
 int main(int argc, char* argv[])
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList arguments = mech::argumentList(argc, argv);
+    const int answered = mech::answerStandardRequest(arguments, QStringLiteral("mechanics-review"),
+                                                     QString::fromUtf16(kHelp));
+    if (answered >= 0)
+        return answered;
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption csvOption(QStringLiteral("csv"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption pdfOption(QStringLiteral("pdf"), QString(), QStringLiteral("FILE"));
-    const QCommandLineOption helpOption(QStringLiteral("help"));
-    parser.addOptions({csvOption, pdfOption, helpOption});
+    parser.addOptions({csvOption, pdfOption});
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
-    if (parser.isSet(helpOption)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty())
         return usageError(QStringLiteral("no PATH given"));

@@ -186,6 +186,10 @@ public:
         y += drawText(m_painter, QRect(0, y, kPageWidth, 160), notes.join(u'\n'), pageFont(12),
                       notes.size() == 1 && run.flags.isEmpty() ? Qt::darkGreen : Qt::darkRed);
         y += 8;
+        // A run still going was not read: no slot to show.
+        if (std::any_of(run.flags.begin(), run.flags.end(),
+                        [](const Flag& f) { return f.code == FlagCode::Running; }))
+            return;
 
         const int band = (kPageHeight - y) / 5;
         for (int k = 1; k <= 5; ++k)

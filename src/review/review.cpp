@@ -1,6 +1,7 @@
 #include "review.h"
 
 #include "platform/runfiles.h"
+#include "platform/runlock.h"
 #include "platform/strtoint.h"
 #include "problems/evaluation.h"
 #include "problems/registry.h"
@@ -303,6 +304,17 @@ RunReview reviewRunData(const QString& folder, QByteArrayView logBytes,
 RunReview reviewRun(const QString& folder)
 {
     const QDir dir(folder);
+    // A run still going is not read at all: its answers, and the correct ones the statements
+    // give away, would be shown to whoever asks while the student can still change them.
+    if (RunLock::heldByLiveRun(dir.filePath(runLockName()))) {
+        RunReview run;
+        run.folder = folder;
+        run.read = true;
+        for (int k = 1; k <= 5; ++k)
+            run.slots[k].slot = k;
+        run.flags.append(Flag{FlagCode::Running, {}});
+        return run;
+    }
     const std::optional<QByteArray> logBytes =
         readStart(dir.filePath(testLogName()), kMaxLogBytes + 1);
     std::array<std::optional<QByteArray>, 6> statements;

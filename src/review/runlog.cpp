@@ -71,6 +71,8 @@ QString flagCodeName(FlagCode code)
         return QStringLiteral("unknown-answer");
     case FlagCode::Unreadable:
         return QStringLiteral("unreadable");
+    case FlagCode::Running:
+        return QStringLiteral("running");
     }
     return {};
 }
@@ -113,6 +115,8 @@ QString flagMeaning(FlagCode code)
         return QStringLiteral("правильный ответ задачи установить нельзя");
     case FlagCode::Unreadable:
         return QStringLiteral("журнал не читается");
+    case FlagCode::Running:
+        return QStringLiteral("тест ещё идёт: работа не проверяется, пока программа не закрыта");
     }
     return {};
 }
@@ -128,7 +132,7 @@ QString flagText(const Flag& flag)
 QList<QPair<QString, QString>> flagGlossary()
 {
     QList<QPair<QString, QString>> list;
-    for (int c = 0; c <= static_cast<int>(FlagCode::Unreadable); ++c) {
+    for (int c = 0; c <= static_cast<int>(FlagCode::Running); ++c) {
         const auto code = static_cast<FlagCode>(c);
         list.append({flagCodeName(code), flagMeaning(code)});
     }

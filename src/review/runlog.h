@@ -30,6 +30,7 @@ enum class FlagCode
     UnknownStatement, // a statement file that no parameter row of the slot gives
     UnknownAnswer,    // the slot's correct answer cannot be told
     Unreadable,       // log.txt cannot be read
+    Running,          // the exam still runs in the folder: nothing of it is read
 };
 
 struct Flag

@@ -3,6 +3,7 @@
 // an answer key (CSV) and the statement files.
 #include "sheet.h"
 
+#include "platform/programinfo.h"
 #include "platform/textfile.h"
 #include "platform/wholefile.h"
 #include "problems/registry.h"
@@ -26,6 +27,31 @@ using namespace mech;
 using namespace mech::sheet;
 
 namespace {
+
+const char16_t* const kHelp =
+    u"Использование:\n"
+    u"  mechanics-sheet --problem P (--params a,b,c,d,e,f,g,h,i | --all | --sample N [--seed S])\n"
+    u"                  ВЫВОД...\n"
+    u"  mechanics-sheet --variant SEED ВЫВОД...\n"
+    u"Рисует задачи теста по механике без окна: рисунок, условие, правильный ответ и решение.\n"
+    u"\n"
+    u"Что рисовать:\n"
+    u"  --problem P      задача 1-10 или all (все десять)\n"
+    u"  --params LIST    девять индексов параметров a,b,...,i\n"
+    u"  --all            все сочетания столбцов, которые читает задача\n"
+    u"  --sample N       N случайных строк параметров\n"
+    u"  --seed S         начальное число для --sample\n"
+    u"  --variant SEED   пять задач варианта, который тест выбирает по этому числу\n"
+    u"Куда (ВЫВОД, можно несколько):\n"
+    u"  --png DIR        страница PNG на каждую задачу в папку DIR\n"
+    u"  --pdf FILE       все страницы в один PDF\n"
+    u"  --key FILE       ключ ответов (CSV)\n"
+    u"  --statements DIR файлы условий каждой задачи в папку DIR\n"
+    u"Прочее:\n"
+    u"  -h, --help       показать эту справку и выйти\n"
+    u"  --version        показать версию и выйти\n"
+    u"\n"
+    u"Код выхода: 0 - всё записано; 1 - неверные параметры; 2 - вывод не записать.\n";
 
 int fail(const QString& message, int code = 2)
 {
@@ -137,6 +163,10 @@ bool writeRendering(Outputs& out, const Rendering& r, QString& error)
 
 int main(int argc, char* argv[])
 {
+    const int answered = answerStandardRequest(
+        argumentList(argc, argv), QStringLiteral("mechanics-sheet"), QString::fromUtf16(kHelp));
+    if (answered >= 0)
+        return answered;
     // Nothing is shown: the figures are painted onto images.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -144,10 +174,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("mechanics-sheet"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Renders the problems of the mechanics test: figure, statement, expected answer and "
-        "solution, for given parameter indices, all combinations, a random sample or a variant."));
-    parser.addHelpOption();
+    // The help is kHelp, answered above; the options' own texts are not shown.
     const QCommandLineOption problemOpt(QStringLiteral("problem"),
                                         QStringLiteral("Problem number 1 to 10, or \"all\"."),
                                         QStringLiteral("P"));
@@ -179,7 +206,8 @@ int main(int argc, char* argv[])
         QStringLiteral("Write each problem's statement file into DIR."), QStringLiteral("DIR"));
     parser.addOptions({problemOpt, paramsOpt, allOpt, sampleOpt, seedOpt, variantOpt, pngOpt,
                        pdfOpt, keyOpt, statementsOpt});
-    parser.process(app);
+    if (!parser.parse(QCoreApplication::arguments()))
+        return fail(parser.errorText() + QStringLiteral("; see --help"), 1);
     if (!parser.positionalArguments().isEmpty())
         return fail(QStringLiteral("unexpected argument \"%1\"; options only, see --help")
                         .arg(parser.positionalArguments().constFirst()),

@@ -5,6 +5,7 @@
 
 #include "app/mainwindow.h"
 #include "app/picture.h"
+#include "platform/programinfo.h"
 #include "problems/frame/problemwindow.h"
 #include "problems/variant.h"
 #include "state/runrecord.h"
@@ -556,6 +557,9 @@ private Q_SLOTS:
         for (const char* rule :
              {"40 минут", "пять задач", "5 баллов", "1 балл", "21 минуту", "log.txt"})
             QVERIFY2(box.contains(QString::fromUtf8(rule)), rule);
+        // The build's version and the licence, as --version gives them.
+        QVERIFY(box.contains(QStringLiteral("Версия ") + buildVersion() + u'.'));
+        QVERIFY(box.contains(licenceText()));
     }
 
     // No keeps the run and writes nothing; Yes then writes the closing lines once and

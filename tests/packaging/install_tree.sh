@@ -1,67 +1,72 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch root as the package does (prefix /usr) and checks that
-# everything a desktop and man need lands where they look for it.
-# Usage: install_tree.sh BUILD_DIR ROOT APP_ID VERSION "ICON_SIZES" PROGRAM...
+# Installs each package's part of the build into a scratch root as the packages do (prefix
+# /usr) and checks it: exactly the files its list names (so the exam's package never gets the
+# teacher's tools), and everything a desktop and man need where they look for it.
+# Usage: install_tree.sh BUILD_DIR ROOT VERSION BUILD_VERSION
 set -euo pipefail
-build=$1 root=$2 app_id=$3 version=$4 sizes=$5
-shift 5
-programs=("$@")
+build=$1 root=$2 version=$3 build_version=$4
+here=$(cd "$(dirname "$0")" && pwd)
 
-rm -rf "$root"
-DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
-usr=$root/usr
 fail=0
 problem() { echo "install tree: $*" >&2; fail=1; }
-need() { [ -f "$usr/$1" ] || problem "missing /usr/$1"; }
 
-for p in "${programs[@]}"; do
-  [ -x "$usr/bin/$p" ] || problem "missing program /usr/bin/$p"
-  page=share/man/man1/$p.1.gz
-  need "$page"
-  if [ -f "$usr/$page" ]; then
-    zcat "$usr/$page" | grep -q "^\.TH .* \"mechanics-test $version\"" ||
-      problem "the manual page of $p does not name version $version in its title line"
+rm -rf "$root"
+for component in exam tools; do
+  DESTDIR=$root/$component cmake --install "$build" --prefix /usr --component $component >/dev/null
+  got=$(cd "$root/$component" && find . ! -type d | sed 's|^\.||' | LC_ALL=C sort)
+  want=$(grep -v '^#' "$here/$component.files" | LC_ALL=C sort)
+  if [ "$got" != "$want" ]; then
+    problem "the $component part holds other files than $component.files names:"
+    diff <(echo "$want") <(echo "$got") | grep '^[<>]' | sed 's/^</  missing:/; s/^>/  extra:  /' >&2
   fi
 done
-desktop=share/applications/$app_id.desktop
-metainfo=share/metainfo/$app_id.metainfo.xml
-need "$desktop"
-need "$metainfo"
-need share/doc/mechanics-test/copyright
-need share/doc/mechanics-test/changelog.gz
-need share/icons/hicolor/scalable/apps/mechanics-test.svg
+
+exam=$root/exam/usr
+tools=$root/tools/usr
+for p in mechanics-test mechanics-sheet mechanics-review; do
+  usr=$tools
+  [ $p = mechanics-test ] && usr=$exam
+  [ -x "$usr/bin/$p" ] || problem "/usr/bin/$p is not executable"
+  for page in "$usr/share/man/man1/$p.1.gz" "$usr/share/man/ru/man1/$p.1.gz"; do
+    [ -f "$page" ] || continue
+    zcat "$page" | grep -q "^\.TH .* \"mechanics-test $version\"" ||
+      problem "$page does not name version $version in its title line"
+  done
+done
 
 # Every PNG icon holds an image of the size its folder names (width and height from the header).
-for s in $sizes; do
-  png=share/icons/hicolor/${s}x${s}/apps/mechanics-test.png
-  need "$png"
-  if [ -f "$usr/$png" ]; then
-    read -r w1 w2 w3 w4 h1 h2 h3 h4 < <(od -An -tu1 -j16 -N8 "$usr/$png")
-    w=$(((w1 << 24) | (w2 << 16) | (w3 << 8) | w4))
-    h=$(((h1 << 24) | (h2 << 16) | (h3 << 8) | h4))
-    [ "$w" = "$s" ] && [ "$h" = "$s" ] || problem "$png is ${w}x${h}"
-  fi
+for png in "$exam"/share/icons/hicolor/*/apps/mechanics-test.png; do
+  s=$(basename "$(dirname "$(dirname "$png")")")
+  read -r w1 w2 w3 w4 h1 h2 h3 h4 < <(od -An -tu1 -j16 -N8 "$png")
+  w=$(((w1 << 24) | (w2 << 16) | (w3 << 8) | w4))
+  h=$(((h1 << 24) | (h2 << 16) | (h3 << 8) | h4))
+  [ "${w}x${h}" = "$s" ] || problem "$png is ${w}x${h}"
 done
 
-# The desktop entry starts a program and shows an icon that are both installed.
-if [ -f "$usr/$desktop" ]; then
-  tryexec=$(sed -n 's/^TryExec=//p' "$usr/$desktop")
-  [ -x "$usr/bin/$tryexec" ] || problem "the desktop entry's program $tryexec is not installed"
-  grep -q "^Exec=.*exec $tryexec\"\$" "$usr/$desktop" ||
-    problem "the desktop entry's Exec line does not end by starting $tryexec"
-  icon=$(sed -n 's/^Icon=//p' "$usr/$desktop")
-  [ -f "$usr/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
-    problem "the desktop entry's icon $icon is not installed"
-fi
+# The desktop entry starts the installed exam in its home folder and shows an installed icon.
+desktop=$(ls "$exam"/share/applications/*.desktop)
+tryexec=$(sed -n 's/^TryExec=//p' "$desktop")
+[ "$tryexec" = mechanics-test ] && [ -x "$exam/bin/$tryexec" ] ||
+  problem "the desktop entry's program $tryexec is not the installed exam"
+grep -qx "Exec=$tryexec --home" "$desktop" ||
+  problem "the desktop entry does not start the exam with --home"
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+[ -f "$exam/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
+  problem "the desktop entry's icon $icon is not installed"
 
-# The metadata's newest release and the change log's newest entry carry the project's version
-# (so do the manual pages' title lines, above).
-if [ -f "$usr/$metainfo" ]; then
-  released=$(grep -o -m1 '<release version="[^"]*"' "$usr/$metainfo" | cut -d'"' -f2)
-  [ "$released" = "$version" ] || problem "metainfo's newest release is $released, not $version"
-fi
-if [ -f "$usr/share/doc/mechanics-test/changelog.gz" ]; then
-  logged=$(zcat "$usr/share/doc/mechanics-test/changelog.gz" | head -1 | sed -n 's/^[^ ]* (\([^)]*\)).*/\1/p')
-  [ "$logged" = "$version" ] || problem "the change log's newest entry is $logged, not $version"
-fi
+# The metadata's newest release and each change log's newest entry are this build; the
+# metadata and the desktop entry share the identifier, lower-case reverse-DNS.
+metainfo=$(ls "$exam"/share/metainfo/*.metainfo.xml)
+id=$(basename "$metainfo" .metainfo.xml)
+[[ $id =~ ^[a-z0-9_]+(\.[a-z0-9_]+){2,}$ ]] || problem "the identifier $id is not lower-case reverse-DNS"
+[ "$(basename "$desktop" .desktop)" = "$id" ] || problem "the desktop entry is not named $id"
+grep -q "<id>$id</id>" "$metainfo" || problem "the metadata does not name itself $id"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+  problem "the metadata does not name the licence GPL-3.0-or-later"
+released=$(grep -o -m1 '<release version="[^"]*"' "$metainfo" | cut -d'"' -f2)
+[ "$released" = "$build_version" ] || problem "metainfo's newest release is $released, not $build_version"
+for log in "$exam"/share/doc/*/changelog.gz "$tools"/share/doc/*/changelog.gz; do
+  logged=$(zcat "$log" | head -1 | sed -n 's/^[^ ]* (\([^)]*\)).*/\1/p')
+  [ "$logged" = "$build_version" ] || problem "$log's newest entry is $logged, not $build_version"
+done
 exit $fail

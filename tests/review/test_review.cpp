@@ -2,12 +2,17 @@
 // SlotPoints and TotalPoints, and the right flag for runs killed, cut, restarted, doubled or
 // edited by hand.
 #include "examrun.h"
+#include "platform/runfiles.h"
 #include "problems/evaluation.h"
 #include "problems/registry.h"
 
+#include "platform/runlock.h"
 #include "problems/frame/problemwindow.h"
+#include "review/report.h"
 #include "review/review.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -283,6 +288,72 @@ private Q_SLOTS:
         QVERIFY(runs[1].endsWith(QStringLiteral("/b")));
         QCOMPARE(runFolders(dir.filePath(QStringLiteral("a"))).size(), 1);
         QVERIFY(runFolders(dir.filePath(QStringLiteral("c"))).isEmpty());
+    }
+
+    // A folder whose exam still runs is reported as running and nothing of it is read: no
+    // answer, no correct answer and no solution reaches the terminal line, the CSV or the PDF
+    // (both made from the review alone). A lock whose run is over hides nothing.
+    void runningExamNotRead_data()
+    {
+        QTest::addColumn<QByteArray>("lock"); // "HELD": held by this process, "GONE": a run
+        QTest::addColumn<bool>("running");    // whose process has ended, else the file's bytes
+        QTest::addRow("held by a live run") << QByteArray("HELD") << true;
+        QTest::addRow("written on another computer")
+            << QByteArray("4242\nmechanics-test\nanother-computer\n") << true;
+        QTest::addRow("its run killed") << QByteArray("GONE") << false;
+        QTest::addRow("no lock") << QByteArray() << false;
+    }
+    void runningExamNotRead()
+    {
+        QFETCH(QByteArray, lock);
+        QFETCH(bool, running);
+        QTemporaryDir runs;
+        const QString folder = runs.filePath(QStringLiteral("ivanov"));
+        examrun::runExam(folder, answering(31, "R | W,R | R |  | ", false));
+        const QString lockPath = QDir(folder).filePath(runLockName());
+        RunLock held(lockPath);
+        if (lock == "HELD") {
+            QCOMPARE(held.acquire(), RunLock::State::Held);
+        } else if (lock == "GONE") {
+            QProcess gone;
+            gone.start(QStringLiteral("true"));
+            QVERIFY(gone.waitForStarted());
+            const qint64 pid = gone.processId();
+            QVERIFY(gone.waitForFinished());
+            writeAll(lockPath, QByteArray::number(pid) + "\nmechanics-test\n\n");
+        } else if (!lock.isEmpty()) {
+            writeAll(lockPath, lock);
+        }
+        const QByteArray before = readAll(lockPath);
+
+        const RunReview run = reviewRun(folder);
+        QCOMPARE(codes(run).contains(QStringLiteral("running")), running);
+        if (!running) {
+            QCOMPARE(run.slots[2].answers.size(), 2);
+            return;
+        }
+        QCOMPARE(codes(run), QStringList{QStringLiteral("running")});
+        QVERIFY(!run.total);
+        for (int k = 1; k <= 5; ++k) {
+            const SlotReview& s = run.slots[k];
+            QVERIFY(s.rows.isEmpty() && !s.correct && s.solution.isEmpty() && s.answers.isEmpty());
+        }
+        QVERIFY(summaryLine(run).endsWith(QStringLiteral("\t?\trunning")));
+        QBuffer pdf;
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        QVERIFY(writePdfReport({run}, pdf));
+
+        // The program says the same, and leaves the lock as it found it.
+        QProcess review;
+        review.start(QStringLiteral(MECHANICS_REVIEW), {runs.path(), QStringLiteral("--csv"),
+                                                        runs.filePath(QStringLiteral("r.csv"))});
+        QVERIFY(review.waitForFinished(60000));
+        QCOMPARE(review.exitCode(), 0);
+        QVERIFY(review.readAllStandardOutput().trimmed().endsWith("\t?\trunning"));
+        const QList<QByteArray> rows = readAll(runs.filePath(QStringLiteral("r.csv"))).split('\n');
+        QCOMPARE(rows[1], csvReport({run}).split('\n')[1]);
+        QVERIFY(rows[1].endsWith(",0,,,running"));
+        QCOMPARE(readAll(lockPath), before);
     }
 };
 

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs with apt-get the Debian 12 packages one task needs, only those missing (as root).
+# Usage: scripts/install-packages.sh SET...
+#   exam     build and run the exam: compiler, CMake, Qt, the exam's fonts and Qt's Russian texts
+#   display  a virtual display and a screenshot tool, for running the exam without a display
+#   all      everything the tests, the sanitizer and fuzzing builds and the packages need
+set -euo pipefail
+
+exam=(cmake ninja-build g++ git qt6-base-dev fonts-liberation2 fonts-dejavu-core
+      qt6-translations-l10n)
+display=(xvfb xauth imagemagick)
+# The tests run the exam on a virtual display too; clang builds the fuzzers; the rest makes
+# and checks the packages and their icons, menu entry, metadata and manual pages.
+tools=(x11-apps clang libclang-rt-14-dev
+       librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev file lintian)
+
+wanted=()
+for set in "$@"; do
+  case $set in
+  exam) wanted+=("${exam[@]}") ;;
+  display) wanted+=("${display[@]}") ;;
+  all) wanted+=("${exam[@]}" "${display[@]}" "${tools[@]}") ;;
+  *)
+    echo "usage: $0 exam|display|all..." >&2
+    exit 1
+    ;;
+  esac
+done
+
+missing=()
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
