@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answer-key benchmark: mechanics-sheet writing the key of every combination of all ten
 // problems, against a floor that writes the same lines from answers and solutions computed
 // beforehand, formatting the numbers with std::to_chars. The two take turns (ABAB...); the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paint benchmark: one full paint of each problem window (configuration, figure on an image,
 // statement file written, read back and loaded into the view), against a baseline that draws
 // the same primitives straight with QPainter.

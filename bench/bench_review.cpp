@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reviewing a class: makes N run folders with the exam itself (the main window and the problem
 // windows over seeded variants, answers typed and accepted, most runs closed, some not), then
 // times reading them all and writing the CSV, as mechanics-review does.

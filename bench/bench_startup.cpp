@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and memory benchmark: starts the exam program's start-up path (start_exam), a
 // window with the main window's texts alone (start_text) and the bare Qt window (start_bare)
 // in turns (exam, text, bare, exam, ...), each quitting when its event loop first goes idle,

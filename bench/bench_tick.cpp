@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Idle tick benchmark: the exam started as the program starts it, one problem window opened,
 // then ticks as the timer gives them, each followed by the paints it brings. Under callgrind,
 // collect the tick alone:

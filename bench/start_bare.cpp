@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's floor: a bare Qt Widgets program showing one empty 800 x 600 window. Quits as
 // soon as its event loop is idle and prints its peak resident memory in KiB.
 #include "quitwhenidle.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exam program's start-up path as the program takes it: Qt's Russian texts, the folder's
 // run lock, title, main window with its variant and log (the earlier log kept), the main
 // window shown. Quits as soon as its event loop is idle and prints its peak resident memory

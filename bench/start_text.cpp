@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What any window showing the main window's texts costs: an empty 800 x 600 window with the
 // title in its 23 px face, one label and seven buttons in the 13 px face, as the exam lays
 // them out, and nothing else (no lock, log, picture or status bar). Quits as soon as its event

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run log reader on any bytes: it must not crash, hang or read out of bounds, and what it
 // returns must hold together.
 #include "review/runlog.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the two Debian packages from a finished build and checks them as CI does: packing
 # twice gives the same bytes, each one's files match its list (the exam's package holds no program that prints answers), lintian
 # (no error, no warning, no hardening tag), then installs both with apt-get, runs the installed

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the statement reader for the given number of seconds in all (default 60):
 #   scripts/fuzz.sh 300            three quarters on the parse stage, a quarter on the whole reader
 #   scripts/fuzz.sh 300 parse      only the parse stage (fuzz_rtf_parse)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs with apt-get the Debian 12 packages one task needs, only those missing (as root).
 # Usage: scripts/install-packages.sh SET...
 #   exam     build and run the exam: compiler, CMake, Qt, the exam's fonts and Qt's Russian texts

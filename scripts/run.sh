@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the exam needs to build and run (Debian 12, as root), builds the exam alone and
 # starts it in run/. Without a display it runs on a virtual one, saves a screenshot of what
 # shows and ends the program.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs everything the tests, fuzzing and the packages need (Debian 12, as root), configures
 # and builds every target: the programs, tests and benchmarks.
 # Usage: scripts/setup.sh [build-dir] [extra cmake arguments...]

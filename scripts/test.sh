@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and runs every test headless.
 # Usage: scripts/test.sh [build-dir] [extra cmake arguments...]
 set -euo pipefail

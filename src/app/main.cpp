@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/homefolder.h"
 #include "app/program.h"
 #include "app/startup.h"

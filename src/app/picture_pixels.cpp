@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run when the program is built: draws the title picture and writes its pixels as a C++ source
 // file, so that the program shows it without drawing it at every start.
 //   mech_picture_pixels OUTPUT.cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results review of the main window.
 #include "app/mainwindow.h"
 

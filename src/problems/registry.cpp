@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "problems/registry.h"
 
 #include "problems/dynamics/pr10a.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "identify.h"
 
 #include "platform/nullcanvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mechanics-review: reads the folders that runs of the exam left behind (log.txt, the earlier
 // logs, text1.rtf ... text5.rtf) and reports each run's points and anything odd about it, on the
 // terminal, as CSV and as a PDF for the teacher.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mechanics-sheet: renders problems without showing a window, for teachers checking the
 // problem bank: figures, statements, expected answers and solutions, as PNG pages, one PDF,
 // an answer key (CSV) and the statement files.

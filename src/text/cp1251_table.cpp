@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run when the program is built: reads the Windows Cyrillic code page from Qt's codec and
 // writes it as a C++ source file, so that the program and its tools write and read their files
 // through a fixed table and never load the codec's libraries at run time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programs' command lines: -h, --help and --version answered alike by the three programs,
 // and by the exam without a display and without touching its folder; an unknown argument
 // refused, likewise touching nothing; Qt's own options still taken; the menu's --home folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole run left open long past its time: 100 000 ticks after the limit, each sounding the
 // alert and running the review again. Memory must not grow with the ticks.
 #include "app/program.h"

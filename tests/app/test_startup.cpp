@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exam's start in its working folder: one run per folder, the earlier logs kept, and no
 // file under the log's name that can stop the start.
 #include "fakeservices.h"

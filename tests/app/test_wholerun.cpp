@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exam from start to close with the real problems: every window opened from the main
 // window, painted, answered right and wrong through its field and "Ok", the review, the close
 // question and the log.

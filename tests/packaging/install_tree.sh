@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs each package's part of the build into a scratch root as the packages do (prefix
 # /usr) and checks it: exactly the files its list names (so the exam's package never gets the
 # teacher's tools), and everything a desktop and man need where they look for it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each manual page of a program names exactly the long options its --help lists.
 # Usage: manpage_options.sh PROGRAM PAGE...
 set -euo pipefail

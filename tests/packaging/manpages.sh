@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Formats every installed manual page as man and lintian do and fails on any warning. The
 # English pages are ASCII alone, so that man shows them whole under the C locale (it drops
 # letters the locale cannot show); each has a Russian page beside it.

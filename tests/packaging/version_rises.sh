@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The package version rises with every commit, so that apt takes each newer build as an
 # upgrade: in a scratch clone, the version of the commit before HEAD, of HEAD and of a new
 # commit on top must each be higher than the one before, and above the first package, 1.0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The earlier logs' names as the exam gives them and the review reads them back.
 #include "platform/runfiles.h"
 

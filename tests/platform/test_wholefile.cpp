@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WholeFile against a disk that fills up: the file of that name is replaced whole or left as it
 // was, and a failure is told.
 #include "platform/wholefile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/nullcanvas.h"
 #include "platform/recordingcanvas.h"
 #include "problems/problem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Run folders made by the exam itself: the main window and the ten problem windows over a

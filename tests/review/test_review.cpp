@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The review over run folders that the exam itself made: the same points as the exam's own
 // SlotPoints and TotalPoints, and the right flag for runs killed, cut, restarted, doubled or
 // edited by hand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every kind of log line built and read back, and read from the bytes a run wrote.
 #include "codepage.h"
 

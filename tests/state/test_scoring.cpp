@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one scoring rule, which the exam and the review both apply: answers as a string of
 // r(ight) and w(rong), folded through scoreAnswer.
 #include "state/scoring.h"

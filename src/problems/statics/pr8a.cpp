@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pr8a.h"
 
 #include "problems/narrowing.h"

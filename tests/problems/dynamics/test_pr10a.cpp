@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawing/figurekit.h"
 #include "platform/recordingcanvas.h"
 #include "platform/textfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/recordingcanvas.h"
 #include "platform/textfile.h"
 #include "problems/kinematics/pr4.h"
