@@ -1,10 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup.h"
 
+#include "platform/account.h"
+#include "platform/programinfo.h"
 #include "platform/runfiles.h"
 #include "platform/runlock.h"
 #include "platform/services.h"
+#include "problems/variant.h"
+#include "state/cutrun.h"
+#include "state/runinfo.h"
 #include "state/testlog.h"
+
+#include <QApplication>
+#include <QTimeZone>
 
 namespace mech {
 
@@ -43,7 +51,58 @@ qint64 lockTakeoverSeconds(int allowedMinutes)
     return qint64(allowedMinutes + kLockMarginMinutes) * 60;
 }
 
-std::unique_ptr<ExamProgram> startExam(RunLock& lock, RandomSource& random)
+QString continuedMessage(int minutesLeft)
+{
+    return QStringLiteral("Тест продолжается с того места, где он был прерван: вариант, "
+                          "задачи и данные ответы сохранены. Время теста шло и во время "
+                          "перерыва.\n\nОсталось минут: %1.")
+        .arg(minutesLeft);
+}
+
+QString closedCutRunMessage(const QString& started, const QString& deadline)
+{
+    return QStringLiteral("Тест, начатый в %1, был прерван, и его время истекло в %2. Тест "
+                          "завершён: его результаты показаны в окнах задач.\n\nНовый тест "
+                          "начнётся при следующем запуске программы.")
+        .arg(started, deadline);
+}
+
+namespace {
+
+// The cut run of the folder that this start takes up: one whose record and log agree and
+// whose seed draws the variant its log names.
+std::optional<CutRun> cutRunToTakeUp()
+{
+    std::optional<CutRun> cut = findCutRun();
+    if (!cut)
+        return std::nullopt;
+    RunRecord drawn;
+    SeededRandom random(cut->info.seed);
+    drawVariant(drawn, random);
+    if (drawn.variantNumber != cut->info.variant)
+        return std::nullopt;
+    return cut;
+}
+
+RunInfo newRunInfo(const ExamProgram& program, const ExamOptions& options, const QDateTime& started)
+{
+    RunInfo info;
+    info.version = buildVersion();
+    info.started = started;
+    info.zone = QString::fromUtf8(started.timeZone().id());
+    info.logStart = program.record().startTime;
+    info.variant = program.record().variantNumber;
+    info.seed = options.seed;
+    info.minutes = options.minutes;
+    info.account = accountName();
+    info.fullName = accountFullName();
+    info.host = hostName();
+    return info;
+}
+
+} // namespace
+
+std::unique_ptr<ExamProgram> startExam(RunLock& lock, const ExamOptions& options)
 {
     switch (lock.acquire()) {
     case RunLock::State::Held:
@@ -61,6 +120,24 @@ std::unique_ptr<ExamProgram> startExam(RunLock& lock, RandomSource& random)
                                   .arg(runLockName(), lock.unavailableReason())));
         return nullptr;
     }
+    Services& services = Services::current();
+    if (const std::optional<CutRun> cut = cutRunToTakeUp()) {
+        const QDateTime now = services.now();
+        SeededRandom random(cut->info.seed);
+        auto program = std::make_unique<ExamProgram>(random, *cut, now);
+        if (program->closedCutRun()) {
+            services.information(
+                nullptr, QApplication::applicationName(),
+                closedCutRunMessage(
+                    cut->log.startTime,
+                    services.timeOfDayText(cut->info.deadline().toLocalTime().time())));
+        } else {
+            const qint64 left = now.secsTo(cut->info.deadline());
+            services.information(nullptr, QApplication::applicationName(),
+                                 continuedMessage(int((left + 59) / 60)));
+        }
+        return program;
+    }
     // The earlier run's log moves to a numbered name before the new one is made; when it
     // cannot, it stays as it is and this run does not start.
     QString keepError;
@@ -71,7 +148,17 @@ std::unique_ptr<ExamProgram> startExam(RunLock& lock, RandomSource& random)
                                            .arg(testLogName(), keepError)));
         return nullptr;
     }
-    return std::make_unique<ExamProgram>(random);
+    // The run starts when its log does: the record takes the clock just before.
+    const QDateTime started = services.now();
+    SeededRandom random(options.seed);
+    auto program = std::make_unique<ExamProgram>(random, options.minutes);
+    QString recordError;
+    if (!writeRunRecordFile(runRecordFileName(), newRunInfo(*program, options, started),
+                            &recordError))
+        services.error(nullptr, fileErrorMessage(runRecordFileName(), recordError) +
+                                    QStringLiteral("\nТест идёт, но после сбоя его нельзя будет "
+                                                   "продолжить: он начнётся заново."));
+    return program;
 }
 
 } // namespace mech

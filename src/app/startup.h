@@ -17,7 +17,21 @@ class RunLock;
 // reason and nothing more is done, so no log is ever written over. Otherwise the program is
 // made (its main window opens the new log) and returned, not yet shown. The lock must be held
 // as long as the program lives.
-std::unique_ptr<ExamProgram> startExam(RunLock& lock, RandomSource& random);
+//
+// A cut run in the folder (cutrun.h) is taken up instead of a new one: with time left it
+// continues, with its time run out it is closed and its review shown; either way the student
+// is told in a box and nothing is renamed. A new run writes its record (runinfo.h) beside the
+// log, with the seed its variant is drawn from.
+struct ExamOptions
+{
+    quint32 seed = 0;
+    int minutes = 40;
+};
+std::unique_ptr<ExamProgram> startExam(RunLock& lock, const ExamOptions& options);
+
+// What the student is told when a cut run continues, and when one is closed at the start.
+QString continuedMessage(int minutesLeft);
+QString closedCutRunMessage(const QString& started, const QString& deadline);
 
 // How old a lock written on another computer must be before a start takes it over: the
 // longest a run allowed this many minutes can last, with a margin for the review and the

@@ -151,6 +151,13 @@ bool RegularFile::create(const QString& path)
     return open(path, true);
 }
 
+bool RegularFile::openForAppend(const QString& path)
+{
+    if (entryKind(path) != EntryKind::Regular)
+        return fail(ENOENT);
+    return open(path, false);
+}
+
 bool RegularFile::openForRewrite(const QString& path)
 {
     return open(path, false);
@@ -264,6 +271,11 @@ bool renameEntry(const QString& from, const QString& to, QString* error)
     if (error)
         *error = fileErrorReason(errno);
     return false;
+}
+
+bool removeRegularFile(const QString& path)
+{
+    return entryKind(path) == EntryKind::Regular && ::unlink(nativeName(path).constData()) == 0;
 }
 
 bool removeSpecialEntry(const QString& path)

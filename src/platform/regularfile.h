@@ -36,6 +36,8 @@ public:
     virtual ~FileSink() = default;
     // Creates the file anew, empty.
     virtual bool create(const QString& path) = 0;
+    // Opens an existing file to write after its end (a run continued after a cut).
+    virtual bool openForAppend(const QString& path) = 0;
     // Writes the bytes at the end of the file: all of them, or none (a write the disk cut short
     // is taken back), so the file never ends in a piece of a line.
     virtual bool append(const QByteArray& bytes) = 0;
@@ -58,6 +60,7 @@ public:
     ~RegularFile() override;
 
     bool create(const QString& path) override;
+    bool openForAppend(const QString& path) override;
     // Opens the file for writing from its start, keeping its content until written over;
     // created when missing.
     bool openForRewrite(const QString& path);
@@ -84,6 +87,9 @@ bool readRegularFile(const QString& path, QByteArray* bytes, QString* error = nu
 // Gives the entry from a new name in the same folder, replacing what that name held. The entry
 // itself moves (never a copy, never a link's target). False, with the reason, on failure.
 bool renameEntry(const QString& from, const QString& to, QString* error = nullptr);
+
+// Removes a regular file under the name (never anything else).
+bool removeRegularFile(const QString& path);
 
 // Removes a link, pipe, socket or device node under the name (never a regular file or folder).
 bool removeSpecialEntry(const QString& path);

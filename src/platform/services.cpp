@@ -174,6 +174,11 @@ QString DesktopServices::timeOfDay()
     return clockFormat().text(m_clock());
 }
 
+QString DesktopServices::timeOfDayText(QTime time)
+{
+    return clockFormat().text(time);
+}
+
 QString DesktopServices::widestTimeOfDay()
 {
     return clockFormat().widest();

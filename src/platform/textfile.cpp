@@ -86,6 +86,17 @@ bool TextFileWriter::create(const QString& path)
     return false;
 }
 
+bool TextFileWriter::openForAppend(const QString& path)
+{
+    m_pending.clear();
+    m_error.clear();
+    m_failureReported = false;
+    if (m_sink->openForAppend(path))
+        return true;
+    m_error = m_sink->errorString();
+    return false;
+}
+
 bool TextFileWriter::writeLine(const QString& line)
 {
     if (!m_sink->isOpen()) {

@@ -27,6 +27,8 @@ public:
     // Creates the file anew, replacing any earlier content; lines still kept from an earlier
     // file are dropped.
     bool create(const QString& path);
+    // Opens an existing file to write lines after its end.
+    bool openForAppend(const QString& path);
     // Writes the lines kept so far and then this one with CR LF. False while any is kept.
     bool writeLine(const QString& line);
     // Writes the lines kept so far. False while any is kept.

@@ -105,6 +105,16 @@ private Q_SLOTS:
         QTest::addRow("exam, a stray word")
             << test << QStringList{"-style", "Fusion", "ivanov"} << true << 1 << ""
             << "неизвестный параметр «ivanov»";
+        // Minutes outside 10..600, or not a number, are refused before anything is touched.
+        for (const char* minutes : {"9", "601", "сорок", ""}) {
+            QTest::addRow("exam --minutes %s", minutes)
+                << test << QStringList{"--minutes", QString::fromUtf8(minutes)} << true << 1 << ""
+                << QStringLiteral("время теста «%1» должно быть числом минут от 10 до 600")
+                       .arg(QString::fromUtf8(minutes));
+        }
+        QTest::addRow("exam --minutes twice")
+            << test << QStringList{"--minutes", "50", "--minutes=60"} << true << 1 << ""
+            << "параметр указан дважды";
         for (const char* tool : {"mechanics-sheet", "mechanics-review"}) {
             const QString name = QString::fromLatin1(tool);
             const QString toolUsage = name == QLatin1String("mechanics-sheet")

@@ -8,6 +8,7 @@
 #include "platform/runfiles.h"
 #include "platform/runlock.h"
 #include "problems/variant.h"
+#include "state/runinfo.h"
 #include "state/runrecord.h"
 #include "state/testlog.h"
 
@@ -65,14 +66,13 @@ private Q_SLOTS:
         QVERIFY(writeTextFile(testLogName(), {"first run"}));
 
         RunLock second;
-        SeededRandom random(1);
-        QVERIFY(!startExam(second, random));
+        QVERIFY(!startExam(second, {1}));
         QCOMPARE(m_services->errors, QStringList{alreadyRunningMessage()});
         QCOMPARE(readFile(testLogName()), QByteArray("first run\r\n"));
         QVERIFY(!QFile::exists(earlierLogName(1)));
 
         first.release();
-        QVERIFY(startExam(second, random));
+        QVERIFY(startExam(second, {1}));
         QCOMPARE(readFile(earlierLogName(1)), QByteArray("first run\r\n"));
     }
 
@@ -122,8 +122,7 @@ private Q_SLOTS:
         for (int start = 1; start <= 3; ++start) {
             QVERIFY(writeTextFile(testLogName(), {QString("run %1").arg(start)}));
             RunLock lock;
-            SeededRandom random(1);
-            QVERIFY(startExam(lock, random));
+            QVERIFY(startExam(lock, {1}));
             QCOMPARE(m_services->errors, QStringList());
             const int first = blocked == 1 ? 2 : 1;
             QCOMPARE(readFile(earlierLogName(first)), "run " + QByteArray::number(start) + "\r\n");
@@ -153,8 +152,7 @@ private Q_SLOTS:
         QStringList errors;
         {
             RunLock lock;
-            SeededRandom random(1);
-            program = startExam(lock, random);
+            program = startExam(lock, {1});
             errors = m_services->errors;
         }
         QVERIFY(::seteuid(0) == 0 && ::setegid(0) == 0);
@@ -194,8 +192,7 @@ private Q_SLOTS:
             QVERIFY(::setegid(65534) == 0 && ::seteuid(65534) == 0);
         {
             RunLock lock;
-            SeededRandom random(1);
-            program = startExam(lock, random);
+            program = startExam(lock, {1});
             errors = m_services->errors;
         }
         if (readOnly)
@@ -241,8 +238,7 @@ private Q_SLOTS:
         QVERIFY(writeTextFile(testLogName(), {"last run"}));
 
         RunLock lock(lockTakeoverSeconds(40));
-        SeededRandom random(1);
-        const std::unique_ptr<ExamProgram> program = startExam(lock, random);
+        const std::unique_ptr<ExamProgram> program = startExam(lock, {1});
         QCOMPARE(bool(program), takenOver);
         if (takenOver) {
             QCOMPARE(m_services->errors, QStringList());
@@ -263,8 +259,7 @@ private Q_SLOTS:
     {
         QCOMPARE(::mkfifo(QFile::encodeName(testLogName()).constData(), 0600), 0);
         RunLock lock;
-        SeededRandom random(1);
-        const std::unique_ptr<ExamProgram> program = startExam(lock, random);
+        const std::unique_ptr<ExamProgram> program = startExam(lock, {1});
         QVERIFY(program);
         QCOMPARE(m_services->errors.size(), 1);
         QVERIFY2(m_services->errors[0].contains("не обычный файл"),
@@ -273,18 +268,21 @@ private Q_SLOTS:
         QVERIFY(!program->record().log.isOpen());
     }
 
-    // Three starts in one folder: log.txt describes the last run, log.1.txt the one before
-    // and log.2.txt the first, each byte for byte as it was.
+    // Three starts in one folder, each run closed: log.txt describes the last run, log.1.txt
+    // the one before and log.2.txt the first, each byte for byte as it was; each run's record
+    // stands beside its log.
     void threeStartsKeepEarlierLogs()
     {
         QList<QByteArray> logs;
         for (int start = 1; start <= 3; ++start) {
             m_services->time = QString("10:00:0%1").arg(start);
             RunLock lock;
-            SeededRandom random{quint32(start)};
             {
-                const std::unique_ptr<ExamProgram> program = startExam(lock, random);
+                const std::unique_ptr<ExamProgram> program = startExam(lock, {quint32(start)});
                 QVERIFY(program);
+                // Closed, or the next start would take the run up again.
+                m_services->replies = {Reply::Yes};
+                QVERIFY(program->mainWindow().close());
             }
             logs.prepend(readFile(testLogName()));
         }
@@ -293,6 +291,13 @@ private Q_SLOTS:
         QCOMPARE(readFile(earlierLogName(2)), logs[2]);
         QVERIFY(!QFile::exists(earlierLogName(3)));
         QCOMPARE(m_services->errors, QStringList());
+        for (int n = 0; n <= 2; ++n) {
+            const std::optional<RunInfo> info =
+                readRunRecordFile(n == 0 ? runRecordFileName() : earlierRunRecordFileName(n));
+            QVERIFY(info);
+            QCOMPARE(info->seed, quint32(3 - n));
+        }
+        QVERIFY(!QFile::exists(earlierRunRecordFileName(3)));
     }
 };
 

@@ -282,13 +282,24 @@ void ProblemWindow::acceptAnswer(int k, int p, qint32 e, const QString& s)
     // 3.-6. Score, given answer, solution, attempts.
     m_record.recordAnswer(k, p, *a, e, s);
     Q_EMIT attemptsChanged(k, QString::number(m_record.slotAttempts[k]) + m_traits.attemptsSuffix);
+    m_record.slotAnswerText[k] = m_answerField->text();
+    // 8. After the scoring, so that the answer counts even if its log line is lost, and
+    // before "Ответ принят": the line is on the disk when the student reads it.
+    logAnswer(m_record, logLabel(k), m_answerField->text(), Services::current().timeOfDay());
     // 7.
     m_okButton->setEnabled(false);
     setLabelText(m_answerStatus, QStringLiteral("Ответ принят"));
-    // 8. Last, so that the answer counts even if its log line is lost.
-    logAnswer(m_record, logLabel(k), m_answerField->text(), Services::current().timeOfDay());
     if (const QString trouble = testLogTrouble(m_record.log); !trouble.isEmpty())
         Services::current().error(this, trouble);
+}
+
+void ProblemWindow::restoreAnswer(const QString& text)
+{
+    if (m_answersClosed)
+        return;
+    m_answerField->setText(text);
+    m_okButton->setEnabled(false);
+    setLabelText(m_answerStatus, QStringLiteral("Ответ принят"));
 }
 
 void ProblemWindow::submitAnswer()

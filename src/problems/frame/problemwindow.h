@@ -60,6 +60,9 @@ public:
     // The seconds label, written by the main window's tick; a statement file the last paint
     // could not write is tried again.
     void setSecondsText(const QString& text);
+    // An answer given before a cut: the field holds its text, "Ok" is disabled and the status
+    // says it was accepted, as right after "Ok".
+    void restoreAnswer(const QString& text);
     // The review: the answer field goes away and "Ok" stays disabled from now on.
     void endAnswering();
     // The review's given answer (in the answer status) and correct answer.
