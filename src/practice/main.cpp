@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // mechanics-practice: the exam's ten problems for practice at home, without a timer or a log.
+#include "platform/programicon.h"
 #include "platform/programinfo.h"
 #include "platform/services.h"
 #include "practice/practicewindow.h"
@@ -50,6 +51,8 @@ int main(int argc, char* argv[])
     }
     QApplication::setApplicationName(QStringLiteral("Тренировка по механике"));
     QApplication::setApplicationVersion(buildVersion());
+    // Every window, the problems' included, shows the program's own icon.
+    QApplication::setWindowIcon(programIcon(QStringLiteral("mechanics-practice")));
     installRussianQtTexts(app);
 
     SeededRandom random(clockSeed());
