@@ -101,13 +101,14 @@ void PracticeWindow::layOut()
 
     const QSize panel = panelSize(m_traits);
     m_figurePanel->setGeometry(5, 5, panel.width(), panel.height());
-    m_figurePanel->setFrameStyle(QFrame::NoFrame);
+    m_figurePanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     m_figurePanel->setAutoFillBackground(true);
     QPalette white = m_figurePanel->palette();
     white.setColor(QPalette::Window, Qt::white);
     m_figurePanel->setPalette(white);
     m_figureBox->setGeometry(m_traits.paintBoxOrigin.x(), m_traits.paintBoxOrigin.y(),
                              panel.width(), panel.height());
+    m_figureBox->setMask(figureBoxMask(*m_figurePanel, m_traits.paintBoxOrigin));
     m_figureBox->setBaseFont(
         paintBoxFont(m_traits, m_figureBox->palette().color(QPalette::WindowText)));
 
@@ -227,8 +228,7 @@ void PracticeWindow::submitAnswer()
     const Verdict verdict = m_session.judge(text);
     switch (verdict) {
     case Verdict::NotANumber:
-        Services::current().error(
-            this, QStringLiteral("«%1» не является целым числом.").arg(text.toHtmlEscaped()));
+        Services::current().error(this, notAnIntegerMessage(text));
         return;
     case Verdict::Right:
         setVerdict(QStringLiteral("Верно! Ответ %1 правильный (%2 на эти данные).")

@@ -154,7 +154,7 @@ void TestPractice::refusesWhatIsNoNumber()
     PracticeMenu menu(random);
     PracticeWindow* window = menu.openProblem(1);
     answer(window, QStringLiteral("--"));
-    QCOMPARE(services.errors, QStringList{QStringLiteral("«--» не является целым числом.")});
+    QCOMPARE(services.errors, QStringList{QStringLiteral("\"--\" не является целым числом")});
     QCOMPARE(menu.tally().tries, 0);
     QVERIFY(child<QPushButton>(window, "okButton")->isEnabled());
     answer(window, QStringLiteral("-"));
