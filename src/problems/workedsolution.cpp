@@ -39,7 +39,11 @@ QString shownValue(double x)
 {
     if (isWhole(x))
         return QString::number(qint64(std::nearbyint(x))).replace(QLatin1Char('-'), kMinus);
-    return QStringLiteral("≈ ") + decimals(x, 3).replace(QLatin1Char('-'), kMinus);
+    // A value with three decimals at most is shown exactly; the "=" before it is the caller's.
+    const QString text = decimals(x, 3).replace(QLatin1Char('-'), kMinus);
+    if (std::abs(x * 1000 - std::nearbyint(x * 1000)) < 1e-6)
+        return text;
+    return QStringLiteral("≈ ") + text;
 }
 
 QString expressionHtml(const QString& expression)

@@ -228,10 +228,12 @@ void TestWorked::rendersSteps()
     w.step(QStringLiteral("Шаг:"), QStringLiteral("a<sub>x</sub>"), QStringLiteral("-2^2*(-3)"), 12,
            QStringLiteral("см"));
     w.step(QString(), QStringLiteral("b"), QStringLiteral("2/3"), 2.0 / 3);
+    w.step(QString(), QStringLiteral("c"), QStringLiteral("3/5"), 3.0 / 5);
     w.answer(QStringLiteral("a"), -12, QStringLiteral("см"));
     const QString html = w.html();
     QVERIFY(html.contains(QStringLiteral("a<sub>x</sub> = −2<sup>2</sup>·(−3) = 12&nbsp;см")));
     QVERIFY(html.contains(QStringLiteral("b = 2/3 ≈ 0.667")));
+    QVERIFY(html.contains(QStringLiteral("c = 3/5 = 0.6")));
     QVERIFY(html.contains(QStringLiteral("<b>Ответ:</b> a = −12&nbsp;см.")));
     QVERIFY(html.indexOf(QStringLiteral("Слова.")) < html.indexOf(QStringLiteral("1. Шаг:")));
 }

@@ -84,10 +84,12 @@ WorkedSolution pr3WorkedSolution(const Pr3Config& k)
                          "AB<sub>y</sub>·ω<sub>AB</sub> − CB<sub>y</sub>·ω<sub>BC</sub> = "
                          "−OA<sub>y</sub>·ω<sub>OA</sub>,<br>"
                          "AB<sub>x</sub>·ω<sub>AB</sub> − CB<sub>x</sub>·ω<sub>BC</sub> = "
-                         "−OA<sub>x</sub>·ω<sub>OA</sub>;<br>с числами: %1·ω<sub>AB</sub> − %2·"
-                         "ω<sub>BC</sub> = %3,&nbsp; %4·ω<sub>AB</sub> − %5·ω<sub>BC</sub> = %6.")
-              .arg(term(v.abY), term(v.cbY), term(qint64(-v.oaY) * v.omegaOA), term(v.abX),
-                   term(v.cbX), term(qint64(-v.oaX) * v.omegaOA))
+                         "−OA<sub>x</sub>·ω<sub>OA</sub>;<br>с числами (ω<sub>OA</sub> = %7&nbsp;"
+                         "рад/с дано): %1·ω<sub>AB</sub> − %2·ω<sub>BC</sub> = %3,&nbsp; "
+                         "%4·ω<sub>AB</sub> − %5·ω<sub>BC</sub> = %6.")
+              .arg(term(v.abY), term(v.cbY), shownValue(double(qint64(-v.oaY) * v.omegaOA)),
+                   term(v.abX), term(v.cbX), shownValue(double(qint64(-v.oaX) * v.omegaOA)),
+                   shownValue(v.omegaOA))
               .replace(QLatin1Char('-'), QStringLiteral("−")));
     w.step(QStringLiteral("Определитель системы:"),
            QStringLiteral("Δ = −AB<sub>y</sub>·CB<sub>x</sub> + CB<sub>y</sub>·AB<sub>x</sub>"),

@@ -159,7 +159,8 @@ WorkedSolution pr6WorkedSolution(const Pr6Config& config)
     const QString n4 = QStringLiteral("R<sub>4</sub>");
     const QString n6 =
         config.layout == 2 ? QStringLiteral("R<sub>6</sub>") : QStringLiteral("N<sub>6</sub>");
-    if (config.layout == 1 && (config.bar == 4 || config.bar == 8 || bar7))
+    if (config.layout == 1 &&
+        (config.bar == 4 || config.bar == 8 || (bar7 && config.rightDiagonal == 1)))
         w.step(QStringLiteral("Сила в узле 6 вверх положительно:"),
                QStringLiteral("N<sub>6</sub> = −F"), QStringLiteral("-%1").arg(f), r.n6,
                QStringLiteral("кН"));
