@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -37,6 +38,41 @@ QString triesText(int n)
     else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
         word = "попытки";
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(word));
+}
+
+// Rich text draws sub- and superscripts two thirds of the text's size, 8 pixels in the view's
+// 13-pixel font: from position on, they are set on the line at 10 pixels (7.5 points at 96 dpi)
+// and lowered or raised instead, as the statement's are.
+void readableScripts(QTextDocument& document, int position)
+{
+    struct Script
+    {
+        int position;
+        int length;
+        QTextCharFormat format;
+    };
+    // Collected first: setting a format merges fragments under the walk.
+    QList<Script> scripts;
+    for (QTextBlock block = document.findBlock(position); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            const auto alignment = format.verticalAlignment();
+            if (alignment != QTextCharFormat::AlignSubScript &&
+                alignment != QTextCharFormat::AlignSuperScript)
+                continue;
+            format.setVerticalAlignment(QTextCharFormat::AlignNormal);
+            format.setBaselineOffset(alignment == QTextCharFormat::AlignSubScript ? -25 : 33);
+            format.setFontPointSize(7.5);
+            scripts.append({fragment.position(), fragment.length(), format});
+        }
+    }
+    QTextCursor cursor(&document);
+    for (const Script& script : std::as_const(scripts)) {
+        cursor.setPosition(script.position);
+        cursor.setPosition(script.position + script.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(script.format);
+    }
 }
 
 } // namespace
@@ -263,6 +299,7 @@ void PracticeWindow::showSolution()
                           .arg(QString::number(m_session.answer())
                                    .replace(QLatin1Char('-'), QStringLiteral("−"))) +
                       m_session.workedSolution().html());
+    readableScripts(*m_statementView->document(), start);
     m_solutionShown = true;
     // The solution's first line at the top of the view.
     QTextCursor top(m_statementView->document());

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 
 using namespace mech;
@@ -133,6 +134,15 @@ void TestPractice::flow()
     QVERIFY(withSolution.contains(QStringLiteral("Решение.")));
     QVERIFY(withSolution.contains(QStringLiteral("Ответ: ")));
     QVERIFY(services.errors.isEmpty());
+    // The solution's sub- and superscripts sit on the line at 10 pixels, not shrunk.
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            QCOMPARE(int(format.verticalAlignment()), int(QTextCharFormat::AlignNormal));
+            if (format.baselineOffset() != 0)
+                QVERIFY(format.fontPointSize() >= 7.5);
+        }
+    }
 
     QTest::mouseClick(child<QPushButton>(window, "newDataButton"), Qt::LeftButton);
     window->grab();
