@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fakeservices.h"
+#include "platform/programicon.h"
 #include "practice/practicewindow.h"
 #include "problems/frame/answerfield.h"
 #include "problems/registry.h"
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void flow();
     void refusesWhatIsNoNumber();
     void drawsEveryColumnInRange();
+    void programIcons();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -188,6 +190,21 @@ void TestPractice::drawsEveryColumnInRange()
             QVERIFY2(reachedTop[c],
                      qPrintable(QStringLiteral("problem %1 column %2").arg(p).arg(c)));
     }
+}
+
+// Both programs' icons are compiled in, in every size a title bar or task switcher asks for.
+void TestPractice::programIcons()
+{
+    for (const QString name :
+         {QStringLiteral("mechanics-test"), QStringLiteral("mechanics-practice")}) {
+        const QIcon icon = programIcon(name);
+        QVERIFY2(!icon.isNull(), qPrintable(name));
+        for (int size : {16, 24, 32, 48, 64}) {
+            QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+            QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
+        }
+    }
+    QVERIFY(programIcon(QStringLiteral("no-such-program")).isNull());
 }
 
 QTEST_MAIN(TestPractice)
