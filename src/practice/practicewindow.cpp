@@ -200,10 +200,18 @@ void PracticeWindow::layOut()
     // The statement is read, not typed into: the keyboard goes from the field to the buttons.
     m_statementView->setFocusPolicy(Qt::ClickFocus);
 
+    // The strip keeps the usual 13-pixel face whatever the exam's window uses.
     const int stripTop = height + 5;
-    m_newDataButton->setGeometry(5, stripTop, 130, 28);
-    m_solutionButton->setGeometry(145, stripTop, 150, 28);
-    m_verdict->setGeometry(305, stripTop, width - 310, 28);
+    const QFont stripFont = qtPixelFont(kFace, 13, false);
+    int left = 5;
+    for (QPushButton* button : {m_newDataButton, m_solutionButton}) {
+        button->setFont(stripFont);
+        const int buttonWidth = std::max(130, button->sizeHint().width());
+        button->setGeometry(left, stripTop, buttonWidth, 28);
+        left += buttonWidth + 10;
+    }
+    m_verdict->setFont(stripFont);
+    m_verdict->setGeometry(left, stripTop, width - left - 5, 28);
     m_verdict->setTextFormat(Qt::PlainText);
 
     setTabOrder(m_answerField, m_okButton);
