@@ -38,8 +38,9 @@ namespace {
 constexpr std::array<std::array<int, 2>, 8> NodeAt{
     {{0, 0}, {0, 0}, {4, 0}, {8, 0}, {12, 0}, {4, 3}, {8, 6}, {12, 9}}};
 
-// Per asked bar (1, 3, 4, 5, 7): its ends, the moment point (where the other two cut bars
-// meet), the cut bars and the highest node of the bottom chord left of the section.
+// Per asked bar (1, 3, 4, 5, 7): its ends (its tension pulls the first towards the second), the
+// moment point (where the other two cut bars meet), the cut bars and the last node of the
+// bottom chord left of the section.
 struct SectionLayout
 {
     int bar;
@@ -47,14 +48,13 @@ struct SectionLayout
     int momentNode;
     const char* cut;
     int lastBottomNode;
-    bool node6Left;
 };
 constexpr std::array<SectionLayout, 5> Sections{{
-    {1, 2, 3, 6, "2–3, 2–6, 5–6", 2, false},
-    {3, 5, 6, 2, "2–3, 2–6, 5–6", 2, false},
-    {4, 6, 3, 1, "2–3, 3–6, 6–7", 2, true},
-    {5, 3, 4, 7, "3–4, 3–7, 6–7", 3, true},
-    {7, 6, 7, 3, "3–4, 3–7, 6–7", 3, true},
+    {1, 2, 3, 6, "2–3, 2–6, 5–6", 2},
+    {3, 5, 6, 2, "2–3, 2–6, 5–6", 2},
+    {4, 6, 3, 1, "2–3, 3–6, 6–7", 2},
+    {5, 3, 4, 7, "3–4, 3–7, 6–7", 3},
+    {7, 6, 7, 3, "3–4, 3–7, 6–7", 3},
 }};
 
 const SectionLayout& sectionOf(int bar)
