@@ -325,6 +325,8 @@ PracticeMenu::PracticeMenu(RandomSource& random, QWidget* parent)
 {
     setObjectName(QStringLiteral("practiceMenu"));
     setWindowTitle(QStringLiteral("Тренировка по механике"));
+    // Wide enough for the caption in the title bar.
+    setMinimumWidth(420);
     auto* layout = new QVBoxLayout(this);
     auto* heading = new QLabel(
         QStringLiteral("Выберите задачу. Данные каждый раз новые; ответ проверяется сразу, "
