@@ -195,7 +195,7 @@ void TestPractice::drawsEveryColumnInRange()
 // Both programs' icons are compiled in, in every size a title bar or task switcher asks for.
 void TestPractice::programIcons()
 {
-    for (const QString name :
+    for (const QString& name :
          {QStringLiteral("mechanics-test"), QStringLiteral("mechanics-practice")}) {
         const QIcon icon = programIcon(name);
         QVERIFY2(!icon.isNull(), qPrintable(name));
