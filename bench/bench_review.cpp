@@ -69,8 +69,8 @@ int main(int argc, char* argv[])
 
     timer.restart();
     QList<review::RunReview> runs;
-    for (const QString& folder : review::runFolders(root))
-        runs.append(review::reviewRun(folder));
+    for (const review::RunFolder& folder : review::runFolders(root))
+        runs.append(review::reviewFolder(folder));
     const QByteArray csv = review::csvReport(runs);
     std::printf("reviewed %lld runs to %lld bytes of CSV in %.2f s\n", qlonglong(runs.size()),
                 qlonglong(csv.size()), timer.elapsed() / 1000.0);

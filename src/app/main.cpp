@@ -2,12 +2,14 @@
 #include "app/homefolder.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "platform/endguard.h"
 #include "platform/programicon.h"
 #include "platform/programinfo.h"
 #include "platform/regularfile.h"
 #include "platform/runlock.h"
 #include "platform/services.h"
 #include "problems/variant.h"
+#include "state/countdown.h"
 
 #include <QApplication>
 
@@ -34,8 +36,9 @@ QString helpText()
         "  --version    показать версию и выйти\n"
         "Принимаются и параметры Qt, например -platform offscreen или -style Fusion.\n"
         "\n"
-        "Код выхода: 0 - тест закончен закрытием окна; 1 - тест не начат (неверный параметр\n"
-        "или в этой папке уже идёт тест).\n");
+        "Код выхода: 0 - тест закончен закрытием окна; 1 - тест не начат (неверный параметр,\n"
+        "в этой папке уже идёт тест или в ней нельзя вести протокол); 3 - пропал экран\n"
+        "(записанное сохранено, тест остался прерванным).\n");
 }
 
 } // namespace
@@ -78,11 +81,20 @@ int main(int argc, char* argv[])
     if (home && !enterExamFolder(homeExamFolder()))
         return 1;
 
-    RunLock lock;
+    RunLock lock(lockTakeoverSeconds(kDefaultTestMinutes));
     SeededRandom random(clockSeed());
     const std::unique_ptr<ExamProgram> program = startExam(lock, random);
     if (!program)
         return 1;
+    // A logout, a shutdown or a lost display ends the run as a kill would, but only once what
+    // it has written is on the disk.
+    EndGuard guard([&] {
+        program->flushRun();
+        lock.release();
+    });
     program->start();
-    return app.exec();
+    guard.arm();
+    const int status = app.exec();
+    guard.disarm();
+    return status;
 }

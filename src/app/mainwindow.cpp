@@ -99,15 +99,10 @@ MainWindow::MainWindow(RunRecord& record, RandomSource& random, QWidget* parent)
     // variant number.
     m_record.resetScores();
     drawVariant(m_record, random);
-    // The earlier run's log is kept under a numbered name before the new one replaces it.
-    // Whatever fails is told in one box; the run goes on, without a log if it cannot be made,
-    // and the answers still count.
+    // The earlier run's log has been kept under a numbered name (startExam). Whatever fails
+    // is told in one box; the run goes on, without a log if it cannot be made, and the answers
+    // still count.
     QStringList trouble;
-    QString keepError;
-    if (!keepEarlierLogs(&keepError))
-        trouble << QStringLiteral("Протокол прошлого запуска (\"%1\") не удалось сохранить "
-                                  "под именем \"%2\": %3.")
-                       .arg(testLogName(), earlierLogName(1), keepError);
     openTestLog(m_record, Services::current().timeOfDay());
     if (!m_record.log.isOpen())
         trouble << fileErrorMessage(testLogName(), m_record.log.errorString());
@@ -256,6 +251,10 @@ void MainWindow::showProblemWindow(int n)
             window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
         }
     }
+    // A minimized window comes back at its place: without a task bar the student would have
+    // no other way to it.
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();
@@ -340,8 +339,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // The closing lines, with any answer lines still kept, go to the file; while they cannot,
     // the student may free space and try again, or end with the log incomplete.
     bool written = closeTestLog(m_record, Services::current().timeOfDay());
+    // Only "Нет" gives the lines up: a question closed by its window is asked again.
     while (!written) {
-        if (Services::current().askYesNo(this, closeLogRetryQuestion(m_record.log)) != Reply::Yes) {
+        const Reply reply = Services::current().askYesNo(this, closeLogRetryQuestion(m_record.log));
+        if (reply == Reply::Closed)
+            continue;
+        if (reply == Reply::No) {
             const int lost = m_record.log.pendingLines();
             abandonTestLog(m_record);
             Services::current().error(this, incompleteLogMessage(lost));

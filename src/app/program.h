@@ -27,6 +27,9 @@ public:
     RunRecord& record() { return m_record; }
     // Shows the main window centred on the screen; the run starts with its first tick.
     void start() { m_mainWindow.showCentred(); }
+    // Puts what the run has written onto the disk, as far as the disk takes it, and leaves
+    // the log open: for an end from outside, which leaves the run as a killed one.
+    void flushRun() { m_record.log.sync(); }
 
 private:
     ProblemWindow* makeWindow(int p);

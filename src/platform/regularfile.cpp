@@ -206,6 +206,16 @@ bool RegularFile::rewrite(const QByteArray& bytes)
     return true;
 }
 
+bool RegularFile::sync()
+{
+    if (m_fd < 0)
+        return fail(EBADF);
+    // The data and the size; the file's times may wait.
+    if (::fdatasync(m_fd) != 0 && errno != EINVAL)
+        return fail(errno);
+    return true;
+}
+
 void RegularFile::close()
 {
     if (m_fd >= 0)

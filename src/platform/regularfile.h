@@ -40,6 +40,8 @@ public:
     // is taken back), so the file never ends in a piece of a line.
     virtual bool append(const QByteArray& bytes) = 0;
     virtual void close() = 0;
+    // Puts what was written onto the disk, so that a power cut keeps it.
+    virtual bool sync() { return true; }
     virtual bool isOpen() const = 0;
     // The reason of the last failure, from fileErrorReason.
     virtual QString errorString() const = 0;
@@ -63,6 +65,7 @@ public:
     // Writes the bytes from the start of the file and cuts the file to their length.
     bool rewrite(const QByteArray& bytes);
     void close() override;
+    bool sync() override;
     bool isOpen() const override { return m_fd >= 0; }
     QString errorString() const override { return fileErrorReason(m_error); }
     int error() const { return m_error; }

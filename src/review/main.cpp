@@ -2,9 +2,11 @@
 // mechanics-review: reads the folders that runs of the exam left behind (log.txt, the earlier
 // logs, text1.rtf ... text5.rtf) and reports each run's points and anything odd about it, on the
 // terminal, as CSV and as a PDF for the teacher.
+#include "platform/inputfiles.h"
+#include "platform/outputfiles.h"
 #include "platform/programinfo.h"
+#include "platform/regularfile.h"
 #include "platform/runfiles.h"
-#include "platform/wholefile.h"
 #include "review/report.h"
 #include "review/review.h"
 
@@ -38,23 +40,16 @@ const char16_t* const kHelp =
     u"Код выхода: 0 - все тесты прочитаны (отметки не ошибки); 1 - неверные параметры или\n"
     u"журнал не прочитать; 2 - вывод не удалось записать целиком.\n";
 
-int usageError(const QString& message)
+void printError(const QString& message)
 {
-    std::fprintf(stderr, "mechanics-review: %s\nTry 'mechanics-review --help'.\n",
-                 qPrintable(message));
-    return 1;
+    const QByteArray bytes = (QStringLiteral("mechanics-review: ") + message + u'\n').toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 
-// The CSV and the PDF are written whole (WholeFile): one the disk could not take leaves the
-// file that was there.
-bool writeOutput(const QString& path, const std::function<bool(QIODevice&)>& write)
+int usageError(const QString& message)
 {
-    QString reason;
-    if (writeWhole(path, write, &reason))
-        return true;
-    std::fprintf(stderr, "mechanics-review: cannot write %s: %s\n", qPrintable(path),
-                 qPrintable(reason));
-    return false;
+    printError(message + QStringLiteral("\nСправка: mechanics-review --help"));
+    return 1;
 }
 
 } // namespace
@@ -72,23 +67,53 @@ int main(int argc, char* argv[])
     const QCommandLineOption csvOption(QStringLiteral("csv"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption pdfOption(QStringLiteral("pdf"), QString(), QStringLiteral("FILE"));
     parser.addOptions({csvOption, pdfOption});
-    if (!parser.parse(arguments))
-        return usageError(parser.errorText());
+    if (!parser.parse(arguments)) {
+        return usageError(
+            parser.unknownOptionNames().isEmpty()
+                ? QStringLiteral("у параметра нет значения: %1").arg(parser.errorText())
+                : QStringLiteral("неизвестный параметр: %1")
+                      .arg(shownName(parser.unknownOptionNames().constFirst())));
+    }
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty())
-        return usageError(QStringLiteral("no PATH given"));
-    const QString csvPath = parser.value(csvOption);
+        return usageError(QStringLiteral("не указана папка с работами (ПУТЬ)"));
+    struct Output
+    {
+        QString option; // "csv", "pdf"
+        QString path;
+    };
+    QList<Output> outputs;
+    for (const QCommandLineOption* option : {&csvOption, &pdfOption}) {
+        if (!parser.isSet(*option))
+            continue;
+        const QString path = parser.value(*option);
+        const QString name = QStringLiteral("--") + option->names().constFirst();
+        if (path.isEmpty())
+            return usageError(QStringLiteral("после %1 нужно имя файла").arg(name));
+        for (const Output& other : outputs) {
+            if (sameOutput(other.path, path))
+                return usageError(QStringLiteral("%1 и --%2 указывают на один файл %3")
+                                      .arg(name, other.option, shownName(path)));
+        }
+        outputs.append(Output{option->names().constFirst(), path});
+    }
     const QString pdfPath = parser.value(pdfOption);
-    if (parser.isSet(csvOption) && csvPath.isEmpty())
-        return usageError(QStringLiteral("--csv needs a file name"));
-    if (parser.isSet(pdfOption) && pdfPath.isEmpty())
-        return usageError(QStringLiteral("--pdf needs a file name"));
 
     // Qt's own notes (a missing runtime folder and the like) are not the review's to show.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
-            std::fprintf(stderr, "mechanics-review: %s\n", qPrintable(text));
+            printError(text);
     });
+
+    // Every output is looked at before anything is read: a folder or link given as the file
+    // is told at once.
+    for (const Output& output : std::as_const(outputs)) {
+        const QString refusal = outputRefusal(output.path);
+        if (!refusal.isEmpty()) {
+            printError(QStringLiteral("не записать %1: %2").arg(shownName(output.path), refusal));
+            return 2;
+        }
+    }
 
     // The PDF's fonts need the GUI side of Qt; the review shows no window, so it runs on the
     // offscreen platform unless told otherwise.
@@ -101,44 +126,68 @@ int main(int argc, char* argv[])
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
 
-    QStringList folders;
+    QList<RunFolder> folders;
     for (const QString& path : paths) {
         if (!QFileInfo(path).isDir())
-            return usageError(QStringLiteral("%1 is not a folder").arg(path));
-        const QStringList runs = runFolders(path);
+            return usageError(QStringLiteral("%1 — не папка").arg(shownName(path)));
+        const QList<RunFolder> runs = runFolders(path);
         if (runs.isEmpty())
-            return usageError(
-                QStringLiteral("%1 holds no %2, nor do its subfolders").arg(path, testLogName()));
+            return usageError(QStringLiteral("в %1 и её подпапках нет файла %2")
+                                  .arg(shownName(path), testLogName()));
         folders += runs;
     }
 
     QList<RunReview> reviews;
     reviews.reserve(folders.size());
+    QList<FileIdentity> reads;
     bool allRead = true;
-    for (const QString& folder : folders) {
-        reviews.append(reviewRun(folder));
-        if (!reviews.last().read) {
+    for (const RunFolder& folder : folders) {
+        reviews.append(reviewFolder(folder));
+        const RunReview& run = reviews.last();
+        reads += run.readFiles;
+        if (!run.read) {
             allRead = false;
-            std::fprintf(stderr, "mechanics-review: cannot read %s/%s\n", qPrintable(folder),
-                         qPrintable(testLogName()));
+            printError(QStringLiteral("не прочитать %1: %2")
+                           .arg(folder.shown, flagText(run.flags.constFirst())));
         }
-        std::fprintf(stdout, "%s\n", summaryLine(reviews.last()).toLocal8Bit().constData());
+        // A line per run as soon as it is known: a teacher who stops a long review keeps what
+        // was printed.
+        const QByteArray line = (summaryLine(run) + u'\n').toLocal8Bit();
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+        std::fflush(stdout);
     }
 
+    // All outputs or none: each is written under a temporary name and named only when every
+    // one is complete. None is written over a file the review read.
+    OutputSet set;
     bool written = true;
-    if (!csvPath.isEmpty()) {
-        const QByteArray csv = csvReport(reviews);
-        written =
-            writeOutput(csvPath, [&csv](QIODevice& out) { return out.write(csv) == csv.size(); }) &&
-            written;
+    QString reason;
+    for (const Output& output : std::as_const(outputs)) {
+        OutputFile& file = set.add(output.path);
+        if (!file.begin(reads)) {
+            reason = QStringLiteral("%1: %2").arg(output.path, file.errorString());
+            written = false;
+            break;
+        }
+        if (output.option == QLatin1String("csv")) {
+            const QByteArray csv = csvReport(reviews);
+            written = file.write(csv) == csv.size();
+        } else {
+            written = writePdfReport(reviews, file);
+        }
+        if (!written) {
+            reason = QStringLiteral("%1: %2").arg(output.path, file.errorString());
+            break;
+        }
     }
-    if (!pdfPath.isEmpty()) {
-        written =
-            writeOutput(pdfPath,
-                        [&reviews](QIODevice& out) { return writePdfReport(reviews, out); }) &&
-            written;
-    }
-    if (!written)
+    if (written)
+        written = set.commitAll(&reason);
+    else
+        set.discardAll();
+    if (!written) {
+        printError(
+            QStringLiteral("не записать %1; ни один файл не изменён").arg(shownName(reason)));
         return 2;
+    }
     return allRead ? 0 : 1;
 }

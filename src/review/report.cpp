@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report.h"
 
+#include "platform/inputfiles.h"
 #include "platform/textfile.h"
 #include "problems/evaluation.h"
 #include "problems/registry.h"
@@ -88,9 +89,11 @@ QString setsOfParameters(qsizetype n)
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf16(word));
 }
 
+// The folder as the terminal and the pages show it: control characters and bytes that are not
+// UTF-8 escaped, so no name splits a line.
 QString runName(const RunReview& run)
 {
-    return QDir::toNativeSeparators(run.folder);
+    return run.shownFolder.isEmpty() ? shownName(run.folder) : run.shownFolder;
 }
 
 QString totalText(const std::optional<qint32>& total)
@@ -469,7 +472,7 @@ QByteArray csvReport(const QList<RunReview>& runs)
     rows << head.join(u',');
     for (const RunReview& run : runs) {
         QStringList cells;
-        cells << csvField(run.folder)
+        cells << csvField(run.folder.isEmpty() ? runName(run) : run.folder)
               << (run.log.variant ? QString::number(*run.log.variant) : QString())
               << csvField(run.log.start) << csvField(run.log.closed ? run.log.end : QString());
         for (int k = 1; k <= 5; ++k) {

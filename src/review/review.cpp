@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "review.h"
 
+#include "platform/inputfiles.h"
+#include "platform/regularfile.h"
 #include "platform/runfiles.h"
 #include "platform/runlock.h"
 #include "platform/strtoint.h"
@@ -11,6 +13,7 @@
 #include "state/runrecord.h"
 #include "state/scoring.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -67,12 +70,17 @@ int problemOfSolution(int slot, const QString& solution)
     return 0;
 }
 
-std::optional<QByteArray> readStart(const QString& path, qsizetype limit)
+// The start of a regular file (never a pipe or device, which could keep the review waiting),
+// its identity noted in reads.
+std::optional<QByteArray> readStart(const QString& path, qsizetype limit,
+                                    QList<FileIdentity>& reads, QString* reason = nullptr)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    FileIdentity identity;
+    if (!readRegularStart(path, limit, &bytes, &identity, reason))
         return std::nullopt;
-    return file.read(limit);
+    reads.append(identity);
+    return bytes;
 }
 
 // The time of day a log writes ("9:05:07", "09:05:07 PM") in seconds since midnight.
@@ -305,6 +313,9 @@ RunReview reviewRunData(const QString& folder, QByteArrayView logBytes,
 RunReview reviewRun(const QString& folder)
 {
     const QDir dir(folder);
+    QList<FileIdentity> reads;
+    if (const std::optional<FileIdentity> lock = fileIdentity(dir.filePath(runLockName())))
+        reads.append(*lock);
     // A run still going is not read at all: its answers, and the correct ones the statements
     // give away, would be shown to whoever asks while the student can still change them.
     if (RunLock::heldByLiveRun(dir.filePath(runLockName()))) {
@@ -314,18 +325,24 @@ RunReview reviewRun(const QString& folder)
         for (int k = 1; k <= 5; ++k)
             run.slots[k].slot = k;
         run.flags.append(Flag{FlagCode::Running, {}});
+        run.shownFolder = shownName(folder);
+        run.readFiles = reads;
         return run;
     }
+    QString logReason;
     const std::optional<QByteArray> logBytes =
-        readStart(dir.filePath(testLogName()), kMaxLogBytes + 1);
+        readStart(dir.filePath(testLogName()), kMaxLogBytes + 1, reads, &logReason);
     std::array<std::optional<QByteArray>, 6> statements;
     for (int k = 1; k <= 5; ++k) {
-        statements[k] = readStart(dir.filePath(statementFileName(k)), kMaxStatementBytes + 1);
+        statements[k] =
+            readStart(dir.filePath(statementFileName(k)), kMaxStatementBytes + 1, reads);
     }
     RunReview run = reviewRunData(folder, logBytes.value_or(QByteArray()), statements);
+    run.shownFolder = shownName(folder);
     if (!logBytes) {
         run.read = false;
-        run.flags.prepend(Flag{FlagCode::Unreadable, {}});
+        run.flags.prepend(
+            Flag{FlagCode::Unreadable, testLogName() + QStringLiteral(": ") + logReason});
     }
 
     // Earlier starts, newest first: log.1.txt, log.2.txt, ...
@@ -336,7 +353,8 @@ RunReview reviewRun(const QString& folder)
     }
     std::sort(names.begin(), names.end());
     for (const auto& [n, name] : names) {
-        const std::optional<QByteArray> bytes = readStart(dir.filePath(name), kMaxLogBytes + 1);
+        const std::optional<QByteArray> bytes =
+            readStart(dir.filePath(name), kMaxLogBytes + 1, reads);
         run.earlier.append(EarlierLog{name, parseRunLog(bytes.value_or(QByteArray()))});
     }
     if (!run.earlier.isEmpty()) {
@@ -347,24 +365,67 @@ RunReview reviewRun(const QString& folder)
                              ? names.first().second
                              : names.first().second + QStringLiteral(" … ") + names.last().second));
     }
+    run.readFiles = reads;
     return run;
 }
 
-QStringList runFolders(const QString& path)
+QList<RunFolder> runFolders(const QString& path)
 {
     const QDir dir(path);
     if (!dir.exists())
         return {};
-    if (dir.exists(testLogName()))
-        return {dir.path()};
-    QStringList runs;
-    const QStringList subs =
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::LocaleAware);
-    for (const QString& sub : subs) {
-        if (QFile::exists(dir.filePath(sub + u'/' + testLogName())))
-            runs.append(dir.filePath(sub));
+    const auto found = [](const QString& folder, const QString& shown) {
+        return RunFolder{folder, shown, RunFolder::Trouble::None, {}};
+    };
+    if (entryKind(dir.filePath(testLogName())) != EntryKind::Missing)
+        return {found(dir.path(), shownName(dir.path()))};
+    QList<FolderEntry> entries;
+    QString reason;
+    if (!listFolder(path, &entries, &reason))
+        return {
+            RunFolder{dir.path(), shownName(dir.path()), RunFolder::Trouble::Unreadable, reason}};
+    QList<RunFolder> runs;
+    for (const FolderEntry& e : std::as_const(entries)) {
+        if (!e.folder)
+            continue;
+        if (!isValidName(e.name)) {
+            const QString shown = shownName(dir.path()) + u'/' + shownName(e.name);
+            runs.append(RunFolder{QString(), shown, RunFolder::Trouble::BadName,
+                                  QStringLiteral("имя папки не в UTF-8")});
+            continue;
+        }
+        const QString sub = dir.filePath(QString::fromUtf8(e.name));
+        QList<FolderEntry> inside;
+        if (!listFolder(sub, &inside, &reason)) {
+            runs.append(RunFolder{sub, shownName(sub), RunFolder::Trouble::Unreadable, reason});
+            continue;
+        }
+        if (entryKind(QDir(sub).filePath(testLogName())) != EntryKind::Missing)
+            runs.append(found(sub, shownName(sub)));
     }
+    QCollator order;
+    order.setNumericMode(true);
+    std::stable_sort(runs.begin(), runs.end(), [&order](const RunFolder& a, const RunFolder& b) {
+        return order.compare(a.shown, b.shown) < 0;
+    });
     return runs;
+}
+
+RunReview reviewFolder(const RunFolder& folder)
+{
+    if (folder.trouble == RunFolder::Trouble::None)
+        return reviewRun(folder.path);
+    RunReview run;
+    run.folder = folder.path;
+    run.shownFolder = folder.shown;
+    for (int k = 1; k <= 5; ++k)
+        run.slots[k].slot = k;
+    if (folder.trouble == RunFolder::Trouble::BadName)
+        run.flags.append(Flag{FlagCode::BadName, {}});
+    else
+        run.flags.append(
+            Flag{FlagCode::Unreadable, QStringLiteral("папка не читается: %1").arg(folder.reason)});
+    return run;
 }
 
 std::optional<double> correlation(const QList<std::pair<double, double>>& pairs)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/outputfiles.h"
 #include "review/identify.h"
 #include "review/runlog.h"
 
@@ -44,7 +45,8 @@ struct EarlierLog
 struct RunReview
 {
     QString folder;
-    bool read = false; // log.txt could be read
+    QString shownFolder; // the folder as the terminal shows it (control characters escaped)
+    bool read = false;   // log.txt could be read
     RunLog log;
     QList<EarlierLog> earlier;
     std::array<SlotReview, 6> slots{}; // 1..5
@@ -53,6 +55,8 @@ struct RunReview
     // The run's rows were found by drawing its variant again from the seeds its start time
     // allows (done only where the statements leave an answered slot's answer open).
     bool drawRecovered = false;
+    // Every file read for the run: no output may be written over one of them.
+    QList<FileIdentity> readFiles;
 };
 
 // The run in the folder: reads its log.txt, its earlier logs and its statement files.
@@ -61,9 +65,30 @@ RunReview reviewRun(const QString& folder);
 RunReview reviewRunData(const QString& folder, QByteArrayView logBytes,
                         const std::array<std::optional<QByteArray>, 6>& statements);
 
+// A folder found to be reviewed. One that cannot be read, or whose name is not UTF-8 (it cannot
+// be opened by name then), is still listed, with the reason, so no student drops out unseen.
+struct RunFolder
+{
+    QString path;
+    QString shown; // as the terminal shows it
+    enum class Trouble
+    {
+        None,
+        Unreadable, // the folder cannot be read
+        BadName,    // its name is not UTF-8
+    };
+    Trouble trouble = Trouble::None;
+    QString reason;
+};
+
 // The run folders a PATH names: the folder itself when it holds log.txt, otherwise its
-// subfolders that hold log.txt, in name order. Empty when there are none.
-QStringList runFolders(const QString& path);
+// subfolders that hold log.txt, and those that cannot be looked into, in name order. Empty
+// when there are none.
+QList<RunFolder> runFolders(const QString& path);
+
+// The run in a folder found by runFolders: one that could not be read is a run with its flag
+// and nothing else.
+RunReview reviewFolder(const RunFolder& folder);
 
 // Class statistics over runs.
 struct ProblemStats

@@ -74,6 +74,8 @@ QString flagCodeName(FlagCode code)
         return QStringLiteral("unreadable");
     case FlagCode::Running:
         return QStringLiteral("running");
+    case FlagCode::BadName:
+        return QStringLiteral("bad-name");
     }
     return {};
 }
@@ -118,6 +120,8 @@ QString flagMeaning(FlagCode code)
         return QStringLiteral("журнал не читается");
     case FlagCode::Running:
         return QStringLiteral("тест ещё идёт: работа не проверяется, пока программа не закрыта");
+    case FlagCode::BadName:
+        return QStringLiteral("имя папки не в UTF-8: папку не открыть по имени, переименуйте её");
     }
     return {};
 }
@@ -133,7 +137,7 @@ QString flagText(const Flag& flag)
 QList<QPair<QString, QString>> flagGlossary()
 {
     QList<QPair<QString, QString>> list;
-    for (int c = 0; c <= static_cast<int>(FlagCode::Running); ++c) {
+    for (int c = 0; c <= static_cast<int>(kLastFlagCode); ++c) {
         const auto code = static_cast<FlagCode>(c);
         list.append({flagCodeName(code), flagMeaning(code)});
     }

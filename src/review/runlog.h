@@ -32,7 +32,9 @@ enum class FlagCode
     UnknownAnswer,    // the slot's correct answer cannot be told
     Unreadable,       // log.txt cannot be read
     Running,          // the exam still runs in the folder: nothing of it is read
+    BadName,          // the folder's name is not UTF-8: it cannot be opened by name
 };
+inline constexpr FlagCode kLastFlagCode = FlagCode::BadName;
 
 struct Flag
 {

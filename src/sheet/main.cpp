@@ -5,9 +5,9 @@
 #include "sheet.h"
 #include "solutionpage.h"
 
+#include "platform/outputfiles.h"
 #include "platform/programinfo.h"
 #include "platform/textfile.h"
-#include "platform/wholefile.h"
 #include "problems/registry.h"
 #include "problems/variant.h"
 #include "state/runrecord.h"
@@ -65,6 +65,11 @@ int fail(const QString& message, int code = 2)
 // An output folder that exists (or is made) and takes files.
 bool prepareDir(const QString& path, QString& error)
 {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isDir()) {
+        error = QStringLiteral("%1 is not a folder").arg(path);
+        return false;
+    }
     if (!QDir().mkpath(path)) {
         error = QStringLiteral("cannot create folder %1").arg(path);
         return false;
@@ -79,24 +84,16 @@ bool prepareDir(const QString& path, QString& error)
     return true;
 }
 
-// Each file is written whole (WholeFile): a disk that fills up leaves the file that was there.
-bool saveWhole(const QString& path, const std::function<bool(QIODevice&)>& write, QString& error)
-{
-    QString reason;
-    if (writeWhole(path, write, &reason))
-        return true;
-    error = QStringLiteral("cannot write %1: %2").arg(path, reason);
-    return false;
-}
-
-// Files are written under temporary names and named only when complete: the key and the PDF
-// at the end of the run, each page and statement file when it is done.
+// Every output, the pages and statement files included, is written under a temporary name;
+// the names are given only when all of them are complete (OutputSet), so a failure anywhere
+// leaves every file that was there as it was.
 struct Outputs
 {
+    OutputSet set;
     QString pngDir;
     QString statementDir;
-    std::unique_ptr<WholeFile> key;
-    std::unique_ptr<WholeFile> pdfFile;
+    OutputFile* key = nullptr;
+    OutputFile* pdfFile = nullptr;
     std::unique_ptr<QPdfWriter> pdf;
     std::unique_ptr<QPainter> pdfPainter;
     // A page of the worked solution after each problem's page (PNG and PDF).
@@ -107,6 +104,17 @@ struct Outputs
     // Key lines not yet written, when only the key is asked for.
     QByteArray keyBlock;
 };
+
+// One file of a folder output, finished at once (its temporary file waits for the others).
+bool savePage(Outputs& out, const QString& path, const std::function<bool(QIODevice&)>& write,
+              QString& error)
+{
+    OutputFile& file = out.set.add(path);
+    if (file.begin() && write(file) && file.finish())
+        return true;
+    error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    return false;
+}
 
 bool writeKeyLine(Outputs& out, const QByteArray& line, QString& error)
 {
@@ -128,7 +136,8 @@ bool writeSolutionPages(Outputs& out, const Rendering& r, QString& error)
             QPainter painter(&page);
             paintSolutionPage(painter, r.problem, r.params, solution);
         }
-        if (!saveWhole(
+        if (!savePage(
+                out,
                 QDir(out.pngDir)
                     .filePath(baseName(r.problem, r.params) + QStringLiteral("_solution.png")),
                 [&page](QIODevice& file) { return page.save(&file, "PNG"); }, error))
@@ -161,8 +170,8 @@ bool writeRendering(Outputs& out, const Rendering& r, QString& error)
     }
     const QString name = baseName(r.problem, r.params);
     if (!out.statementDir.isEmpty() &&
-        !saveWhole(
-            QDir(out.statementDir).filePath(name + QStringLiteral(".rtf")),
+        !savePage(
+            out, QDir(out.statementDir).filePath(name + QStringLiteral(".rtf")),
             [bytes = encodeLines(r.statement)](QIODevice& file) {
                 return file.write(bytes) == bytes.size();
             },
@@ -174,13 +183,11 @@ bool writeRendering(Outputs& out, const Rendering& r, QString& error)
             QPainter painter(&page);
             paintPage(painter, r);
         }
-        if (!saveWhole(
-                QDir(out.pngDir).filePath(name + QStringLiteral(".png")),
+        if (!savePage(
+                out, QDir(out.pngDir).filePath(name + QStringLiteral(".png")),
                 [&page](QIODevice& file) { return page.save(&file, "PNG"); }, error))
             return false;
     }
-    if (out.solutions && !writeSolutionPages(out, r, error))
-        return false;
     if (out.pdf) {
         if (out.pages > 0)
             out.pdf->newPage();
@@ -191,6 +198,9 @@ bool writeRendering(Outputs& out, const Rendering& r, QString& error)
         paintPage(painter, r);
         painter.restore();
     }
+    // After the problem's page, in the PDF as among the PNG pages.
+    if (out.solutions && !writeSolutionPages(out, r, error))
+        return false;
     ++out.pages;
     return true;
 }
@@ -258,6 +268,16 @@ int main(int argc, char* argv[])
     int sample = 0;
     quint32 seed = std::random_device{}();
     if (parser.isSet(variantOpt)) {
+        // A variant chooses its own problems and rows: anything that chooses them too is a
+        // mistake, not something to leave out quietly.
+        for (const QCommandLineOption* other :
+             {&problemOpt, &paramsOpt, &allOpt, &sampleOpt, &seedOpt}) {
+            if (parser.isSet(*other))
+                return fail(QStringLiteral("--variant chooses the problems and rows itself; it "
+                                           "cannot go with --%1")
+                                .arg(other->names().constFirst()),
+                            1);
+        }
         bool ok = false;
         seed = parser.value(variantOpt).toUInt(&ok);
         if (!ok)
@@ -337,19 +357,27 @@ int main(int argc, char* argv[])
         if (!prepareDir(out.statementDir, error))
             return fail(error);
     }
+    const auto openOutput = [&](const QCommandLineOption& option) -> OutputFile* {
+        const QString path = parser.value(option);
+        OutputFile& file = out.set.add(path);
+        if (file.begin())
+            return &file;
+        error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return nullptr;
+    };
+    if (parser.isSet(keyOpt) && parser.isSet(pdfOpt) &&
+        sameOutput(parser.value(keyOpt), parser.value(pdfOpt)))
+        return fail(QStringLiteral("--key and --pdf name one file"), 1);
     if (parser.isSet(keyOpt)) {
-        out.key = std::make_unique<WholeFile>(parser.value(keyOpt));
-        if (!out.key->begin())
-            return fail(QStringLiteral("cannot write %1: %2")
-                            .arg(parser.value(keyOpt), out.key->errorString()));
+        out.key = openOutput(keyOpt);
+        if (!out.key)
+            return fail(error);
     }
     if (parser.isSet(pdfOpt)) {
-        const QString path = parser.value(pdfOpt);
-        out.pdfFile = std::make_unique<WholeFile>(path);
-        if (!out.pdfFile->begin())
-            return fail(
-                QStringLiteral("cannot write %1: %2").arg(path, out.pdfFile->errorString()));
-        out.pdf = std::make_unique<QPdfWriter>(out.pdfFile.get());
+        out.pdfFile = openOutput(pdfOpt);
+        if (!out.pdfFile)
+            return fail(error);
+        out.pdf = std::make_unique<QPdfWriter>(out.pdfFile);
         out.pdf->setPageSize(QPageSize(QPageSize::A4));
         out.pdf->setPageOrientation(QPageLayout::Landscape);
         out.pdf->setPageMargins(QMarginsF(8, 8, 8, 8), QPageLayout::Millimeter);
@@ -421,16 +449,14 @@ int main(int argc, char* argv[])
     }
     if (ok && out.key && !out.keyBlock.isEmpty())
         ok = writeKeyLine(out, out.keyBlock, error);
-    if (!ok)
-        return fail(error);
-    // Named only now, each whole: a key or PDF the disk could not take leaves the file that
-    // was there before.
-    if (out.key && !out.key->commit())
-        return fail(QStringLiteral("cannot write %1: %2")
-                        .arg(parser.value(keyOpt), out.key->errorString()));
-    if (out.pdfFile && !out.pdfFile->commit())
-        return fail(QStringLiteral("cannot write %1: %2")
-                        .arg(parser.value(pdfOpt), out.pdfFile->errorString()));
+    if (!ok) {
+        out.set.discardAll();
+        return fail(error + QStringLiteral("; no file was changed"));
+    }
+    // Named only now, all together: a key, PDF or page the disk could not take leaves every
+    // file that was there before.
+    if (!out.set.commitAll(&error))
+        return fail(QStringLiteral("cannot write %1; no file was changed").arg(error));
     std::fprintf(stderr, "mechanics-sheet: %d problem(s) rendered\n", out.pages);
     return 0;
 }

@@ -6,8 +6,10 @@
 
 namespace mech {
 
+// The minutes a run is allowed unless the exam is started with others.
+inline constexpr int kDefaultTestMinutes = 40;
 // The whole run lasts this many ticks of one second.
-inline constexpr qint32 kTestDurationTicks = 2400;
+inline constexpr qint32 kTestDurationTicks = kDefaultTestMinutes * 60;
 
 // The main window's caption for M whole minutes left, with the Russian plural of "минута".
 QString countdownCaption(qint32 m);

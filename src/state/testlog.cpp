@@ -4,23 +4,49 @@
 #include "platform/regularfile.h"
 #include "state/runrecord.h"
 
+#include <QList>
+
+#include <utility>
+
 namespace mech {
 
 bool keepEarlierLogs(QString* error)
 {
     if (entryKind(testLogName()) != EntryKind::Regular)
         return true;
-    // Only the run of names up to the first free one moves: log.1 .. log.(free - 1) shift by
-    // one, the newest first taking the free name. With every name taken the oldest is
-    // replaced by the one before it.
-    int free = 1;
-    while (free < kEarlierLogsKept && entryKind(earlierLogName(free)) != EntryKind::Missing)
-        ++free;
-    for (int n = free - 1; n >= 1; --n) {
-        if (!renameEntry(earlierLogName(n), earlierLogName(n + 1), error))
-            return false;
+    // The names a log can move to: log.1 .. log.20, stepping over any that holds a folder, a
+    // pipe or anything else that is not a log (a rename onto it would fail, or move it along).
+    QList<int> names;
+    for (int n = 1; n <= kEarlierLogsKept; ++n) {
+        const EntryKind kind = entryKind(earlierLogName(n));
+        if (kind == EntryKind::Regular || kind == EntryKind::Missing)
+            names << n;
     }
-    return renameEntry(testLogName(), earlierLogName(1), error);
+    if (names.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("все имена от \"%1\" до \"%2\" заняты не файлами")
+                         .arg(earlierLogName(1), earlierLogName(kEarlierLogsKept));
+        return false;
+    }
+    // Only the run of names up to the first free one moves, the newest first taking the free
+    // name; with every name taken the oldest is replaced by the one before it.
+    qsizetype free = 0;
+    while (free + 1 < names.size() && entryKind(earlierLogName(names[free])) != EntryKind::Missing)
+        ++free;
+    QList<std::pair<QString, QString>> moves;
+    for (qsizetype i = free; i >= 1; --i)
+        moves.append({earlierLogName(names[i - 1]), earlierLogName(names[i])});
+    moves.append({testLogName(), earlierLogName(names[0])});
+    // All or nothing: when a rename fails, those done are taken back, so log.txt stays where
+    // it is with every earlier log beside it.
+    for (qsizetype done = 0; done < moves.size(); ++done) {
+        if (renameEntry(moves[done].first, moves[done].second, error))
+            continue;
+        for (qsizetype back = done - 1; back >= 0; --back)
+            renameEntry(moves[back].second, moves[back].first);
+        return false;
+    }
+    return true;
 }
 
 bool openTestLog(RunRecord& record, const QString& time)

@@ -14,10 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace mech;
 
@@ -94,6 +96,165 @@ private Q_SLOTS:
         stale.close();
         RunLock lock;
         QCOMPARE(lock.acquire(), RunLock::State::Held);
+    }
+
+    // A name in the row of earlier logs held by something that is not a log (a folder, a
+    // pipe) is stepped over: the last run's log is kept byte for byte under log.1.txt and
+    // every earlier one moves, none lost, start after start.
+    void rotationStepsOverNonFiles_data()
+    {
+        QTest::addColumn<int>("blocked");
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("folder at log.20.txt") << 20 << false;
+        QTest::newRow("folder at log.3.txt") << 3 << false;
+        QTest::newRow("pipe at log.1.txt") << 1 << true;
+    }
+    void rotationStepsOverNonFiles()
+    {
+        QFETCH(int, blocked);
+        QFETCH(bool, pipe);
+        for (int n = 1; n < kEarlierLogsKept; ++n) {
+            if (n != blocked)
+                QVERIFY(writeTextFile(earlierLogName(n), {QString("run -%1").arg(n)}));
+        }
+        const QByteArray blockedName = QFile::encodeName(earlierLogName(blocked));
+        QVERIFY(pipe ? ::mkfifo(blockedName.constData(), 0600) == 0 : QDir().mkdir(blockedName));
+        for (int start = 1; start <= 3; ++start) {
+            QVERIFY(writeTextFile(testLogName(), {QString("run %1").arg(start)}));
+            RunLock lock;
+            SeededRandom random(1);
+            QVERIFY(startExam(lock, random));
+            QCOMPARE(m_services->errors, QStringList());
+            const int first = blocked == 1 ? 2 : 1;
+            QCOMPARE(readFile(earlierLogName(first)), "run " + QByteArray::number(start) + "\r\n");
+        }
+        QCOMPARE(entryKind(earlierLogName(blocked)), pipe ? EntryKind::Other : EntryKind::Folder);
+        // Three runs and the oldest earlier logs pushed out of the row: each kept once.
+        QSet<QByteArray> kept;
+        for (int n = 1; n <= kEarlierLogsKept; ++n) {
+            if (n != blocked)
+                kept.insert(readFile(earlierLogName(n)));
+        }
+        QCOMPARE(kept.size(), kEarlierLogsKept - 1);
+        QVERIFY(kept.contains("run 1\r\n") && kept.contains("run 2\r\n"));
+    }
+
+    // A log that cannot be moved (a sticky folder, the earlier log owned by another account)
+    // stops the start with the true reason, and log.txt keeps every byte.
+    void logThatCannotMoveStopsTheStart()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs to switch to another account: run as root");
+        QVERIFY(writeTextFile(testLogName(), {"last run"}));
+        QVERIFY(QFile::setPermissions(testLogName(), QFile::Permissions(0x6666)));
+        QCOMPARE(::chmod(".", 01777), 0);
+        QVERIFY(::setegid(65534) == 0 && ::seteuid(65534) == 0);
+        std::unique_ptr<ExamProgram> program;
+        QStringList errors;
+        {
+            RunLock lock;
+            SeededRandom random(1);
+            program = startExam(lock, random);
+            errors = m_services->errors;
+        }
+        QVERIFY(::seteuid(0) == 0 && ::setegid(0) == 0);
+        QCOMPARE(::chmod(".", 0700), 0);
+        QVERIFY(!program);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains("нет прав доступа") && errors[0].contains("log.txt"),
+                 qPrintable(errors[0]));
+        QCOMPARE(readFile(testLogName()), QByteArray("last run\r\n"));
+        QVERIFY(!QFile::exists(earlierLogName(1)));
+    }
+
+    // No run without its lock: a folder in its place, or a folder the account may not write
+    // into, stops the start with the reason, and nothing in the folder changes.
+    void noRunWithoutLock_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder at the lock's name") << false << "на месте файла находится папка";
+        QTest::newRow("read-only folder") << true << "нет прав доступа";
+    }
+    void noRunWithoutLock()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, reason);
+        if (readOnly && ::geteuid() != 0)
+            QSKIP("needs to switch to another account: run as root");
+        QVERIFY(writeTextFile(testLogName(), {"last run"}));
+        QVERIFY(QFile::setPermissions(testLogName(), QFile::Permissions(0x6666)));
+        if (!readOnly)
+            QVERIFY(QDir().mkdir(runLockName()));
+        else
+            QCOMPARE(::chmod(".", 0755), 0);
+        std::unique_ptr<ExamProgram> program;
+        QStringList errors;
+        if (readOnly)
+            QVERIFY(::setegid(65534) == 0 && ::seteuid(65534) == 0);
+        {
+            RunLock lock;
+            SeededRandom random(1);
+            program = startExam(lock, random);
+            errors = m_services->errors;
+        }
+        if (readOnly)
+            QVERIFY(::seteuid(0) == 0 && ::setegid(0) == 0);
+        QVERIFY(!program);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(reason) && errors[0].contains("Тест не начат"),
+                 qPrintable(errors[0]));
+        QCOMPARE(readFile(testLogName()), QByteArray("last run\r\n"));
+        const QStringList entries =
+            QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList expected =
+            readOnly ? QStringList{testLogName()} : QStringList{runLockName(), testLogName()};
+        QCOMPARE(entries, expected);
+        if (!readOnly)
+            QVERIFY(QDir().rmdir(runLockName()));
+    }
+
+    // A lock written on another computer is taken over once it is older than the longest run;
+    // a younger one keeps the start out, and the box names the computer and the time.
+    void lockFromAnotherComputer_data()
+    {
+        QTest::addColumn<int>("ageMinutes");
+        QTest::addColumn<bool>("takenOver");
+        QTest::newRow("just written") << 0 << false;
+        QTest::newRow("within the run and its margin") << 55 << false;
+        QTest::newRow("older than any run") << 61 << true;
+    }
+    void lockFromAnotherComputer()
+    {
+        QFETCH(int, ageMinutes);
+        QFETCH(bool, takenOver);
+        QFile foreign(runLockName());
+        QVERIFY(foreign.open(QIODevice::WriteOnly));
+        foreign.write("4242\nmechanics-test\nlab-pc-07\n");
+        foreign.close();
+        // The lock's time is when its run started.
+        const QDateTime written =
+            QDateTime::currentDateTime().addSecs(-60 * ageMinutes).addMSecs(-500);
+        QVERIFY(foreign.open(QIODevice::ReadOnly));
+        QVERIFY(foreign.setFileTime(written, QFileDevice::FileModificationTime));
+        foreign.close();
+        QVERIFY(writeTextFile(testLogName(), {"last run"}));
+
+        RunLock lock(lockTakeoverSeconds(40));
+        SeededRandom random(1);
+        const std::unique_ptr<ExamProgram> program = startExam(lock, random);
+        QCOMPARE(bool(program), takenOver);
+        if (takenOver) {
+            QCOMPARE(m_services->errors, QStringList());
+            QCOMPARE(readFile(earlierLogName(1)), QByteArray("last run\r\n"));
+            return;
+        }
+        QCOMPARE(m_services->errors.size(), 1);
+        const QString box = m_services->errors[0];
+        QVERIFY2(box.contains("\"lab-pc-07\"") &&
+                     box.contains(written.toString("dd.MM.yyyy HH:mm:ss")),
+                 qPrintable(box));
+        QCOMPARE(readFile(testLogName()), QByteArray("last run\r\n"));
     }
 
     // A named pipe in place of log.txt neither stops the start nor waits for a reader: the

@@ -18,6 +18,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace mech;
 using namespace mech::review;
 using mech::examrun::Outcome;
@@ -36,6 +39,30 @@ void writeAll(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+struct ReviewResult
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the program; a run that does not end within the time is killed and counts as hung.
+ReviewResult runReview(const QStringList& arguments, int msecs = 60000)
+{
+    QProcess review;
+    review.start(QStringLiteral(MECHANICS_REVIEW), arguments);
+    ReviewResult result;
+    if (!review.waitForFinished(msecs)) {
+        review.kill();
+        review.waitForFinished();
+        return result;
+    }
+    result.exitCode = review.exitStatus() == QProcess::NormalExit ? review.exitCode() : -1;
+    result.out = QString::fromUtf8(review.readAllStandardOutput());
+    result.err = QString::fromUtf8(review.readAllStandardError());
+    return result;
 }
 
 QStringList codes(const RunReview& run)
@@ -283,12 +310,108 @@ private Q_SLOTS:
         QDir(dir.path()).mkpath(QStringLiteral("a"));
         writeAll(dir.filePath(QStringLiteral("a/log.txt")), "y");
         QDir(dir.path()).mkpath(QStringLiteral("c"));
-        QStringList runs = runFolders(dir.path());
+        const QList<RunFolder> runs = runFolders(dir.path());
         QCOMPARE(runs.size(), 2);
-        QVERIFY(runs[0].endsWith(QStringLiteral("/a")));
-        QVERIFY(runs[1].endsWith(QStringLiteral("/b")));
+        QVERIFY(runs[0].path.endsWith(QStringLiteral("/a")));
+        QVERIFY(runs[1].path.endsWith(QStringLiteral("/b")));
         QCOMPARE(runFolders(dir.filePath(QStringLiteral("a"))).size(), 1);
         QVERIFY(runFolders(dir.filePath(QStringLiteral("c"))).isEmpty());
+    }
+
+    // What a class folder may hold by now: a pipe under a run file's name (a reader would wait on
+    // it forever), a name that is not UTF-8, a line break in a name. Every folder is listed,
+    // none waits, and no name splits a terminal line.
+    void hostileFolders()
+    {
+        QTemporaryDir runs;
+        examrun::runExam(runs.filePath(QStringLiteral("a")), answering(41, "R |  |  |  | "));
+        examrun::runExam(runs.filePath(QStringLiteral("b")), answering(42, "R |  |  |  | "));
+        examrun::runExam(runs.filePath(QStringLiteral("c\nfake\t25")), answering(43, "R"));
+        const QByteArray a = QFile::encodeName(runs.filePath(QStringLiteral("a")));
+        QVERIFY(::unlink((a + "/log.txt").constData()) == 0);
+        QVERIFY(::mkfifo((a + "/log.txt").constData(), 0644) == 0);
+        const QByteArray b = QFile::encodeName(runs.filePath(QStringLiteral("b")));
+        QVERIFY(::unlink((b + "/text1.rtf").constData()) == 0);
+        QVERIFY(::mkfifo((b + "/text1.rtf").constData(), 0644) == 0);
+        // "кир" in Windows-1251, as a name copied from a Windows share.
+        const QByteArray cp1251 = QFile::encodeName(runs.path()) + "/\xea\xe8\xf0";
+        QVERIFY(::mkdir(cp1251.constData(), 0755) == 0);
+
+        const ReviewResult result = runReview({runs.path()}, 20000);
+        QCOMPARE(result.exitCode, 1); // a log that cannot be read
+        // QTemporaryDir cannot remove a name it cannot spell.
+        QVERIFY(::rmdir(cp1251.constData()) == 0);
+        const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        const auto lineOf = [&lines](const QString& folder) {
+            for (const QString& line : lines) {
+                if (line.contains(u'/' + folder + u'\t'))
+                    return line;
+            }
+            return QString();
+        };
+        QVERIFY2(lineOf(QStringLiteral("a")).contains(QStringLiteral("unreadable")),
+                 qPrintable(result.out));
+        QVERIFY(lineOf(QStringLiteral("b")).contains(QStringLiteral("\t5")));
+        QVERIFY2(lineOf(QStringLiteral("c\\nfake\\t25")).contains(QStringLiteral("\t5")),
+                 qPrintable(result.out));
+        QVERIFY2(lineOf(QStringLiteral("\\xea\\xe8\\xf0")).contains(QStringLiteral("bad-name")),
+                 qPrintable(result.out));
+        QVERIFY(result.err.contains(QStringLiteral("не обычный файл")));
+    }
+
+    // An output goes only where it can do no harm: never over a file the review reads (by any
+    // name), never through a link, never a folder; a device is written into, "-" is the
+    // standard output.
+    void outputsNeverOverInputs_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");
+        QTest::addRow("the log itself") << "RUN/log.txt" << 2 << "читает программа";
+        QTest::addRow("a statement file") << "RUN/text1.rtf" << 2 << "читает программа";
+        QTest::addRow("a hard link to the log") << "OUT/hard.csv" << 2 << "читает программа";
+        QTest::addRow("a symbolic link") << "OUT/link.csv" << 2 << "символическая ссылка";
+        QTest::addRow("a folder") << "OUT" << 2 << "это папка";
+        QTest::addRow("a missing folder") << "OUT/none/r.csv" << 2 << "нет";
+        QTest::addRow("a device") << "/dev/null" << 0 << "";
+        QTest::addRow("standard output") << "-" << 0 << "";
+        QTest::addRow("a new file beside the run") << "RUN/r.csv" << 0 << "";
+    }
+    void outputsNeverOverInputs()
+    {
+        QFETCH(QString, output);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        QTemporaryDir runs;
+        QTemporaryDir out;
+        const QString run = runs.filePath(QStringLiteral("ivanov"));
+        examrun::runExam(run, answering(44, "R | W |  |  | "));
+        const QByteArray log = readAll(QDir(run).filePath(QStringLiteral("log.txt")));
+        const QByteArray statement = readAll(QDir(run).filePath(QStringLiteral("text1.rtf")));
+        QVERIFY(::link(QFile::encodeName(QDir(run).filePath(QStringLiteral("log.txt"))).constData(),
+                       QFile::encodeName(out.filePath(QStringLiteral("hard.csv"))).constData()) ==
+                0);
+        writeAll(out.filePath(QStringLiteral("target.csv")), "target");
+        QVERIFY(QFile::link(out.filePath(QStringLiteral("target.csv")),
+                            out.filePath(QStringLiteral("link.csv"))));
+        output.replace(QStringLiteral("RUN"), run).replace(QStringLiteral("OUT"), out.path());
+
+        const ReviewResult result = runReview({runs.path(), QStringLiteral("--csv"), output});
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY2(result.err.contains(says), qPrintable(result.err));
+        QCOMPARE(readAll(QDir(run).filePath(QStringLiteral("log.txt"))), log);
+        QCOMPARE(readAll(QDir(run).filePath(QStringLiteral("text1.rtf"))), statement);
+        QCOMPARE(readAll(out.filePath(QStringLiteral("target.csv"))), QByteArray("target"));
+        if (output == QLatin1String("-"))
+            QVERIFY(result.out.contains(QStringLiteral("folder,variant,start,end")));
+        if (exitCode == 0 && output.endsWith(QLatin1String(".csv")))
+            QVERIFY(readAll(output).contains("folder,variant"));
+        // No temporary file is left behind.
+        for (const QString& folder : {run, out.path()}) {
+            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                QVERIFY2(!name.endsWith(QLatin1String(".part")), qPrintable(name));
+        }
     }
 
     // A folder whose exam still runs is reported as running and nothing of it is read: no

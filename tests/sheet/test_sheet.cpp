@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSet>
@@ -155,6 +156,17 @@ private Q_SLOTS:
             << QStringList{"--problem", "1", "--all", "--png", "/proc/no-such-dir"} << 2
             << "/proc/no-such-dir";
         QTest::newRow("no output") << QStringList{"--problem", "1", "--all"} << 1 << "say where to";
+        QTest::newRow("variant with problem")
+            << QStringList{"--variant", "5", "--problem", "2", "--key", "k.csv"} << 1
+            << "cannot go with --problem";
+        QTest::newRow("variant with seed")
+            << QStringList{"--variant", "5", "--seed", "2", "--key", "k.csv"} << 1
+            << "cannot go with --seed";
+        QTest::newRow("key is a folder")
+            << QStringList{"--variant", "5", "--key", "/tmp"} << 2 << "это папка";
+        QTest::newRow("key and pdf one file")
+            << QStringList{"--variant", "5", "--key", "/tmp/same", "--pdf", "/tmp/same"} << 1
+            << "name one file";
         QTest::newRow("solutions without pages")
             << QStringList{"--problem", "1", "--all", "--key", "k.csv", "--solutions"} << 1
             << "--solutions adds pages to --png or --pdf";
@@ -190,6 +202,50 @@ private Q_SLOTS:
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QCOMPARE(earlier.readAll(), QByteArray("earlier key\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"key.csv"});
+    }
+
+    // All outputs or none: a PDF the disk refuses (a device that is always full) leaves the
+    // earlier key and the earlier pages as they were, and no temporary file behind.
+    void failedOutputLeavesEveryEarlierFile()
+    {
+        QTemporaryDir dir;
+        const QString key = dir.filePath("key.csv");
+        const QString pages = dir.filePath("png");
+        const QString statements = dir.filePath("rtf");
+        QVERIFY(QDir().mkpath(pages) && QDir().mkpath(statements));
+        const QString page = pages + "/p2_1-2-2-4-3-1-2-2-2.png";
+        const QString statement = statements + "/p2_1-2-2-4-3-1-2-2-2.rtf";
+        for (const QString& path : {key, page, statement}) {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier\n");
+        }
+        QString err;
+        QCOMPARE(runSheet({"--variant", "5", "--key", key, "--png", pages, "--statements",
+                           statements, "--pdf", "/dev/full"},
+                          dir.path(), &err),
+                 2);
+        QVERIFY2(err.contains("/dev/full"), qPrintable(err));
+        for (const QString& path : {key, page, statement}) {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::ReadOnly));
+            QCOMPARE(earlier.readAll(), QByteArray("earlier\n"));
+        }
+        QCOMPARE(QDir(pages).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(page).fileName()});
+        QCOMPARE(QDir(statements).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(statement).fileName()});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"key.csv"});
+
+        // The same outputs on a disk that takes them: every one is written.
+        QCOMPARE(runSheet({"--variant", "5", "--key", key, "--png", pages, "--statements",
+                           statements, "--pdf", dir.filePath("v.pdf")},
+                          dir.path(), &err),
+                 0);
+        QCOMPARE(QDir(pages).entryList(QDir::Files).size(), 5);
+        QFile written(key);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll().count('\n'), 5);
     }
 
     // The key alone takes the fast path (no figure, no statement): its answers and solutions

@@ -250,6 +250,22 @@ void ProblemWindow::setSecondsText(const QString& text)
     // Nothing more: the label's size is fixed and a hidden window paints nothing, so a hidden
     // window just keeps the text for its next showing.
     m_secondsLabel->setText(text);
+    // A statement file the disk refused is written again with the next tick, which repaints
+    // the seconds line, rather than only when the figure is uncovered: the file is the
+    // statement the teacher's review reads.
+    if (!m_owedStatement.isEmpty())
+        writeOwedStatement();
+}
+
+void ProblemWindow::writeOwedStatement()
+{
+    const QString name = statementFileName(m_traits.slot);
+    QByteArray bytes;
+    if (!writeFileBytes(name, m_owedStatement) || !readRegularFile(name, &bytes) ||
+        bytes != m_owedStatement)
+        return;
+    m_owedStatement.clear();
+    m_statementFailureShown = false;
 }
 
 void ProblemWindow::answerEdited()
@@ -330,7 +346,9 @@ bool ProblemWindow::showStatement(int k, const QStringList& lines)
     const bool ok = writeFileBytes(name, built, &error) && readRegularFile(name, &bytes, &error);
     if (ok) {
         m_statementFailureShown = false;
+        m_owedStatement.clear();
     } else {
+        m_owedStatement = built;
         // The student still reads the statement: the bytes the file would hold, through the
         // same reader.
         reportStatementFailure(fileErrorMessage(name, error));
