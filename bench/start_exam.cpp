@@ -5,6 +5,7 @@
 // in KiB.
 #include "app/program.h"
 #include "app/startup.h"
+#include "platform/programicon.h"
 #include "platform/regularfile.h"
 #include "platform/runlock.h"
 #include "platform/services.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
     ignoreBrokenPipe();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Тест по механике"));
+    QApplication::setWindowIcon(programIcon(QStringLiteral("mechanics-test")));
     installRussianQtTexts(app);
     RunLock lock;
     const std::unique_ptr<ExamProgram> program = startExam(lock, {clockSeed()});

@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "platform/endguard.h"
+#include "platform/programicon.h"
 #include "platform/programinfo.h"
 #include "platform/regularfile.h"
 #include "platform/runlock.h"
@@ -139,6 +140,8 @@ int main(int argc, char* argv[])
     // Set as the application name: a display name would be appended to every window caption.
     QApplication::setApplicationName(QStringLiteral("Тест по механике"));
     QApplication::setApplicationVersion(buildVersion());
+    // The program's own icon on every window, compiled in: no look-up in the icon theme.
+    QApplication::setWindowIcon(programIcon(QStringLiteral("mechanics-test")));
     // Qt's own texts (standard buttons, the statement view's menu) in Russian, like the rest.
     installRussianQtTexts(app);
 

@@ -166,6 +166,9 @@ void MainWindow::build()
     m_finishButton->setAccessibleName(m_finishButton->text());
     m_finishButton->setGeometry(96, 424, 97, 25);
     m_finishButton->setEnabled(false);
+    // Disabled at first: the tooltip says from when it works.
+    m_finishButton->setToolTip(
+        QStringLiteral("Завершить тест досрочно можно через 21 минуту после начала."));
     connect(m_finishButton, &QPushButton::clicked, this, [this] { finishEarly(); });
 
     m_aboutButton = new QPushButton(QStringLiteral("О программе"), this);

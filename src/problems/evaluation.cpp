@@ -82,3 +82,12 @@ QStringList ProblemEvaluator::statementLines() const
 }
 
 } // namespace mech
+
+namespace mech {
+
+WorkedSolution ProblemEvaluator::workedSolution() const
+{
+    return m_content ? m_content->workedSolution() : WorkedSolution();
+}
+
+} // namespace mech

@@ -55,6 +55,8 @@ public:
     qint32 answer() const;
     QString solution() const;
     QStringList statementLines() const;
+    // The solution step by step, for the row of the last evaluate or configure.
+    WorkedSolution workedSolution() const;
 
 private:
     FigureView m_view;

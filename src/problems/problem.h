@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "problems/workedsolution.h"
 #include "state/params.h"
 
 #include <QString>
@@ -36,6 +37,8 @@ public:
     virtual QStringList statementLines() const = 0;
     // The worked correct answer that the review and the log show.
     virtual QString solutionText() const = 0;
+    // The solution step by step with this row's numbers, as of the last paint or configure().
+    virtual WorkedSolution workedSolution() const = 0;
     // True where the window empties its statement view before loading the new statement.
     virtual bool clearsViewFirst() const { return false; }
 
@@ -50,7 +53,8 @@ protected:
 // Answer is the type the window keeps the answer in.
 template <typename Config, Config (*Configure)(const ParamRow&), qint32 (*AnswerOf)(const Config&),
           void (*Draw)(const Config&, Canvas&), QStringList (*Statement)(const Config&),
-          QString (*Solution)(qint32), typename Answer = qint32>
+          QString (*Solution)(qint32), WorkedSolution (*Worked)(const Config&),
+          typename Answer = qint32>
 class ConfiguredProblem : public Problem
 {
 public:
@@ -73,6 +77,7 @@ public:
     qint32 expectedAnswer() const override { return m_answer; }
     QStringList statementLines() const override { return Statement(m_config); }
     QString solutionText() const override { return Solution(m_answer); }
+    WorkedSolution workedSolution() const override { return Worked(m_config); }
 
 private:
     Config m_config;

@@ -3,6 +3,7 @@
 // problem bank: figures, statements, expected answers and solutions, as PNG pages, one PDF,
 // an answer key (CSV) and the statement files.
 #include "sheet.h"
+#include "solutionpage.h"
 
 #include "platform/outputfiles.h"
 #include "platform/programinfo.h"
@@ -48,6 +49,7 @@ const char16_t* const kHelp =
     u"  --pdf FILE       все страницы в один PDF\n"
     u"  --key FILE       ключ ответов (CSV)\n"
     u"  --statements DIR файлы условий каждой задачи в папку DIR\n"
+    u"  --solutions      к страницам PNG и PDF добавить решение каждой задачи по шагам\n"
     u"Прочее:\n"
     u"  -h, --help       показать эту справку и выйти\n"
     u"  --version        показать версию и выйти\n"
@@ -94,6 +96,8 @@ struct Outputs
     OutputFile* pdfFile = nullptr;
     std::unique_ptr<QPdfWriter> pdf;
     std::unique_ptr<QPainter> pdfPainter;
+    // A page of the worked solution after each problem's page (PNG and PDF).
+    bool solutions = false;
     bool wantsFigure() const { return !pngDir.isEmpty() || pdf; }
     bool wantsPages() const { return wantsFigure() || !statementDir.isEmpty(); }
     int pages = 0;
@@ -117,6 +121,36 @@ bool writeKeyLine(Outputs& out, const QByteArray& line, QString& error)
     if (out.key->write(line) != line.size()) {
         error = QStringLiteral("cannot write the answer key: %1").arg(out.key->errorString());
         return false;
+    }
+    return true;
+}
+
+// The worked solution's page after the problem's: "NAME_solution.png" beside its page, the
+// next page of the PDF.
+bool writeSolutionPages(Outputs& out, const Rendering& r, QString& error)
+{
+    const WorkedSolution solution = workedSolutionOf(r.problem, r.params);
+    if (!out.pngDir.isEmpty()) {
+        QImage page(kPageSize, QImage::Format_RGB32);
+        {
+            QPainter painter(&page);
+            paintSolutionPage(painter, r.problem, r.params, solution);
+        }
+        if (!savePage(
+                out,
+                QDir(out.pngDir)
+                    .filePath(baseName(r.problem, r.params) + QStringLiteral("_solution.png")),
+                [&page](QIODevice& file) { return page.save(&file, "PNG"); }, error))
+            return false;
+    }
+    if (out.pdf) {
+        out.pdf->newPage();
+        QPainter& painter = *out.pdfPainter;
+        painter.save();
+        const double scale = out.pdf->width() / double(kPageSize.width());
+        painter.scale(scale, scale);
+        paintSolutionPage(painter, r.problem, r.params, solution);
+        painter.restore();
     }
     return true;
 }
@@ -164,6 +198,9 @@ bool writeRendering(Outputs& out, const Rendering& r, QString& error)
         paintPage(painter, r);
         painter.restore();
     }
+    // After the problem's page, in the PDF as among the PNG pages.
+    if (out.solutions && !writeSolutionPages(out, r, error))
+        return false;
     ++out.pages;
     return true;
 }
@@ -213,8 +250,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption statementsOpt(
         QStringLiteral("statements"),
         QStringLiteral("Write each problem's statement file into DIR."), QStringLiteral("DIR"));
+    const QCommandLineOption solutionsOpt(
+        QStringLiteral("solutions"),
+        QStringLiteral("Add each problem's worked solution to the PNG and PDF pages."));
     parser.addOptions({problemOpt, paramsOpt, allOpt, sampleOpt, seedOpt, variantOpt, pngOpt,
-                       pdfOpt, keyOpt, statementsOpt});
+                       pdfOpt, keyOpt, statementsOpt, solutionsOpt});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText() + QStringLiteral("; see --help"), 1);
     if (!parser.positionalArguments().isEmpty())
@@ -301,7 +341,11 @@ int main(int argc, char* argv[])
 
     // Where to. Every output is checked (folders made, files opened under temporary names)
     // before anything is written, so a wrong path leaves every existing file as it was.
+    if (parser.isSet(solutionsOpt) && !parser.isSet(pngOpt) && !parser.isSet(pdfOpt))
+        return fail(QStringLiteral("--solutions adds pages to --png or --pdf; give one of them"),
+                    1);
     Outputs out;
+    out.solutions = parser.isSet(solutionsOpt);
     QString error;
     if (parser.isSet(pngOpt)) {
         out.pngDir = parser.value(pngOpt);

@@ -24,9 +24,10 @@ namespace mech {
 // groups (\*, \info, \stylesheet ...) show nothing; any other control word is skipped. No input
 // makes it crash or hang, and the time it takes grows linearly with the input.
 
-// Sizes in half-points. Text smaller than 6 points (8 pixels at 96 dpi) cannot be read in the
-// view, so smaller sizes are drawn at 6 points; sizes above 1000 points are ignored.
-constexpr int kRtfMinHalfPoints = 12;
+// Sizes in half-points. Text smaller than 7.5 points (10 pixels at 96 dpi) is a grey smear on
+// the screen: the statements' units (7 points), sub- and superscripts (6 points) and smaller
+// sizes are drawn at 7.5 points; sizes above 1000 points are ignored.
+constexpr int kRtfMinHalfPoints = 15;
 constexpr int kRtfMaxHalfPoints = 2000;
 constexpr int kRtfDefaultHalfPoints = 24;
 

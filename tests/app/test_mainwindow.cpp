@@ -209,10 +209,14 @@ private Q_SLOTS:
         QVERIFY(run.control("statusBar")->font().italic());
         QCOMPARE(run.control("statusBar")->font().pixelSize(), 17);
 
-        // The title carries the window's one tooltip.
+        // The title carries the window's greeting; the disabled "Результат" says from when
+        // it works.
         for (QWidget* w : form.findChildren<QWidget*>())
-            QCOMPARE(w->toolTip(),
-                     w->objectName() == "title" ? QString("Желаем удачи!") : QString());
+            QCOMPARE(w->toolTip(), w->objectName() == "title" ? QString("Желаем удачи!")
+                                   : w->objectName() == "finishButton"
+                                       ? QString("Завершить тест досрочно можно "
+                                                 "через 21 минуту после начала.")
+                                       : QString());
         for (QWidget* w : form.findChildren<QWidget*>()) {
             if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
                 QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));

@@ -24,7 +24,7 @@ done
 
 exam=$root/exam/usr
 tools=$root/tools/usr
-for p in mechanics-test mechanics-sheet mechanics-review; do
+for p in mechanics-test mechanics-sheet mechanics-review mechanics-practice; do
   usr=$tools
   [ $p = mechanics-test ] && usr=$exam
   [ -x "$usr/bin/$p" ] || problem "/usr/bin/$p is not executable"
@@ -54,6 +54,15 @@ grep -qx "Exec=$tryexec --home" "$desktop" ||
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 [ -f "$exam/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
   problem "the desktop entry's icon $icon is not installed"
+
+# The practice program's entry starts the installed program and shows its installed icon.
+practice=$(ls "$tools"/share/applications/*.desktop)
+tryexec=$(sed -n 's/^TryExec=//p' "$practice")
+[ "$tryexec" = mechanics-practice ] && [ -x "$tools/bin/$tryexec" ] ||
+  problem "the practice entry's program $tryexec is not the installed one"
+icon=$(sed -n 's/^Icon=//p' "$practice")
+[ -f "$tools/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
+  problem "the practice entry's icon $icon is not installed"
 
 # The metadata's newest release and each change log's newest entry are this build; the
 # metadata and the desktop entry share the identifier, lower-case reverse-DNS.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -166,6 +167,9 @@ private Q_SLOTS:
         QTest::newRow("key and pdf one file")
             << QStringList{"--variant", "5", "--key", "/tmp/same", "--pdf", "/tmp/same"} << 1
             << "name one file";
+        QTest::newRow("solutions without pages")
+            << QStringList{"--problem", "1", "--all", "--key", "k.csv", "--solutions"} << 1
+            << "--solutions adds pages to --png or --pdf";
     }
     void commandLineErrors()
     {
@@ -286,6 +290,34 @@ private Q_SLOTS:
         QVERIFY(key.open(QIODevice::ReadOnly));
         QCOMPARE(key.readAll().count('\n'), 240);
         QCOMPARE(QDir(out + "/rtf").entryList(QDir::Files).size(), 240);
+    }
+
+    // --solutions puts a page of the worked solution after each problem's page: one more PNG
+    // per problem, twice the PDF's pages.
+    void solutionPages()
+    {
+        QTemporaryDir dir;
+        const QString png = dir.filePath("png");
+        const QString pdf = dir.filePath("handout.pdf");
+        QCOMPARE(
+            runSheet({"--variant", "12345", "--solutions", "--png", png, "--pdf", pdf}, dir.path()),
+            0);
+        const QStringList pages = QDir(png).entryList({"*.png"}, QDir::Files, QDir::Name);
+        QCOMPARE(pages.size(), 10);
+        for (int i = 0; i < pages.size(); i += 2) {
+            QVERIFY(pages[i + 1] == QString(pages[i]).replace(".png", "_solution.png"));
+            QImage page(QDir(png).filePath(pages[i + 1]));
+            QCOMPARE(page.size(), kPageSize);
+            // The solution's text reaches below the header.
+            int inked = 0;
+            for (int y = 60; y < 200; ++y)
+                for (int x = 10; x < 600; ++x)
+                    inked += page.pixelColor(x, y) != Qt::white;
+            QVERIFY(inked > 500);
+        }
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count("/Type /Page\n"), 10);
     }
 };
 

@@ -337,7 +337,7 @@ private Q_SLOTS:
         QTest::newRow("group end restores")
             << ring << "=20" << sans << 20 << false << false << none << normal;
         QTest::newRow("small unit")
-            << ring << "см" << sans << 14 << false << false << none << normal;
+            << ring << "см" << sans << 15 << false << false << none << normal;
         QTest::newRow("Symbol letter") << ring << "ω"
                                        << "Symbol" << 20 << false << false << none << normal;
         QTest::newRow("subscript") << ring << "z" << sans << 20 << false << false << none << sub;
@@ -350,11 +350,11 @@ private Q_SLOTS:
             << linkage << "xO"
             << "MS Times New Roman" << 30 << false << true << none << normal;
         QTest::newRow("subscript in small type")
-            << linkage << "O =" << sans << 12 << false << false << none << sub;
+            << linkage << "O =" << sans << 15 << false << false << none << sub;
         QTest::newRow("size word delimited by a letter")
-            << linkage << "AB" << sans << 14 << false << false << none << sub;
+            << linkage << "AB" << sans << 15 << false << false << none << sub;
         QTest::newRow("bold subscript")
-            << linkage << "z" << sans << 14 << true << false << none << sub;
+            << linkage << "z" << sans << 15 << true << false << none << sub;
 
         const QByteArray truss =
             QByteArray(
@@ -395,9 +395,9 @@ private Q_SLOTS:
             << QByteArray(R"(\fs30 \fs0 \fs-4 \fs5000 x)") << "x"
             << "" << 30 << false << false << none << normal;
         QTest::newRow("fs1 raised to the floor") << QByteArray(R"(x{\fs1\sub a})") << "a"
-                                                 << "" << 12 << false << false << none << sub;
+                                                 << "" << 15 << false << false << none << sub;
         QTest::newRow("fs11 raised to the floor") << QByteArray(R"(x\fs11 a)") << "a"
-                                                  << "" << 12 << false << false << none << normal;
+                                                  << "" << 15 << false << false << none << normal;
         QTest::newRow("formatting past the nesting limit stays inside")
             << QByteArray(3000, '{') + R"(\b\cf1\fs40 x)" + QByteArray(3000, '}') + "y"
             << "y"
@@ -464,7 +464,7 @@ private Q_SLOTS:
                                   << "v" << familyFor("MS Sans Serif") << 12.0 << QColor(0, 155, 0)
                                   << 0;
         QTest::newRow("subscript") << header + R"(x{\sub\fs12 O}})"
-                                   << "O" << familyFor("MS Sans Serif") << 6.0 << none << -1;
+                                   << "O" << familyFor("MS Sans Serif") << 7.5 << none << -1;
         QTest::newRow("superscript") << header + R"(c{\super 2}})"
                                      << "2" << familyFor("MS Sans Serif") << 12.0 << none << 1;
         QTest::newRow("no font table") << QByteArray("x") << "x"
@@ -495,7 +495,7 @@ private Q_SLOTS:
     }
 
     // The size a run is drawn at, in whole pixels at 96 dpi, as the laid-out document gives it:
-    // a subscript keeps the size the statement gives it, and nothing is drawn below 8 pixels.
+    // a subscript keeps the size the statement gives it, and nothing is drawn below 10 pixels.
     // Sizes that small once reached the fonts as points <= 0, with a warning per run.
     void renderedPixelSize_data()
     {
@@ -506,20 +506,20 @@ private Q_SLOTS:
         const QByteArray header = kHeaderSymbol;
         QTest::newRow("fs10 subscript at the floor")
             << header + R"(\fs20 {\f2\fs30 w}{\sub\fs10 OA\sub z} = 3})"
-            << "OA" << 8.0;
+            << "OA" << 10.0;
         QTest::newRow("fs12 subscript") << header + R"(\fs20 {\f1\i\fs30 x}{\sub\fs12 O} =1})"
-                                        << "O" << 8.0;
+                                        << "O" << 10.0;
         QTest::newRow("fs14 subscript") << header + R"(\fs20 {\f2\fs30 w}{\sub\fs14AB\sub\b z}.})"
-                                        << "AB" << 9.0;
+                                        << "AB" << 10.0;
         QTest::newRow("fs14 superscript") << header + R"(\fs20 J = 5 {\fs14 kgm\super 2}})"
-                                          << "2" << 9.0;
+                                          << "2" << 10.0;
         QTest::newRow("fs20 text") << header + R"(\fs20 ab})"
                                    << "ab" << 13.0;
-        QTest::newRow("fs1 before sub") << QByteArray(R"({\fs1\sub a})") << "a" << 8.0;
-        QTest::newRow("fs2 before super") << QByteArray(R"({\fs2\super a})") << "a" << 8.0;
+        QTest::newRow("fs1 before sub") << QByteArray(R"({\fs1\sub a})") << "a" << 10.0;
+        QTest::newRow("fs2 before super") << QByteArray(R"({\fs2\super a})") << "a" << 10.0;
         QTest::newRow("fs0 before sub keeps the size")
             << QByteArray(R"(\fs20 {\fs0\sub a})") << "a" << 13.0;
-        QTest::newRow("fs8 text") << QByteArray(R"(\fs8 a)") << "a" << 8.0;
+        QTest::newRow("fs8 text") << QByteArray(R"(\fs8 a)") << "a" << 10.0;
     }
     void renderedPixelSize()
     {

@@ -5,6 +5,8 @@
 
 #include "drawing/figurekit.h"
 
+#include <cmath>
+
 namespace mech {
 
 namespace {
@@ -23,6 +25,7 @@ public:
     qint32 expectedAnswer() const override { return m_config.t; }
     QStringList statementLines() const override { return pr10Statement(m_config); }
     QString solutionText() const override { return pr10Solution(m_config); }
+    WorkedSolution workedSolution() const override { return pr10WorkedSolution(m_config); }
 
 private:
     Pr10Config m_config;
@@ -119,6 +122,10 @@ Pr10Config configurePr10(const ParamRow& params)
         // The instantaneous centre lies level with C on the vertical through D, h/2 from D:
         // ω = 2V/h and C moves with ω·BD = 2Vk. T1 = Jω²/2 = 2V²j, T2 = m(2Vk)²/2 = 2V²mk²;
         // h cancels.
+        c.omega = 2.0 * c.v / c.h;
+        c.centreDistance = c.bd;
+        c.centreSpeed = c.omega * c.centreDistance;
+        c.rotationTerm = 1;
         c.t1 = 2 * c.v * c.v * c.j;
         c.t2 = 2 * c.v * c.v * c.m * c.k * c.k;
     } else {
@@ -130,6 +137,12 @@ Pr10Config configurePr10(const ParamRow& params)
         // T = 5ma² with A on top (instantaneous centre one radius left of C, the centre moving
         // with V√2) and 14ma² with A at the centre (half a radius right of C, V√5). The solution
         // shows it as T1 + T2 with T2 = mV² = 4ma² and T1 = ma² or 10ma².
+        // ωR = V / (PC / R): PC is R with A on top, R/2 with A at the centre; the centre O is
+        // √2 R or √5 R/2 from P.
+        c.omega = c.aAtCentre ? 2.0 * c.v : double(c.v);
+        c.centreDistance = c.aAtCentre ? std::sqrt(5.0) / 2 : std::sqrt(2.0);
+        c.centreSpeed = c.omega * c.centreDistance;
+        c.rotationTerm = c.aAtCentre ? 2 : 1;
         c.t2 = c.v * c.v * c.m;
         c.t1 = (c.aAtCentre ? 10 : 1) * c.m * c.a * c.a;
     }
@@ -195,6 +208,67 @@ QStringList pr10Statement(const Pr10Config& config)
 QString pr10Solution(const Pr10Config& config)
 {
     return QStringLiteral(" T=%1+%2=%3").arg(config.t1).arg(config.t2).arg(config.t);
+}
+
+WorkedSolution pr10WorkedSolution(const Pr10Config& c)
+{
+    const qint32 rotation = c.rotationTerm == 1 ? c.t1 : c.t2;
+    const qint32 translation = c.rotationTerm == 1 ? c.t2 : c.t1;
+    const QString speed = QStringLiteral("м/с");
+    const QString joule = QStringLiteral("Дж");
+    WorkedSolution w(QStringLiteral(
+        "Теорема Кёнига: T = m v<sub>C</sub><sup>2</sup>/2 + J<sub>C</sub>ω<sup>2</sup>/2, "
+        "где v<sub>C</sub> — скорость центра масс, ω — угловая скорость фигуры. Обе находим "
+        "через мгновенный центр скоростей P: скорости точек A и B равны по модулю, значит P "
+        "лежит на серединном перпендикуляре к AB; он же лежит на перпендикуляре к известной "
+        "скорости."));
+    if (c.kind == Pr10Kind::Trapezoid) {
+        w.say(QStringLiteral("Серединный перпендикуляр к AB — горизонталь через C, перпендикуляр "
+                             "к скорости точки D — вертикаль через D; P — их пересечение, "
+                             "PD = AB/2, PC = BD."));
+        w.step(QString(), QStringLiteral("ω = V / PD = 2V / AB"),
+               QStringLiteral("2*%1/%2").arg(c.v).arg(c.h), c.omega, QStringLiteral("рад/с"));
+        w.step(QString(), QStringLiteral("v<sub>C</sub> = ω·PC = ω·BD"),
+               QStringLiteral("%1*%2").arg(term(c.omega)).arg(c.bd), c.centreSpeed, speed);
+        w.step(QStringLiteral("Кинетическая энергия вращения вокруг центра масс:"),
+               QStringLiteral("T<sub>1</sub> = J ω<sup>2</sup>/2"),
+               QStringLiteral("%1*%2^2/2").arg(c.inertia).arg(term(c.omega)), rotation, joule);
+        w.step(QStringLiteral("Кинетическая энергия поступательного движения с центром масс:"),
+               QStringLiteral("T<sub>2</sub> = m v<sub>C</sub><sup>2</sup>/2"),
+               QStringLiteral("%1*%2^2/2").arg(c.m).arg(term(c.centreSpeed)), translation, joule);
+    } else {
+        const bool centre = c.aAtCentre;
+        w.say(centre ? QStringLiteral("A — центр диска O, B — правая точка обода, C — нижняя. "
+                                      "Серединный перпендикуляр к AB — вертикаль на расстоянии "
+                                      "R/2 правее O; скорость C вертикальна, значит P лежит на "
+                                      "горизонтали через C: PC = R/2, PO = R√5/2.")
+                     : QStringLiteral("A — верхняя точка диска, B — правая, C — нижняя. "
+                                      "Серединный перпендикуляр к AB — биссектриса угла между "
+                                      "радиусами OA и OB; скорость C вертикальна, значит P "
+                                      "лежит на горизонтали через C: PC = R, PO = R√2."));
+        w.step(QStringLiteral("Радиус диска R не дан и сократится; угловая скорость:"),
+               centre ? QStringLiteral("ωR = V·R / PC = 2V") : QStringLiteral("ωR = V·R / PC = V"),
+               centre ? QStringLiteral("2*%1").arg(c.v) : QString::number(c.v), c.omega, speed);
+        w.step(QString(),
+               centre ? QStringLiteral("v<sub>O</sub> = ω·PO = ωR·√5/2")
+                      : QStringLiteral("v<sub>O</sub> = ω·PO = ωR·√2"),
+               centre ? QStringLiteral("%1*sqrt(5)/2").arg(term(c.omega))
+                      : QStringLiteral("%1*sqrt(2)").arg(term(c.omega)),
+               c.centreSpeed, speed);
+        w.step(
+            QStringLiteral("Кинетическая энергия вращения вокруг центра (J = mR<sup>2</sup>/2):"),
+            QStringLiteral("T<sub>вр</sub> = J ω<sup>2</sup>/2 = m (ωR)<sup>2</sup>/4"),
+            QStringLiteral("%1*%2^2/4").arg(c.m).arg(term(c.omega)), rotation, joule);
+        w.step(QStringLiteral("Кинетическая энергия поступательного движения с центром:"),
+               QStringLiteral("T<sub>пост</sub> = m v<sub>O</sub><sup>2</sup>/2"),
+               QStringLiteral("%1*%2^2/2").arg(c.m).arg(term(c.centreSpeed)), translation, joule);
+    }
+    w.step(QStringLiteral("Полная кинетическая энергия:"),
+           c.kind == Pr10Kind::Trapezoid ? QStringLiteral("T = T<sub>1</sub> + T<sub>2</sub>")
+                                         : QStringLiteral("T = T<sub>вр</sub> + T<sub>пост</sub>"),
+           QStringLiteral("%1+%2").arg(rotation).arg(translation), c.t, joule);
+    w.answer(QStringLiteral("T"), c.t, joule);
+    return w;
 }
 
 void drawPr10(const Pr10Config& config, Canvas& c)

@@ -35,6 +35,15 @@ struct Pr10Config
     // Disk: V = 2a; A is the top point or the centre.
     qint32 a = 0;
     bool aAtCentre = false;
+    // The instantaneous centre P: the angular velocity (rad/s; for the disk ω·R, m/s, as its
+    // radius is not given), the mass centre's distance from P (m; for the disk in radii) and
+    // the mass centre's speed, m/s.
+    double omega = 0;
+    double centreDistance = 0;
+    double centreSpeed = 0;
+    // Which of t1 and t2 is the energy of the rotation about the mass centre, Jω²/2 (1 or 2);
+    // the other is that of the mass centre's motion, m v²/2.
+    int rotationTerm = 1;
     // The two terms of the energy as the solution shows them, and their sum T, in joules.
     qint32 t1 = 0;
     qint32 t2 = 0;
@@ -44,6 +53,8 @@ struct Pr10Config
 Pr10Config configurePr10(const ParamRow& params);
 QStringList pr10Statement(const Pr10Config& config);
 QString pr10Solution(const Pr10Config& config);
+// The energy step by step by König's theorem with the instantaneous centre of velocities.
+WorkedSolution pr10WorkedSolution(const Pr10Config& config);
 // The trapezoid's nodes O, A, D, B, C (1 to 5) fitted into the box 300 x 400 at (30, 70), with
 // the scale of the fit: the nodes drawPr10 draws the trapezoid on.
 FigureNodes pr10TrapezoidNodes(const Pr10Config& config);

@@ -36,6 +36,7 @@ public:
     qint32 expectedAnswer() const override { return pr7Answer(m_config); }
     QStringList statementLines() const override { return pr7Statement(m_config); }
     QString solutionText() const override { return pr7Solution(pr7Answer(m_config)); }
+    WorkedSolution workedSolution() const override { return pr7WorkedSolution(m_config); }
 
 private:
     Pr7Config m_config;
@@ -61,16 +62,79 @@ Pr7Config configurePr7(const ParamRow& params)
 // Moving load 1 by s with u held lets B, and load 2 with it, sink by s/2: gravity does
 // g(mB + m2)/2 per unit of s. A hanging load 1 rises by s and takes back g·m1; a load on the
 // plane, like A and C, does no work. Likewise for load 3 and u.
+Pr7Work pr7Work(const Pr7Config& config, bool forS)
+{
+    Pr7Work w;
+    w.sinking = 5 * (config.mB + config.m2);
+    const bool hanging = forS ? config.load1Case != 1 : config.load3Case != 1;
+    if (hanging)
+        w.rising = -10 * (forS ? config.m1 : config.m3);
+    w.total = w.sinking + w.rising;
+    return w;
+}
+
 qint32 pr7ForceS(const Pr7Config& config)
 {
-    const qint32 half = 5 * (config.mB + config.m2);
-    return config.load1Case == 1 ? half : half - 10 * config.m1;
+    return pr7Work(config, true).total;
 }
 
 qint32 pr7ForceU(const Pr7Config& config)
 {
-    const qint32 half = 5 * (config.mB + config.m2);
-    return config.load3Case == 1 ? half : half - 10 * config.m3;
+    return pr7Work(config, false).total;
+}
+
+WorkedSolution pr7WorkedSolution(const Pr7Config& config)
+{
+    const bool s = config.asksS;
+    const Pr7Work work = pr7Work(config, s);
+    const QString q = s ? QStringLiteral("s") : QStringLiteral("u");
+    const QString other = s ? QStringLiteral("u") : QStringLiteral("s");
+    const int load = s ? 1 : 3;
+    const qint32 mass = s ? config.m1 : config.m3;
+    const bool hanging = work.rising != 0;
+    WorkedSolution w(
+        QStringLiteral(
+            "Уравнения Лагранжа второго рода: обобщённая сила Q<sub>%1</sub> — коэффициент при "
+            "δ%1 в сумме элементарных работ сил на возможном перемещении, при котором меняется "
+            "только %1 (δ%2 = 0): Q<sub>%1</sub> = δA / δ%1. Работу совершают только силы "
+            "тяжести; g = 10&nbsp;м/с<sup>2</sup>.")
+            .arg(q, other));
+    w.say(QStringLiteral("При δ%1 = 0 груз %2 смещается на δ%3 вдоль своей координаты, нить "
+                         "удлиняет петлю под блоком B, и ось блока B с грузом 2 опускается на "
+                         "δ%3/2. Цилиндры A и C вращаются вокруг неподвижных осей и работы не "
+                         "совершают.")
+              .arg(other)
+              .arg(load)
+              .arg(q));
+    w.step(QStringLiteral("Работа сил тяжести блока B и груза 2 на единицу δ%1:").arg(q),
+           QStringLiteral("(m<sub>B</sub> + m<sub>2</sub>)g / 2"),
+           QStringLiteral("(%1+%2)*10/2").arg(config.mB).arg(config.m2), work.sinking,
+           QStringLiteral("Н"));
+    if (hanging)
+        w.step(QStringLiteral("Груз %1 висит и поднимается на δ%2, сила тяжести совершает "
+                              "отрицательную работу:")
+                   .arg(load)
+                   .arg(q),
+               QStringLiteral("−m<sub>%1</sub>g").arg(load), QStringLiteral("-%1*10").arg(mass),
+               work.rising, QStringLiteral("Н"));
+    else
+        w.say(QStringLiteral("Груз %1 лежит на горизонтальной плоскости: его сила тяжести "
+                             "перпендикулярна перемещению и работы не совершает.")
+                  .arg(load));
+    w.step(QStringLiteral("Обобщённая сила:"),
+           hanging ? QStringLiteral("Q<sub>%1</sub> = (m<sub>B</sub> + m<sub>2</sub>)g/2 − "
+                                    "m<sub>%2</sub>g")
+                         .arg(q)
+                         .arg(load)
+                   : QStringLiteral("Q<sub>%1</sub> = (m<sub>B</sub> + m<sub>2</sub>)g/2").arg(q),
+           hanging ? QStringLiteral("%1%2")
+                         .arg(work.sinking)
+                         .arg(work.rising < 0 ? QString::number(work.rising)
+                                              : QStringLiteral("+%1").arg(work.rising))
+                   : QString::number(work.sinking),
+           work.total, QStringLiteral("Н"));
+    w.answer(QStringLiteral("Q<sub>%1</sub>").arg(q), work.total, QStringLiteral("Н"));
+    return w;
 }
 
 qint32 pr7Answer(const Pr7Config& config)

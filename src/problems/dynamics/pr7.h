@@ -31,7 +31,19 @@ struct Pr7Config
     bool asksS = true;
 };
 
+// A generalized force of gravity from the virtual work on its coordinate's displacement, the
+// other coordinate held: B and load 2 sink by half of it, a hanging load rises by all of it.
+// Work per unit displacement, N.
+struct Pr7Work
+{
+    qint32 sinking = 0; // g (mB + m2) / 2
+    qint32 rising = 0;  // -g m of the hanging load, or 0 for a load on a plane
+    qint32 total = 0;
+};
+
 Pr7Config configurePr7(const ParamRow& params);
+// The virtual work of gravity per unit of s (forS) or of u.
+Pr7Work pr7Work(const Pr7Config& config, bool forS);
 // Generalized forces of gravity, g = 10, in N.
 qint32 pr7ForceS(const Pr7Config& config);
 qint32 pr7ForceU(const Pr7Config& config);
@@ -39,6 +51,8 @@ qint32 pr7ForceU(const Pr7Config& config);
 qint32 pr7Answer(const Pr7Config& config);
 QStringList pr7Statement(const Pr7Config& config);
 QString pr7Solution(qint32 answer);
+// The asked generalized force step by step by the virtual work.
+WorkedSolution pr7WorkedSolution(const Pr7Config& config);
 
 enum class LoadDirection
 {

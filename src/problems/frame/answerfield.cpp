@@ -6,10 +6,12 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyle>
 
 namespace mech {
 
@@ -171,6 +173,29 @@ void AnswerField::inputMethodEvent(QInputMethodEvent* event)
     if (!isReadOnly() && !event->commitString().isEmpty())
         insertFiltered(event->commitString());
     event->accept();
+}
+
+int AnswerField::readableWidth() const
+{
+    // "-" and five digits; the digits are equally wide in every face the field uses.
+    const QString widest = QStringLiteral("-") + QString(kShownCharacters - 1, QLatin1Char('0'));
+    const QMargins margins = textMargins();
+    // The frame on either side, the 2-pixel margin the line edit keeps inside it, the cursor.
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    return fontMetrics().horizontalAdvance(widest) + margins.left() + margins.right() + 2 * frame +
+           2 * 2 + 1;
+}
+
+QRegion figureBoxMask(const QFrame& panel, const QPoint& origin)
+{
+    // The box has the panel's size.
+    return QRegion(
+        panel.contentsRect().translated(-origin).intersected(QRect(QPoint(0, 0), panel.size())));
+}
+
+QString notAnIntegerMessage(const QString& text)
+{
+    return QStringLiteral("\"%1\" не является целым числом").arg(text);
 }
 
 } // namespace mech

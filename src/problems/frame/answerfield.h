@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QRegion>
 
+class QFrame;
 class QMenu;
 
 namespace mech {
@@ -29,6 +31,10 @@ public:
     // The field's own menu, in Russian: only the commands the field carries out, each with
     // the key that does the same in the field. Its paste goes through the filter.
     QMenu* createAnswerMenu();
+    // The width at which the field shows kShownCharacters characters, the minus among them, in
+    // its font and style.
+    int readableWidth() const;
+    static constexpr int kShownCharacters = 6;
 
 protected:
     // Every typed character goes through filterAnswerKey.
@@ -38,5 +44,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 };
+
+// The figure box's mask inside a panel: the panel's contents, without its frame, in the box's
+// coordinates (the box lies at origin in the panel).
+QRegion figureBoxMask(const QFrame& panel, const QPoint& origin);
+
+// The conversion box's text for an answer that is not an integer, in Russian.
+QString notAnIntegerMessage(const QString& text);
 
 } // namespace mech

@@ -147,6 +147,8 @@ void ProblemWindow::layOut()
     // the panel's right and lower edges; the panel clips it.
     m_figureBox->setGeometry(m_traits.paintBoxOrigin.x(), m_traits.paintBoxOrigin.y(), panelWidth,
                              panelHeight);
+    // The box stays inside the panel's bevel, which then shows whole on all four sides.
+    m_figureBox->setMask(figureBoxMask(*m_figurePanel, m_traits.paintBoxOrigin));
     m_figureBox->setBaseFont(
         paintBoxFont(m_traits, m_figureBox->palette().color(QPalette::WindowText)));
 
@@ -185,7 +187,14 @@ void ProblemWindow::layOut()
         statementTop = panelHeight - statementHeight;
         break;
     }
-    m_answerField->setGeometry(x0, editTop, m_traits.editWidth, m_traits.editHeight);
+    // The field shows six characters with the minus; in the row layout the buttons move right
+    // by what it grew.
+    const int editWidth = std::max(m_traits.editWidth, m_answerField->readableWidth());
+    if (m_traits.layout == ButtonLayout::Row) {
+        button1.translate(editWidth - m_traits.editWidth, 0);
+        button2.translate(editWidth - m_traits.editWidth, 0);
+    }
+    m_answerField->setGeometry(x0, editTop, editWidth, m_traits.editHeight);
     m_okButton->setGeometry(button1);
     m_nextButton->setGeometry(button2);
     m_answerStatus->move(x0, label1Top);
@@ -199,6 +208,9 @@ void ProblemWindow::layOut()
     // 8. A read-only view of rich text.
     m_statementView->setReadOnly(true);
     m_statementView->setAcceptRichText(true);
+    // Read, not typed into: Tab goes from the answer field to the buttons; a click still
+    // selects text to copy.
+    m_statementView->setFocusPolicy(Qt::ClickFocus);
 
     // The seconds label: bold, along the right edge over the window's whole height, its text
     // at the top. It keeps one size, wide enough for the widest text it shows, so that a new
@@ -276,7 +288,7 @@ void ProblemWindow::acceptAnswer(int k, int p, qint32 e, const QString& s)
     // 2. Anything but a 32-bit integer is refused and left in the field for correction.
     const std::optional<qint32> a = textToInt(m_answerField->text());
     if (!a) {
-        Services::current().error(this, invalidIntegerMessage(m_answerField->text()));
+        Services::current().error(this, notAnIntegerMessage(m_answerField->text()));
         return;
     }
     // 3.-6. Score, given answer, solution, attempts.

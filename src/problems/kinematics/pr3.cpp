@@ -29,16 +29,101 @@ Pr3Config configurePr3(const ParamRow& params)
 // The three angular velocities satisfy w_OA * OA + w_AB * AB = w_BC * CB (the velocity of B
 // reached through A and through C). Solved for the crank with w_AB and w_BC taken as
 // s * (xA yB - xB yA + xC yA) and s * (xA yB - xB yA); all three are whole for whole coordinates.
+// With w x r = (-w ry, w rx) the two projections read
+//   yAB w_AB - yCB w_BC = -yOA w_OA,   xAB w_AB - xCB w_BC = -xOA w_OA,
+// whose determinant is -(xA yB - xB yA + xC yA - xC yB) = -w_OA / s.
+Pr3Velocities pr3Velocities(const Pr3Config& k)
+{
+    Pr3Velocities v;
+    v.oaX = k.xA;
+    v.oaY = k.yA;
+    v.abX = k.xB - k.xA;
+    v.abY = k.yB - k.yA;
+    v.cbX = k.xB - k.xC;
+    v.cbY = k.yB;
+    v.omegaOA = k.sense * (k.xA * k.yB - k.xB * k.yA + k.xC * k.yA - k.xC * k.yB);
+    v.omegaAB = k.sense * (k.xA * k.yB - k.xB * k.yA + k.xC * k.yA);
+    v.omegaBC = k.sense * (k.xA * k.yB - k.xB * k.yA);
+    v.det = qint64(v.abY) * -v.cbX + qint64(v.cbY) * v.abX;
+    v.detAB = qint64(-v.oaY) * v.omegaOA * -v.cbX - qint64(-v.cbY) * -v.oaX * v.omegaOA;
+    v.detBC = qint64(v.abY) * -v.oaX * v.omegaOA - qint64(-v.oaY) * v.omegaOA * v.abX;
+    return v;
+}
+
 qint32 pr3CrankOmega(const Pr3Config& k)
 {
-    return k.sense * (k.xA * k.yB - k.xB * k.yA + k.xC * k.yA - k.xC * k.yB);
+    return pr3Velocities(k).omegaOA;
 }
 
 qint32 pr3Answer(const Pr3Config& k)
 {
-    if (k.askedLink == 1)
-        return k.sense * (k.xA * k.yB - k.xB * k.yA + k.xC * k.yA);
-    return k.sense * (k.xA * k.yB - k.xB * k.yA);
+    const Pr3Velocities v = pr3Velocities(k);
+    return k.askedLink == 1 ? v.omegaAB : v.omegaBC;
+}
+
+WorkedSolution pr3WorkedSolution(const Pr3Config& k)
+{
+    const Pr3Velocities v = pr3Velocities(k);
+    const bool ab = k.askedLink == 1;
+    WorkedSolution w(QStringLiteral(
+        "Уравнение трёх угловых скоростей: скорость шарнира B выражаем через кривошип OA и "
+        "звено AB и через звено CB: <b>v</b><sub>B</sub> = ω<sub>OA</sub> × <b>OA</b> + "
+        "ω<sub>AB</sub> × <b>AB</b> = ω<sub>BC</sub> × <b>CB</b>. Для вращения вокруг оси z "
+        "ω × <b>r</b> = (−ω r<sub>y</sub>; ω r<sub>x</sub>). Угловые скорости положительны "
+        "против часовой стрелки."));
+    w.say(QStringLiteral("Векторы звеньев по координатам шарниров (в см): <b>OA</b> = (%1; %2), "
+                         "<b>AB</b> = (%3; %4), <b>CB</b> = (%5; %6).")
+              .arg(v.oaX)
+              .arg(v.oaY)
+              .arg(v.abX)
+              .arg(v.abY)
+              .arg(v.cbX)
+              .arg(v.cbY)
+              .replace(QLatin1Char('-'), QStringLiteral("−")));
+    w.say(QStringLiteral("Проекции на оси x и y:<br>"
+                         "AB<sub>y</sub>·ω<sub>AB</sub> − CB<sub>y</sub>·ω<sub>BC</sub> = "
+                         "−OA<sub>y</sub>·ω<sub>OA</sub>,<br>"
+                         "AB<sub>x</sub>·ω<sub>AB</sub> − CB<sub>x</sub>·ω<sub>BC</sub> = "
+                         "−OA<sub>x</sub>·ω<sub>OA</sub>;<br>с числами (ω<sub>OA</sub> = %7&nbsp;"
+                         "рад/с дано): %1·ω<sub>AB</sub> − %2·ω<sub>BC</sub> = %3,&nbsp; "
+                         "%4·ω<sub>AB</sub> − %5·ω<sub>BC</sub> = %6.")
+              .arg(term(v.abY), term(v.cbY), shownValue(double(qint64(-v.oaY) * v.omegaOA)),
+                   term(v.abX), term(v.cbX), shownValue(double(qint64(-v.oaX) * v.omegaOA)),
+                   shownValue(v.omegaOA))
+              .replace(QLatin1Char('-'), QStringLiteral("−")));
+    w.step(QStringLiteral("Определитель системы:"),
+           QStringLiteral("Δ = −AB<sub>y</sub>·CB<sub>x</sub> + CB<sub>y</sub>·AB<sub>x</sub>"),
+           QStringLiteral("-%1*%2+%3*%4").arg(term(v.abY), term(v.cbX), term(v.cbY), term(v.abX)),
+           double(v.det));
+    if (ab)
+        w.step(QString(),
+               QStringLiteral("Δ<sub>AB</sub> = (−OA<sub>y</sub>ω<sub>OA</sub>)(−CB<sub>x</sub>) "
+                              "− (−CB<sub>y</sub>)(−OA<sub>x</sub>ω<sub>OA</sub>)"),
+               QStringLiteral("%1*%2-%3*%4")
+                   .arg(term(qint64(-v.oaY) * v.omegaOA), term(-v.cbX), term(-v.cbY),
+                        term(qint64(-v.oaX) * v.omegaOA)),
+               double(v.detAB));
+    else
+        w.step(QString(),
+               QStringLiteral("Δ<sub>BC</sub> = AB<sub>y</sub>(−OA<sub>x</sub>ω<sub>OA</sub>) − "
+                              "(−OA<sub>y</sub>ω<sub>OA</sub>)AB<sub>x</sub>"),
+               QStringLiteral("%1*%2-%3*%4")
+                   .arg(term(v.abY), term(qint64(-v.oaX) * v.omegaOA),
+                        term(qint64(-v.oaY) * v.omegaOA), term(v.abX)),
+               double(v.detBC));
+    const qint32 answer = ab ? v.omegaAB : v.omegaBC;
+    const QString name = ab ? QStringLiteral("AB") : QStringLiteral("BC");
+    if (v.det != 0)
+        w.step(
+            QStringLiteral("По правилу Крамера:"),
+            QStringLiteral("ω<sub>%1</sub> = Δ<sub>%1</sub> / Δ").arg(name),
+            QStringLiteral("%1/%2").arg(term(double(ab ? v.detAB : v.detBC)), term(double(v.det))),
+            answer, QStringLiteral("рад/с"));
+    else
+        w.say(QStringLiteral("Кривошип стоит: Δ = 0 и ω<sub>OA</sub> = 0, звенья в положении, "
+                             "где система уравнений вырождена."));
+    w.answer(QStringLiteral("ω<sub>%1 z</sub>").arg(name), answer, QStringLiteral("рад/с"));
+    return w;
 }
 
 namespace {
@@ -147,8 +232,8 @@ void narrowPr3(const StatementNumbers& s, ParamNarrowing& n)
 
 std::unique_ptr<Problem> makePr3(const ParamRow& params)
 {
-    return std::make_unique<
-        ConfiguredProblem<Pr3Config, configurePr3, pr3Answer, drawPr3, pr3Statement, pr3Solution>>(
+    return std::make_unique<ConfiguredProblem<Pr3Config, configurePr3, pr3Answer, drawPr3,
+                                              pr3Statement, pr3Solution, pr3WorkedSolution>>(
         params);
 }
 

@@ -34,7 +34,17 @@ struct Pr3Config
     qint32 xC = 0;
 };
 
+// The three angular velocities and the linear system of the velocity of B they satisfy, with
+// the link vectors OA, AB, CB in cm and the determinants of Cramer's rule.
+struct Pr3Velocities
+{
+    qint32 oaX = 0, oaY = 0, abX = 0, abY = 0, cbX = 0, cbY = 0;
+    qint32 omegaOA = 0, omegaAB = 0, omegaBC = 0;
+    qint64 det = 0, detAB = 0, detBC = 0;
+};
+
 Pr3Config configurePr3(const ParamRow& params);
+Pr3Velocities pr3Velocities(const Pr3Config& config);
 // z-component of the crank's angular velocity, rad/s, counterclockwise positive.
 qint32 pr3CrankOmega(const Pr3Config& config);
 // z-component of the asked link's angular velocity: the expected answer.
@@ -42,6 +52,8 @@ qint32 pr3Answer(const Pr3Config& config);
 // The lines of "text2.rtf".
 QStringList pr3Statement(const Pr3Config& config);
 QString pr3Solution(qint32 answer);
+// The asked angular velocity step by step from the velocity of B reached two ways.
+WorkedSolution pr3WorkedSolution(const Pr3Config& config);
 // The linkage fitted into the paint box, its hinge letters and the coordinate axes.
 void drawPr3(const Pr3Config& config, Canvas& canvas);
 

@@ -28,17 +28,111 @@ Pr4Config configurePr4(const ParamRow& params)
 // At A and C (M moving clockwise) the horizontal parts cancel and w^2 (R + h) is left; at B all
 // three point down: w^2 (2R + h) + w^2 R + 2 w^2 R; at K the transport part w^2 h points down
 // and the other two, 3 w^2 R, up.
+Pr4Accelerations pr4Accelerations(const Pr4Config& k)
+{
+    Pr4Accelerations a;
+    // The ring's centre stands R + h above O; A, B, C, K are its right, top, left and bottom
+    // points. M runs clockwise at A and C, counterclockwise at B and K.
+    const qint32 centre = k.R + k.h;
+    switch (k.position) {
+    case 1:
+        a.mX = k.R;
+        a.mY = centre;
+        a.vrY = -k.v;
+        break;
+    case 2:
+        a.mY = centre + k.R;
+        a.vrX = -k.v;
+        break;
+    case 3:
+        a.mX = -k.R;
+        a.mY = centre;
+        a.vrY = k.v;
+        break;
+    default:
+        a.mY = k.h;
+        a.vrX = k.v;
+        break;
+    }
+    const qint32 w2 = k.omega * k.omega;
+    a.aeX = -w2 * a.mX;
+    a.aeY = -w2 * a.mY;
+    // v²/R = w² R towards the centre, as v = w R: w² times the way from M to the centre.
+    a.arX = w2 * (0 - a.mX);
+    a.arY = w2 * (centre - a.mY);
+    // w along z: w x (vx, vy) = (-w vy, w vx).
+    a.acX = -2 * k.omega * a.vrY;
+    a.acY = 2 * k.omega * a.vrX;
+    a.aX = a.aeX + a.arX + a.acX;
+    a.aY = a.aeY + a.arY + a.acY;
+    a.magnitude = std::hypot(double(a.aX), double(a.aY));
+    return a;
+}
+
+// a = a_transport + a_relative + a_Coriolis with |a_transport| = w^2 * OM towards O,
+// |a_relative| = v^2 / R = w^2 * R towards the ring's centre and |a_Coriolis| = 2 w v = 2 w^2 R.
+// At A and C (M moving clockwise) the horizontal parts cancel and w^2 (R + h) is left; at B all
+// three point down: w^2 (2R + h) + w^2 R + 2 w^2 R; at K the transport part w^2 h points down
+// and the other two, 3 w^2 R, up.
 qint32 pr4Answer(const Pr4Config& k)
 {
-    const qint32 w2 = k.omega * k.omega;
-    switch (k.position) {
-    case 2:
-        return w2 * (5 * k.R + k.h);
-    case 4:
-        return std::abs(w2 * (k.h - 3 * k.R));
-    default:
-        return w2 * (k.R + k.h);
-    }
+    return roundHalfEven(pr4Accelerations(k).magnitude);
+}
+
+WorkedSolution pr4WorkedSolution(const Pr4Config& k)
+{
+    const Pr4Accelerations a = pr4Accelerations(k);
+    static const char* const names[] = {"", "A", "B", "C", "K"};
+    WorkedSolution w(
+        QStringLiteral(
+            "Теорема Кориолиса о сложении ускорений: <b>a</b> = <b>a</b><sub>e</sub> + "
+            "<b>a</b><sub>r</sub> + <b>a</b><sub>c</sub>. Переносное движение — равномерное "
+            "вращение кольца вокруг O (осестремительное ускорение ω<sup>2</sup>·OM к точке O), "
+            "относительное — равномерное движение точки по кольцу (v<sup>2</sup>/R к центру "
+            "кольца), ускорение Кориолиса <b>a</b><sub>c</sub> = 2<b>ω</b> × <b>v</b><sub>r</sub>. "
+            "Ось x вправо, ось y вверх, начало в O; центр кольца на высоте R + h = %1&nbsp;см.")
+            .arg(k.R + k.h));
+    w.say(QStringLiteral("Положение %1: M = (%2; %3)&nbsp;см, относительная скорость "
+                         "<b>v</b><sub>r</sub> = (%4; %5)&nbsp;см/с (точка движется %6).")
+              .arg(QLatin1String(names[k.position]))
+              .arg(a.mX)
+              .arg(a.mY)
+              .arg(a.vrX)
+              .arg(a.vrY)
+              .arg(k.clockwise ? QStringLiteral("по часовой стрелке")
+                               : QStringLiteral("против часовой стрелки"))
+              .replace(QLatin1Char('-'), QStringLiteral("−")));
+    const QString unit = QStringLiteral("см/с<sup>2</sup>");
+    w.step(QStringLiteral("Переносное ускорение, к точке O:"),
+           QStringLiteral("a<sub>ex</sub> = −ω<sup>2</sup>x<sub>M</sub>"),
+           QStringLiteral("-%1^2*%2").arg(k.omega).arg(term(a.mX)), a.aeX, unit);
+    w.step(QString(), QStringLiteral("a<sub>ey</sub> = −ω<sup>2</sup>y<sub>M</sub>"),
+           QStringLiteral("-%1^2*%2").arg(k.omega).arg(term(a.mY)), a.aeY, unit);
+    w.step(QStringLiteral("Относительное ускорение, к центру кольца:"),
+           QStringLiteral("a<sub>r</sub> = v<sup>2</sup>/R"),
+           QStringLiteral("%1^2/%2").arg(k.v).arg(k.R), std::hypot(a.arX, a.arY), unit);
+    w.say(QStringLiteral("по осям: a<sub>rx</sub> = %1, a<sub>ry</sub> = %2&nbsp;")
+              .arg(a.arX)
+              .arg(a.arY)
+              .replace(QLatin1Char('-'), QStringLiteral("−")) +
+          unit + QLatin1Char('.'));
+    w.step(QStringLiteral("Ускорение Кориолиса (<b>ω</b> вдоль оси z, ω × <b>v</b> = "
+                          "(−ωv<sub>y</sub>; ωv<sub>x</sub>)):"),
+           QStringLiteral("a<sub>cx</sub> = −2ω·v<sub>ry</sub>"),
+           QStringLiteral("-2*%1*%2").arg(k.omega).arg(term(a.vrY)), a.acX, unit);
+    w.step(QString(), QStringLiteral("a<sub>cy</sub> = 2ω·v<sub>rx</sub>"),
+           QStringLiteral("2*%1*%2").arg(k.omega).arg(term(a.vrX)), a.acY, unit);
+    w.step(QStringLiteral("Сумма по осям:"),
+           QStringLiteral("a<sub>x</sub> = a<sub>ex</sub> + a<sub>rx</sub> + a<sub>cx</sub>"),
+           QStringLiteral("%1+%2+%3").arg(term(a.aeX), term(a.arX), term(a.acX)), a.aX, unit);
+    w.step(QString(),
+           QStringLiteral("a<sub>y</sub> = a<sub>ey</sub> + a<sub>ry</sub> + a<sub>cy</sub>"),
+           QStringLiteral("%1+%2+%3").arg(term(a.aeY), term(a.arY), term(a.acY)), a.aY, unit);
+    w.step(QStringLiteral("Модуль абсолютного ускорения:"),
+           QStringLiteral("a = √(a<sub>x</sub><sup>2</sup> + a<sub>y</sub><sup>2</sup>)"),
+           QStringLiteral("sqrt(%1^2+%2^2)").arg(term(a.aX), term(a.aY)), a.magnitude, unit);
+    w.answer(QStringLiteral("a"), roundHalfEven(a.magnitude), unit);
+    return w;
 }
 
 QStringList pr4Statement(const Pr4Config& k)
@@ -190,8 +284,8 @@ void narrowPr4(const StatementNumbers& s, ParamNarrowing& n)
 
 std::unique_ptr<Problem> makePr4(const ParamRow& params)
 {
-    return std::make_unique<
-        ConfiguredProblem<Pr4Config, configurePr4, pr4Answer, drawPr4, pr4Statement, pr4Solution>>(
+    return std::make_unique<ConfiguredProblem<Pr4Config, configurePr4, pr4Answer, drawPr4,
+                                              pr4Statement, pr4Solution, pr4WorkedSolution>>(
         params);
 }
 

@@ -26,12 +26,28 @@ struct Pr4Config
     qint32 v = 6; // relative speed of M, v = omega * R, cm/s
 };
 
+// The point M and its accelerations by components, x to the right and y up from O, cm and
+// cm/s²: transport (the ring's rotation), relative (along the ring), Coriolis, their sum.
+struct Pr4Accelerations
+{
+    qint32 mX = 0, mY = 0;   // M from O
+    qint32 vrX = 0, vrY = 0; // the relative velocity
+    qint32 aeX = 0, aeY = 0; // -w² OM
+    qint32 arX = 0, arY = 0; // v²/R towards the ring's centre
+    qint32 acX = 0, acY = 0; // 2 w x v_r
+    qint32 aX = 0, aY = 0;
+    double magnitude = 0;
+};
+
 Pr4Config configurePr4(const ParamRow& params);
+Pr4Accelerations pr4Accelerations(const Pr4Config& config);
 // Magnitude of the absolute acceleration of M, cm/s^2: the expected answer.
 qint32 pr4Answer(const Pr4Config& config);
 // The lines of "text2.rtf".
 QStringList pr4Statement(const Pr4Config& config);
 QString pr4Solution(qint32 answer);
+// The absolute acceleration step by step by Coriolis's theorem.
+WorkedSolution pr4WorkedSolution(const Pr4Config& config);
 // The ring, its stem and axis, and the relative velocity of M in the sense of the motion.
 void drawPr4(const Pr4Config& config, Canvas& canvas);
 

@@ -27,13 +27,95 @@ Pr5Config configurePr5(const ParamRow& params)
     return c;
 }
 
+Pr5Velocities pr5Velocities(const Pr5Config& c)
+{
+    Pr5Velocities v;
+    if (c.caseNo == 1) {
+        // Both runs leave disk 1 with w1*R1, one up and one down, and touch block 2 at r2 and
+        // R2 on either side of its centre: the instantaneous centre lies midway between the
+        // touching points, (r2 + R2)/2 = R1 from each, so block 2 turns with w1 too and its
+        // centre, R2 - R1 = R1 - r2 from the instantaneous centre, moves with w1*(R1 - r2).
+        v.omegaFixed = c.omega1;
+        v.runInner = v.runOuter = c.omega1 * c.R1;
+        v.omegaMoving = (v.runInner + v.runOuter) / (c.r2 + c.R2);
+    } else {
+        // The runs move with w2*r2 and w2*R2 in opposite directions and touch disk 1 at R1 on
+        // either side of its centre, so disk 1 turns with (w2*r2 + w2*R2)/(2 R1) = w2 about a
+        // point r2 from the slower run's touching point: its centre moves with w2*(R1 - r2).
+        v.omegaFixed = c.omega2;
+        v.runInner = c.omega2 * c.r2;
+        v.runOuter = c.omega2 * c.R2;
+        v.omegaMoving = (v.runInner + v.runOuter) / (2 * c.R1);
+    }
+    v.arm = c.R1 - c.r2;
+    v.centre = std::abs(v.omegaMoving * v.arm);
+    return v;
+}
+
 qint32 pr5Answer(const Pr5Config& c)
 {
-    // Case 1: both runs move with w1*R1, so block 2 turns with w1 too and its centre moves with
-    // w1*(R2 - R1) = w1*(R1 - r2). Case 2: the runs move with w2*r2 and w2*R2 in opposite
-    // directions, so the centre of disk 1 moves with w2*(R2 - r2)/2 = w2*(R1 - r2).
-    const qint32 omega = c.caseNo == 1 ? c.omega1 : c.omega2;
-    return std::abs((c.R1 - c.r2) * omega);
+    return pr5Velocities(c).centre;
+}
+
+WorkedSolution pr5WorkedSolution(const Pr5Config& c)
+{
+    const Pr5Velocities v = pr5Velocities(c);
+    const QString speed = QStringLiteral("см/с");
+    const QString rate = QStringLiteral("рад/с");
+    WorkedSolution w(QStringLiteral(
+        "Мгновенный центр скоростей: нить не скользит, поэтому точки касания нити движутся со "
+        "скоростями её ветвей. Ветви движутся в противоположные стороны, и мгновенный центр "
+        "скоростей движущегося тела лежит между точками касания; скорость центра тела равна "
+        "ω·(расстояние от него до мгновенного центра)."));
+    if (c.caseNo == 1) {
+        w.step(QStringLiteral("Обе ветви нити сходят с диска 1 с одной скоростью:"),
+               QStringLiteral("v = ω<sub>1</sub>R<sub>1</sub>"),
+               QStringLiteral("%1*%2").arg(int(c.omega1)).arg(int(c.R1)), v.runInner, speed);
+        w.step(QStringLiteral("Ветви касаются блока 2 на радиусах r<sub>2</sub> и "
+                              "R<sub>2</sub> по разные стороны от центра; расстояние между "
+                              "точками касания r<sub>2</sub> + R<sub>2</sub>:"),
+               QStringLiteral("ω<sub>2</sub> = 2v / (r<sub>2</sub> + R<sub>2</sub>)"),
+               QStringLiteral("(%1+%2)/(%3+%4)")
+                   .arg(v.runInner)
+                   .arg(v.runOuter)
+                   .arg(int(c.r2))
+                   .arg(int(c.R2)),
+               v.omegaMoving, rate);
+        w.step(QStringLiteral("Мгновенный центр — посередине между точками касания, на "
+                              "расстоянии (r<sub>2</sub> + R<sub>2</sub>)/2 = R<sub>1</sub> от "
+                              "каждой; от центра блока 2 до него:"),
+               QStringLiteral("PC = R<sub>2</sub> − R<sub>1</sub>"),
+               QStringLiteral("%1-%2").arg(int(c.R2)).arg(int(c.R1)), c.R2 - c.R1,
+               QStringLiteral("см"));
+        w.step(QStringLiteral("Скорость центра блока 2:"),
+               QStringLiteral("v<sub>C</sub> = ω<sub>2</sub>·PC"),
+               QStringLiteral("%1*%2").arg(v.omegaMoving).arg(v.arm), v.centre, speed);
+    } else {
+        w.step(QStringLiteral("Блок 2 вращается вокруг неподвижной оси; шнур со скоростью V "
+                              "сходит со ступени радиуса %1&nbsp;см:")
+                   .arg(int(c.rho)),
+               QStringLiteral("ω<sub>2</sub> = V / ρ"),
+               QStringLiteral("%1/%2").arg(int(c.V)).arg(int(c.rho)), v.omegaFixed, rate);
+        w.step(QStringLiteral("Скорости ветвей нити:"),
+               QStringLiteral("v<sub>1</sub> = ω<sub>2</sub>r<sub>2</sub>"),
+               QStringLiteral("%1*%2").arg(int(c.omega2)).arg(int(c.r2)), v.runInner, speed);
+        w.step(QString(), QStringLiteral("v<sub>2</sub> = ω<sub>2</sub>R<sub>2</sub>"),
+               QStringLiteral("%1*%2").arg(int(c.omega2)).arg(int(c.R2)), v.runOuter, speed);
+        w.step(QStringLiteral("Ветви касаются диска 1 по разные стороны от центра, расстояние "
+                              "между точками касания 2R<sub>1</sub>:"),
+               QStringLiteral("ω<sub>1</sub> = (v<sub>1</sub> + v<sub>2</sub>) / 2R<sub>1</sub>"),
+               QStringLiteral("(%1+%2)/(2*%3)").arg(v.runInner).arg(v.runOuter).arg(int(c.R1)),
+               v.omegaMoving, rate);
+        w.step(QStringLiteral("Мгновенный центр — на расстоянии v<sub>1</sub>/ω<sub>1</sub> = "
+                              "r<sub>2</sub> от точки касания медленной ветви, от центра диска:"),
+               QStringLiteral("PC = R<sub>1</sub> − r<sub>2</sub>"),
+               QStringLiteral("%1-%2").arg(int(c.R1)).arg(int(c.r2)), v.arm, QStringLiteral("см"));
+        w.step(QStringLiteral("Скорость центра диска 1:"),
+               QStringLiteral("v<sub>C</sub> = ω<sub>1</sub>·PC"),
+               QStringLiteral("%1*%2").arg(v.omegaMoving).arg(v.arm), v.centre, speed);
+    }
+    w.answer(QStringLiteral("v<sub>C</sub>"), v.centre, speed);
+    return w;
 }
 
 QStringList pr5Statement(const Pr5Config& c)
@@ -170,8 +252,9 @@ void narrowPr5(const StatementNumbers& s, ParamNarrowing& n)
 std::unique_ptr<Problem> makePr5(const ParamRow& params)
 {
     // The answer is kept as a byte, as the window keeps it; it is always 1 to 21.
-    return std::make_unique<ConfiguredProblem<Pr5Config, configurePr5, pr5Answer, drawPr5,
-                                              pr5Statement, pr5Solution, quint8>>(params);
+    return std::make_unique<
+        ConfiguredProblem<Pr5Config, configurePr5, pr5Answer, drawPr5, pr5Statement, pr5Solution,
+                          pr5WorkedSolution, quint8>>(params);
 }
 
 } // namespace mech

@@ -42,12 +42,27 @@ struct Pr5Config
     quint8 V = 0;
 };
 
+// The speeds of the thread's runs (cm/s), the angular velocities (rad/s) and the moving
+// body's instantaneous centre, whose distance from the moving centre sets the answer.
+struct Pr5Velocities
+{
+    qint32 omegaFixed = 0;  // of the body on the fixed axis
+    qint32 runInner = 0;    // the run at block 2's step r2 (case 2) or both runs (case 1)
+    qint32 runOuter = 0;    // the run at block 2's step R2
+    qint32 omegaMoving = 0; // of the moving body
+    qint32 arm = 0;         // from the instantaneous centre to the moving centre, cm
+    qint32 centre = 0;      // the moving centre's speed
+};
+
 Pr5Config configurePr5(const ParamRow& params);
+Pr5Velocities pr5Velocities(const Pr5Config& config);
 // The speed of the moving centre, cm/s: |R1 - r2| times the angular velocity of the body on
 // the fixed axis.
 qint32 pr5Answer(const Pr5Config& config);
 QStringList pr5Statement(const Pr5Config& config);
 QString pr5Solution(qint32 answer);
+// The centre's speed step by step by the instantaneous centre of the moving body.
+WorkedSolution pr5WorkedSolution(const Pr5Config& config);
 // The figure with fixed pixel sizes: block 2 of radii 60 and 50, disk 1 of radius 55.
 void drawPr5(const Pr5Config& config, Canvas& canvas);
 

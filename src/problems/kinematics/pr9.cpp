@@ -67,14 +67,79 @@ qint32 pr9GivenSpeed(const Pr9Config& c)
     return pulledSpeedHundredths(c) / 100;
 }
 
-qint32 pr9RawAnswer(const Pr9Config& c)
+Pr9Speeds pr9Speeds(const Pr9Config& c)
 {
     // B rolls about its contact point: w_B = V/h2, the thread to A moves with w_B*h1, A turns
     // with w_A = w_B*h1/rhoA and the load moves with w_A*rhoC. The numerator is at most
     // 180 * 67 500 * 60 = 729 000 000, inside 32 bits; the quotient is always whole.
+    Pr9Speeds s;
+    s.pulled = pr9GivenSpeed(c);
+    s.omegaB = s.pulled / (c.h2 / 10.0);
+    s.toA = s.omegaB * (c.h1 / 10.0);
+    s.omegaA = s.toA / (c.rhoA / 10.0);
+    s.load = s.omegaA * (c.rhoC / 10.0);
     const qint32 numerator = qint32{c.h1} * pulledSpeedHundredths(c) * c.rhoC;
     const qint32 denominator = qint32{c.h2} * c.rhoA;
-    return roundHalfEven(static_cast<double>(numerator) / denominator);
+    s.raw = roundHalfEven(static_cast<double>(numerator) / denominator);
+    return s;
+}
+
+qint32 pr9RawAnswer(const Pr9Config& c)
+{
+    return pr9Speeds(c).raw;
+}
+
+WorkedSolution pr9WorkedSolution(const Pr9Config& c)
+{
+    const Pr9Speeds s = pr9Speeds(c);
+    const auto cm = [](quint8 tenths) { return QString::number(tenths / 10); };
+    // A height on B above its contact point, by which step's edge the thread leaves.
+    const auto height = [&](quint8 h) {
+        if (h == 2 * c.RB)
+            return QStringLiteral("2R<sub>B</sub>");
+        if (h == c.RB + c.rB)
+            return QStringLiteral("R<sub>B</sub> + r<sub>B</sub>");
+        if (h == c.RB - c.rB)
+            return QStringLiteral("R<sub>B</sub> − r<sub>B</sub>");
+        return QStringLiteral("R<sub>B</sub>");
+    };
+    const auto heightNumbers = [&](quint8 h) {
+        if (h == 2 * c.RB)
+            return QStringLiteral("2*%1").arg(cm(c.RB));
+        if (h == c.RB + c.rB)
+            return QStringLiteral("%1+%2").arg(cm(c.RB), cm(c.rB));
+        if (h == c.RB - c.rB)
+            return QStringLiteral("%1-%2").arg(cm(c.RB), cm(c.rB));
+        return cm(c.RB);
+    };
+    const QString rhoA =
+        c.layoutA == 1 ? QStringLiteral("R<sub>A</sub>") : QStringLiteral("r<sub>A</sub>");
+    const QString rhoC =
+        c.layoutA == 1 ? QStringLiteral("r<sub>A</sub>") : QStringLiteral("R<sub>A</sub>");
+    WorkedSolution w(QStringLiteral(
+        "Мгновенный центр скоростей: блок B катится без скольжения, его мгновенный центр "
+        "скоростей — точка касания с плоскостью P, поэтому скорость точки блока на высоте h над "
+        "P равна ω<sub>B</sub>·h. Блок A вращается вокруг неподвижной оси; нити не "
+        "проскальзывают."));
+    w.step(QStringLiteral("Тянущая нить сходит с блока B на высоте h<sub>2</sub> над точкой P:"),
+           QStringLiteral("h<sub>2</sub> = ") + height(c.h2), heightNumbers(c.h2), c.h2 / 10.0,
+           QStringLiteral("см"));
+    w.step(QString(), QStringLiteral("ω<sub>B</sub> = V / h<sub>2</sub>"),
+           QStringLiteral("%1/%2").arg(term(s.pulled), cm(c.h2)), s.omegaB,
+           QStringLiteral("рад/с"));
+    w.step(QStringLiteral("Нить к блоку A сходит с блока B на высоте h<sub>1</sub>:"),
+           QStringLiteral("h<sub>1</sub> = ") + height(c.h1), heightNumbers(c.h1), c.h1 / 10.0,
+           QStringLiteral("см"));
+    w.step(QString(), QStringLiteral("v<sub>1</sub> = ω<sub>B</sub>·h<sub>1</sub>"),
+           QStringLiteral("%1*%2").arg(term(s.omegaB), cm(c.h1)), s.toA, QStringLiteral("см/с"));
+    w.step(QStringLiteral("Эта нить навита на ступень %1 блока A:").arg(rhoA),
+           QStringLiteral("ω<sub>A</sub> = v<sub>1</sub> / ") + rhoA,
+           QStringLiteral("%1/%2").arg(term(s.toA), cm(c.rhoA)), s.omegaA, QStringLiteral("рад/с"));
+    w.step(QStringLiteral("Груз C висит на ступени %1:").arg(rhoC),
+           QStringLiteral("v<sub>C</sub> = ω<sub>A</sub>·") + rhoC,
+           QStringLiteral("%1*%2").arg(term(s.omegaA), cm(c.rhoC)), s.load, QStringLiteral("см/с"));
+    w.answer(QStringLiteral("v<sub>C</sub>"), s.raw / 100, QStringLiteral("см/с"));
+    return w;
 }
 
 QStringList pr9Statement(const Pr9Config& c)
@@ -202,6 +267,7 @@ public:
     qint32 expectedAnswer() const override { return m_rawAnswer / 100; }
     QStringList statementLines() const override { return pr9Statement(m_config); }
     QString solutionText() const override { return pr9Solution(expectedAnswer()); }
+    WorkedSolution workedSolution() const override { return pr9WorkedSolution(m_config); }
 
 private:
     Pr9Config m_config;

@@ -34,13 +34,28 @@ struct Pr9Config
     quint8 rhoC = 0; // A's step carrying the load
 };
 
+// The chain of speeds from the pulled thread to the load: B rolls about its contact point, A
+// turns about its axis. Lengths in cm, speeds in cm/s, angular velocities in rad/s.
+struct Pr9Speeds
+{
+    double pulled = 0; // V
+    double omegaB = 0; // V / h2
+    double toA = 0;    // the thread from B to A, omegaB * h1
+    double omegaA = 0; // toA / rhoA
+    double load = 0;   // omegaA * rhoC
+    qint32 raw = 0;    // the load's speed in hundredths of cm/s, rounded
+};
+
 Pr9Config configurePr9(const ParamRow& params);
+Pr9Speeds pr9Speeds(const Pr9Config& config);
 // The given speed of the pulled thread, cm/s: m * h2 * rhoA in centimetres.
 qint32 pr9GivenSpeed(const Pr9Config& config);
 // The load's speed in hundredths of cm/s; the expected answer is this div 100.
 qint32 pr9RawAnswer(const Pr9Config& config);
 QStringList pr9Statement(const Pr9Config& config);
 QString pr9Solution(qint32 answer);
+// The load's speed step by step: B's instantaneous centre at its contact point, A's rotation.
+WorkedSolution pr9WorkedSolution(const Pr9Config& config);
 // The figure, sized by the radii (10 px per cm).
 void drawPr9(const Pr9Config& config, Canvas& canvas);
 

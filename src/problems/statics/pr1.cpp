@@ -70,18 +70,28 @@ public:
         drawPr1(config, canvas);
         solve(config);
     }
-    void configure() override { m_products = pr1Products(configurePr1(m_params)); }
+    void configure() override
+    {
+        m_config = configurePr1(m_params);
+        m_products = pr1Products(m_config);
+    }
     qint32 expectedAnswer() const override { return m_products.invariant; }
     QStringList statementLines() const override { return m_statement; }
     QString solutionText() const override { return pr1Solution(m_products); }
+    WorkedSolution workedSolution() const override
+    {
+        return pr1WorkedSolution(m_config, m_products);
+    }
 
 private:
     void solve(const Pr1Config& config)
     {
+        m_config = config;
         m_products = pr1Products(config);
         m_statement = pr1Statement(config);
     }
 
+    Pr1Config m_config;
     Pr1Products m_products;
     QStringList m_statement;
 };
@@ -154,22 +164,14 @@ void accumulateForce(Pr1Accumulators& acc, quint8 point, qint32 fx, qint32 fy, q
 
 Pr1Products pr1Products(const Pr1Config& config)
 {
-    Pr1Accumulators acc;
-    for (const Pr1Force& force : config.forces) {
-        const qint32 v = force.value;
-        switch (force.axis) {
-        case Pr1Axis::X:
-            accumulateForce(acc, force.point, v, 0, 0);
-            break;
-        case Pr1Axis::Y:
-            accumulateForce(acc, force.point, 0, v, 0);
-            break;
-        case Pr1Axis::Z:
-            accumulateForce(acc, force.point, 0, 0, v);
-            break;
-        }
-    }
     Pr1Products products;
+    Pr1Accumulators& acc = products.sums;
+    for (int i = 0; i < 3; ++i) {
+        const Pr1Force& force = config.forces[i];
+        std::array<qint32, 3>& f = products.components[i];
+        f[static_cast<int>(force.axis)] = force.value;
+        accumulateForce(acc, force.point, f[0], f[1], f[2]);
+    }
     products.x = acc.mx * acc.rx;
     products.y = acc.my * acc.ry;
     products.z = acc.mz * acc.rz;
@@ -195,6 +197,83 @@ QString pr1Solution(const Pr1Products& products)
     return QStringLiteral("\r I= ") + QString::number(products.x) + QStringLiteral("+(") +
            QString::number(products.y) + QStringLiteral(")+(") + QString::number(products.z) +
            QStringLiteral(")= ") + QString::number(products.invariant);
+}
+
+WorkedSolution pr1WorkedSolution(const Pr1Config& config, const Pr1Products& products)
+{
+    WorkedSolution w(QStringLiteral(
+        "Скалярный инвариант системы сил — скалярное произведение главного вектора "
+        "<b>R</b> на главный момент <b>M</b><sub>O</sub> относительно начала координат O: "
+        "I = R<sub>x</sub>M<sub>x</sub> + R<sub>y</sub>M<sub>y</sub> + R<sub>z</sub>M<sub>z</sub>. "
+        "Момент силы <b>F</b>, приложенной в точке (x, y, z): M<sub>x</sub> = yF<sub>z</sub> − "
+        "zF<sub>y</sub>, M<sub>y</sub> = zF<sub>x</sub> − xF<sub>z</sub>, M<sub>z</sub> = "
+        "xF<sub>y</sub> − yF<sub>x</sub>."));
+    static const char* const axisNames[] = {"x", "y", "z"};
+    QStringList forces;
+    for (const Pr1Force& force : config.forces) {
+        const Pr1Point& r = Pr1Points[force.point];
+        forces << QStringLiteral("<i>%1</i> = %2&nbsp;Н вдоль оси <i>%3</i> в точке (%4; %5; %6)")
+                      .arg(force.letter)
+                      .arg(force.value)
+                      .arg(QLatin1String(axisNames[static_cast<int>(force.axis)]))
+                      .arg(r.x)
+                      .arg(r.y)
+                      .arg(r.z);
+    }
+    w.say(QStringLiteral("По рисунку: ") + forces.join(QStringLiteral("; ")) +
+          QStringLiteral(" (координаты в метрах)."));
+
+    // Sums of the components along axis i.
+    const std::array<qint32, 3> r{products.sums.rx, products.sums.ry, products.sums.rz};
+    for (int i = 0; i < 3; ++i) {
+        QStringList symbols, numbers;
+        for (int k = 0; k < 3; ++k) {
+            symbols << QStringLiteral("%1<sub>%2</sub>")
+                           .arg(config.forces[k].letter)
+                           .arg(QLatin1String(axisNames[i]));
+            numbers << term(products.components[k][i]);
+        }
+        w.step(QString(i == 0 ? QStringLiteral("Проекции главного вектора:") : QString()),
+               QStringLiteral("R<sub>%1</sub> = ").arg(QLatin1String(axisNames[i])) +
+                   symbols.join(QStringLiteral(" + ")),
+               numbers.join(QLatin1Char('+')), r[i], QStringLiteral("Н"));
+    }
+
+    // M_i = sum over the forces of (r_j F_k - r_k F_j), (i, j, k) cyclic; only the non-zero
+    // products are written out.
+    const std::array<qint32, 3> m{products.sums.mx, products.sums.my, products.sums.mz};
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        const int k = (i + 2) % 3;
+        QStringList numbers;
+        for (int f = 0; f < 3; ++f) {
+            const Pr1Point& p = Pr1Points[config.forces[f].point];
+            const std::array<qint32, 3> rr{p.x, p.y, p.z};
+            const std::array<qint32, 3>& ff = products.components[f];
+            if (rr[j] * ff[k] != 0)
+                numbers << QStringLiteral("+%1*%2").arg(term(rr[j]), term(ff[k]));
+            if (rr[k] * ff[j] != 0)
+                numbers << QStringLiteral("-%1*%2").arg(term(rr[k]), term(ff[j]));
+        }
+        QString expression = numbers.isEmpty() ? QStringLiteral("0") : numbers.join(QString());
+        if (expression.startsWith(QLatin1Char('+')))
+            expression.remove(0, 1);
+        w.step(QString(i == 0 ? QStringLiteral("Проекции главного момента относительно O "
+                                               "(складываем моменты трёх сил):")
+                              : QString()),
+               QStringLiteral("M<sub>%1</sub> = Σ(%2F<sub>%3</sub> − %4F<sub>%2</sub>)")
+                   .arg(QLatin1String(axisNames[i]), QLatin1String(axisNames[j]),
+                        QLatin1String(axisNames[k]), QLatin1String(axisNames[k])),
+               expression, m[i], QStringLiteral("Н·м"));
+    }
+    w.step(QStringLiteral("Скалярный инвариант:"),
+           QStringLiteral("I = R<sub>x</sub>M<sub>x</sub> + R<sub>y</sub>M<sub>y</sub> + "
+                          "R<sub>z</sub>M<sub>z</sub>"),
+           QStringLiteral("%1*%2+%3*%4+%5*%6")
+               .arg(term(r[0]), term(m[0]), term(r[1]), term(m[1]), term(r[2]), term(m[2])),
+           products.invariant, QStringLiteral("Н<sup>2</sup>·м"));
+    w.answer(QStringLiteral("I"), products.invariant, QStringLiteral("Н<sup>2</sup>·м"));
+    return w;
 }
 
 void drawPr1(const Pr1Config& config, Canvas& c)

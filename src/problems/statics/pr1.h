@@ -69,9 +69,12 @@ struct Pr1Accumulators
     qint32 mx = 0, my = 0, mz = 0;
 };
 
-// The three products Mx·Rx, My·Ry, Mz·Rz and their sum, the scalar invariant I.
+// The three products Mx·Rx, My·Ry, Mz·Rz and their sum, the scalar invariant I, with the
+// forces' components (in drawing order) and the sums they came from.
 struct Pr1Products
 {
+    std::array<std::array<qint32, 3>, 3> components{};
+    Pr1Accumulators sums;
     qint32 x = 0;
     qint32 y = 0;
     qint32 z = 0;
@@ -84,6 +87,8 @@ Pr1Config configurePr1(const ParamRow& params);
 void accumulateForce(Pr1Accumulators& acc, quint8 point, qint32 fx, qint32 fy, qint32 fz);
 Pr1Products pr1Products(const Pr1Config& config);
 QStringList pr1Statement(const Pr1Config& config);
+// The invariant step by step: the forces' components, R and M_O by components, the products.
+WorkedSolution pr1WorkedSolution(const Pr1Config& config, const Pr1Products& products);
 // A carriage return first: the review shows the formula on the line under its caption.
 QString pr1Solution(const Pr1Products& products);
 // The oblique axes with ticks and numbers, then the three forces.

@@ -7,6 +7,7 @@
 #include "platform/rounding.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace mech {
@@ -66,6 +67,10 @@ public:
     qint32 expectedAnswer() const override { return m_moment; }
     QStringList statementLines() const override { return m_statement; }
     QString solutionText() const override { return pr2Solution(m_moment); }
+    WorkedSolution workedSolution() const override
+    {
+        return pr2WorkedSolution(configurePr2(m_params));
+    }
     // The view shares "text1.rtf" with problem 1 and is emptied before each load.
     bool clearsViewFirst() const override { return true; }
 
@@ -136,6 +141,54 @@ QStringList pr2Statement(const Pr2Config& config)
 QString pr2Solution(qint32 moment)
 {
     return QStringLiteral(" M= ") + QString::number(moment);
+}
+
+WorkedSolution pr2WorkedSolution(const Pr2Config& config)
+{
+    WorkedSolution w(QStringLiteral(
+        "Момент силы относительно точки на плоскости: M<sub>A</sub>(<b>F</b>) = "
+        "x<sub>AO</sub>F<sub>y</sub> − y<sub>AO</sub>F<sub>x</sub>, где x<sub>AO</sub>, "
+        "y<sub>AO</sub> — координаты точки приложения силы O относительно точки A. Ось x "
+        "направлена вправо, ось y вверх; момент против часовой стрелки положителен."));
+    const DirectionLayout& dir = Directions[config.direction];
+    const QString sign = QStringLiteral("−");
+    w.step(QStringLiteral("Проекции силы (по рисунку сила направлена %1 и %2):")
+               .arg(dir.fxSign > 0 ? QStringLiteral("вправо") : QStringLiteral("влево"),
+                    dir.fySign > 0 ? QStringLiteral("вверх") : QStringLiteral("вниз")),
+           QStringLiteral("F<sub>x</sub> = %1F·cos α").arg(dir.fxSign > 0 ? QString() : sign),
+           QStringLiteral("%1%2*0.8")
+               .arg(dir.fxSign > 0 ? QString() : QStringLiteral("-"))
+               .arg(config.force),
+           config.fx, QStringLiteral("Н"));
+    w.step(QString(),
+           QStringLiteral("F<sub>y</sub> = %1F·sin α").arg(dir.fySign > 0 ? QString() : sign),
+           QStringLiteral("%1%2*0.6")
+               .arg(dir.fySign > 0 ? QString() : QStringLiteral("-"))
+               .arg(config.force),
+           config.fy, QStringLiteral("Н"));
+    // O is the origin of the configuration's points.
+    const qint32 x = config.o.x() - config.a.x();
+    const qint32 y = config.o.y() - config.a.y();
+    w.say(QStringLiteral("По рисунку (BO = %1&nbsp;м, AB = %2&nbsp;м) точка O лежит относительно A "
+                         "на %3&nbsp;м %4 и на %5&nbsp;м %6.")
+              .arg(config.bo)
+              .arg(config.ab)
+              .arg(std::abs(x))
+              .arg(x >= 0 ? QStringLiteral("правее") : QStringLiteral("левее"))
+              .arg(std::abs(y))
+              .arg(y >= 0 ? QStringLiteral("выше") : QStringLiteral("ниже")));
+    w.step(QString(), QStringLiteral("x<sub>AO</sub> = x<sub>O</sub> − x<sub>A</sub>"),
+           QStringLiteral("0-%1").arg(term(config.a.x())), x, QStringLiteral("м"));
+    w.step(QString(), QStringLiteral("y<sub>AO</sub> = y<sub>O</sub> − y<sub>A</sub>"),
+           QStringLiteral("0-%1").arg(term(config.a.y())), y, QStringLiteral("м"));
+    const qint32 moment = pr2Answer(config);
+    w.step(
+        QStringLiteral("Момент силы относительно A:"),
+        QStringLiteral("M<sub>A</sub> = x<sub>AO</sub>F<sub>y</sub> − y<sub>AO</sub>F<sub>x</sub>"),
+        QStringLiteral("%1*%2-%3*%4").arg(term(x), term(config.fy), term(y), term(config.fx)),
+        moment, QStringLiteral("Н·м"));
+    w.answer(QStringLiteral("M<sub>A</sub>"), moment, QStringLiteral("Н·м"));
+    return w;
 }
 
 void drawPr2(const Pr2Config& config, Canvas& c)

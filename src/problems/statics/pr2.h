@@ -39,6 +39,8 @@ Pr2Config configurePr2(const ParamRow& params);
 qint32 pr2Answer(const Pr2Config& config);
 QStringList pr2Statement(const Pr2Config& config);
 QString pr2Solution(qint32 moment);
+// The moment step by step: the force's components, O's coordinates from A, the moment.
+WorkedSolution pr2WorkedSolution(const Pr2Config& config);
 // The force with its reference line, angle and letters, then the rod fitted into the box.
 void drawPr2(const Pr2Config& config, Canvas& c);
 

@@ -35,60 +35,235 @@ Pr6Config configurePr6(const ParamRow& params)
     return config;
 }
 
+Pr6Forces pr6Forces(const Pr6Config& config)
+{
+    const double a = config.a;
+    const double b = config.b;
+    const double f = config.load;
+    Pr6Forces r;
+    r.sinAlpha = b / std::sqrt(a * a + b * b);
+    // Reactions from the moments about node 4 and the vertical balance. Roller under node 6,
+    // F at node 5: F/2 up at nodes 4 and 6. Roller under node 5, F at node 6: the roller takes
+    // 2F up (moments about 4: R·a = F·2a) and the hinge pulls F down.
+    if (config.layout == 2) {
+        r.n4 = f / 2;
+        r.n5 = -f;
+        r.n6 = f / 2;
+    } else {
+        r.n4 = -f;
+        r.n5 = 2 * f;
+        r.n6 = -f;
+    }
+    // A section through a panel cuts its two chords and its diagonal; the part outside the
+    // section carries only the force at its bottom end node (4 or 6). Moments about the top
+    // node where the top chord and the diagonal meet give the bottom chord: S = a N / b, or 0
+    // when that node stands right above the end node. The vertical balance of the part gives
+    // the diagonal: S = ∓N / sin(alpha), its sign by whether it rises towards the middle.
+    if (config.leftDiagonal == 1) {
+        r.s3 = a * r.n4 / b;
+        r.s6 = -r.n4 / r.sinAlpha;
+    } else {
+        r.s6 = r.n4 / r.sinAlpha;
+    }
+    if (config.rightDiagonal == 2) {
+        r.s4 = a * r.n6 / b;
+        r.s8 = -r.n6 / r.sinAlpha;
+    } else {
+        r.s8 = r.n6 / r.sinAlpha;
+    }
+    // Node 5 cut out: its vertical balance with the diagonals that meet there.
+    r.s7 = -r.n5;
+    if (config.leftDiagonal == 2)
+        r.s7 -= r.s6 * r.sinAlpha;
+    if (config.rightDiagonal == 1)
+        r.s7 -= r.s8 * r.sinAlpha;
+    switch (config.bar) {
+    case 3:
+        r.asked = r.s3;
+        break;
+    case 4:
+        r.asked = r.s4;
+        break;
+    case 6:
+        r.asked = r.s6;
+        break;
+    case 7:
+        r.asked = r.s7;
+        break;
+    case 8:
+        r.asked = r.s8;
+        break;
+    }
+    return r;
+}
+
 qint32 pr6Answer(const Pr6Config& config)
 {
+    return roundHalfEven(pr6Forces(config).asked);
+}
+
+WorkedSolution pr6WorkedSolution(const Pr6Config& config)
+{
+    const Pr6Forces r = pr6Forces(config);
     const int a = config.a;
     const int b = config.b;
     const int f = config.load;
-    const double sinAlpha = b / std::sqrt(double(a * a + b * b));
-    // With the roller under node 6 and F at node 5 the reactions are F/2 at nodes 4 and 6.
-    // A section through a panel cuts its two chords and its diagonal. Moments about the top
-    // node where the top chord and the diagonal meet give the bottom chord: S = F a / (2 b), or
-    // 0 when that node stands right above the support. The vertical balance of the cut-off end
-    // gives the diagonal, |S| = F / (2 sin(alpha)), compressed when it rises towards the middle
-    // and stretched when it falls towards it.
-    const qint32 chord = roundHalfEven(f * a / (2.0 * b));
-    const qint32 diagonal = roundHalfEven(f / (2 * sinAlpha));
-    qint32 s3 = 0;
-    qint32 s6 = diagonal;
-    if (config.leftDiagonal == 1) {
-        s3 = chord;
-        s6 = -diagonal;
+    const bool bar7 = config.bar == 7;
+    WorkedSolution w(bar7 ? QStringLiteral("Метод вырезания узлов: стержень 7 сходится в узле 5 "
+                                           "с поясами и раскосами; из равновесия узла 5 в "
+                                           "проекции на вертикаль находим его усилие. Усилия "
+                                           "раскосов — методом сечений (Риттера).")
+                          : QStringLiteral("Метод сечений (Риттера): разрезаем ферму через три "
+                                           "стержня, среди них искомый, и записываем условие "
+                                           "равновесия отсечённой части, в которое входит только "
+                                           "искомое усилие. Растяжение положительно."));
+    w.say(QStringLiteral("Панель a = %1&nbsp;м, высота b = %2&nbsp;м; узлы 1, 2, 3 — верхний "
+                         "пояс, 4, 5, 6 — нижний, шарнир под узлом 4, каток под узлом %3, "
+                         "сила F = %4&nbsp;кН в узле %5.")
+              .arg(a)
+              .arg(b)
+              .arg(config.rollerNode())
+              .arg(f)
+              .arg(config.loadNode()));
+    w.step(QString(), QStringLiteral("sin α = b / √(a<sup>2</sup> + b<sup>2</sup>)"),
+           QStringLiteral("%1/sqrt(%2^2+%1^2)").arg(b).arg(a), r.sinAlpha);
+    if (config.layout == 2) {
+        w.step(QStringLiteral("Реакции опор из уравнения моментов относительно узла 4 и суммы "
+                              "проекций на вертикаль (вверх положительно):"),
+               QStringLiteral("R<sub>6</sub> = F·a / (2a)"),
+               QStringLiteral("%1*%2/(2*%2)").arg(f).arg(a), r.n6, QStringLiteral("кН"));
+        w.step(QString(), QStringLiteral("R<sub>4</sub> = F − R<sub>6</sub>"),
+               QStringLiteral("%1-%2").arg(f).arg(term(r.n6)), r.n4, QStringLiteral("кН"));
+    } else {
+        w.step(QStringLiteral("Реакции опор из уравнения моментов относительно узла 4 и суммы "
+                              "проекций на вертикаль (вверх положительно):"),
+               QStringLiteral("R<sub>5</sub> = F·2a / a"),
+               QStringLiteral("%1*2*%2/%2").arg(f).arg(a), r.n5, QStringLiteral("кН"));
+        w.step(QString(), QStringLiteral("R<sub>4</sub> = F − R<sub>5</sub>"),
+               QStringLiteral("%1-%2").arg(f).arg(term(r.n5)), r.n4, QStringLiteral("кН"));
     }
-    qint32 s4 = 0;
-    qint32 s8 = diagonal;
-    if (config.rightDiagonal == 2) {
-        s4 = chord;
-        s8 = -diagonal;
-    }
-    // Node 5 carries F; the middle vertical takes what the diagonals meeting there do not.
-    qint32 s7 = 0;
-    if (config.leftDiagonal == config.rightDiagonal)
-        s7 = roundHalfEven(f * 0.5);
-    if (config.leftDiagonal == 1 && config.rightDiagonal == 2)
-        s7 = f;
-    qint32 force = 0;
+    const QString leftCut = config.leftDiagonal == 1 ? QStringLiteral("1, 3 и 6 (раскос 2–4)")
+                                                     : QStringLiteral("1, 3 и 6 (раскос 1–5)");
+    const QString rightCut = config.rightDiagonal == 1 ? QStringLiteral("2, 4 и 8 (раскос 3–5)")
+                                                       : QStringLiteral("2, 4 и 8 (раскос 2–6)");
+    // The part outside a section: its bottom end node with the force N at it.
+    const auto section = [&](bool left) {
+        return QStringLiteral("Сечение через стержни %1; рассматриваем %2 часть фермы, на неё "
+                              "действует только %3.")
+            .arg(left ? leftCut : rightCut,
+                 left ? QStringLiteral("левую") : QStringLiteral("правую"),
+                 left ? QStringLiteral("реакция R<sub>4</sub> в узле 4")
+                      : (config.layout == 2 ? QStringLiteral("реакция R<sub>6</sub> в узле 6")
+                                            : QStringLiteral("сила F в узле 6")));
+    };
+    const QString n4 = QStringLiteral("R<sub>4</sub>");
+    const QString n6 =
+        config.layout == 2 ? QStringLiteral("R<sub>6</sub>") : QStringLiteral("N<sub>6</sub>");
+    if (config.layout == 1 &&
+        (config.bar == 4 || config.bar == 8 || (bar7 && config.rightDiagonal == 1)))
+        w.step(QStringLiteral("Сила в узле 6 вверх положительно:"),
+               QStringLiteral("N<sub>6</sub> = −F"), QStringLiteral("-%1").arg(f), r.n6,
+               QStringLiteral("кН"));
     switch (config.bar) {
     case 3:
-        force = s3;
+        w.say(section(true));
+        if (config.leftDiagonal == 1)
+            w.step(QStringLiteral("Моменты относительно узла 2 (там пересекаются стержни 1 и 6): "
+                                  "S<sub>3</sub>·b − R<sub>4</sub>·a = 0,"),
+                   QStringLiteral("S<sub>3</sub> = R<sub>4</sub>·a / b"),
+                   QStringLiteral("%1*%2/%3").arg(term(r.n4)).arg(a).arg(b), r.s3,
+                   QStringLiteral("кН"));
+        else
+            w.step(QStringLiteral("Моменты относительно узла 1 (там пересекаются стержни 1 и 6): "
+                                  "узел 1 стоит над узлом 4, плечо реакции равно нулю, "
+                                  "S<sub>3</sub>·b = 0,"),
+                   QStringLiteral("S<sub>3</sub> = 0 / b"), QStringLiteral("0/%1").arg(b), r.s3,
+                   QStringLiteral("кН"));
         break;
     case 4:
-        force = s4;
+        w.say(section(false));
+        if (config.rightDiagonal == 2)
+            w.step(QStringLiteral("Моменты относительно узла 2 (там пересекаются стержни 2 и 8): "
+                                  "%1·a − S<sub>4</sub>·b = 0,")
+                       .arg(n6),
+                   QStringLiteral("S<sub>4</sub> = %1·a / b").arg(n6),
+                   QStringLiteral("%1*%2/%3").arg(term(r.n6)).arg(a).arg(b), r.s4,
+                   QStringLiteral("кН"));
+        else
+            w.step(QStringLiteral("Моменты относительно узла 3 (там пересекаются стержни 2 и 8): "
+                                  "узел 3 стоит над узлом 6, плечо силы в узле 6 равно нулю, "
+                                  "S<sub>4</sub>·b = 0,"),
+                   QStringLiteral("S<sub>4</sub> = 0 / b"), QStringLiteral("0/%1").arg(b), r.s4,
+                   QStringLiteral("кН"));
         break;
     case 6:
-        force = s6;
-        break;
-    case 7:
-        force = s7;
+        w.say(section(true));
+        if (config.leftDiagonal == 1)
+            w.step(QStringLiteral("Проекции на вертикаль (раскос 4–2 поднимается от узла 4): "
+                                  "R<sub>4</sub> + S<sub>6</sub> sin α = 0,"),
+                   QStringLiteral("S<sub>6</sub> = −%1 / sin α").arg(n4),
+                   QStringLiteral("-%1/%2").arg(term(r.n4), term(r.sinAlpha)), r.s6,
+                   QStringLiteral("кН"));
+        else
+            w.step(QStringLiteral("Проекции на вертикаль (раскос 1–5 опускается от узла 1): "
+                                  "R<sub>4</sub> − S<sub>6</sub> sin α = 0,"),
+                   QStringLiteral("S<sub>6</sub> = %1 / sin α").arg(n4),
+                   QStringLiteral("%1/%2").arg(term(r.n4), term(r.sinAlpha)), r.s6,
+                   QStringLiteral("кН"));
         break;
     case 8:
-        force = s8;
+    case 7:
+        if (bar7 && config.rightDiagonal != 1 && config.leftDiagonal != 2)
+            break;
+        if (config.rightDiagonal == 1 && (config.bar == 8 || bar7)) {
+            w.say(section(false));
+            w.step(QStringLiteral("Проекции на вертикаль (раскос 3–5 опускается от узла 3): "
+                                  "%1 − S<sub>8</sub> sin α = 0,")
+                       .arg(n6),
+                   QStringLiteral("S<sub>8</sub> = %1 / sin α").arg(n6),
+                   QStringLiteral("%1/%2").arg(term(r.n6), term(r.sinAlpha)), r.s8,
+                   QStringLiteral("кН"));
+        } else if (config.bar == 8) {
+            w.say(section(false));
+            w.step(QStringLiteral("Проекции на вертикаль (раскос 6–2 поднимается от узла 6): "
+                                  "%1 + S<sub>8</sub> sin α = 0,")
+                       .arg(n6),
+                   QStringLiteral("S<sub>8</sub> = −%1 / sin α").arg(n6),
+                   QStringLiteral("-%1/%2").arg(term(r.n6), term(r.sinAlpha)), r.s8,
+                   QStringLiteral("кН"));
+        }
+        if (bar7 && config.leftDiagonal == 2) {
+            w.say(section(true));
+            w.step(QStringLiteral("Проекции на вертикаль (раскос 1–5 опускается от узла 1): "
+                                  "R<sub>4</sub> − S<sub>6</sub> sin α = 0,"),
+                   QStringLiteral("S<sub>6</sub> = R<sub>4</sub> / sin α"),
+                   QStringLiteral("%1/%2").arg(term(r.n4), term(r.sinAlpha)), r.s6,
+                   QStringLiteral("кН"));
+        }
         break;
     }
-    // With the roller under node 5 and F at node 6 the external forces at nodes 4, 5 and 6
-    // are -2 times those of the other layout (F down, 2F up, F down), and so is every bar force.
-    const qint32 factor = config.layout == 1 ? -2 : 1;
-    return force * factor;
+    if (bar7) {
+        QString symbols = QStringLiteral("S<sub>7</sub> = −N<sub>5</sub>");
+        QString numbers = QStringLiteral("-%1").arg(term(r.n5));
+        QString text = QStringLiteral("Вырезаем узел 5 (вверх положительно; N<sub>5</sub> — "
+                                      "внешняя сила в узле 5, здесь %1): N<sub>5</sub> + "
+                                      "S<sub>7</sub>")
+                           .arg(shownValue(r.n5) + QStringLiteral("&nbsp;кН"));
+        if (config.leftDiagonal == 2) {
+            symbols += QStringLiteral(" − S<sub>6</sub> sin α");
+            numbers += QStringLiteral("-%1*%2").arg(term(r.s6), term(r.sinAlpha));
+            text += QStringLiteral(" + S<sub>6</sub> sin α");
+        }
+        if (config.rightDiagonal == 1) {
+            symbols += QStringLiteral(" − S<sub>8</sub> sin α");
+            numbers += QStringLiteral("-%1*%2").arg(term(r.s8), term(r.sinAlpha));
+            text += QStringLiteral(" + S<sub>8</sub> sin α");
+        }
+        w.step(text + QStringLiteral(" = 0,"), symbols, numbers, r.s7, QStringLiteral("кН"));
+    }
+    const qint32 answer = roundHalfEven(r.asked);
+    w.answer(QStringLiteral("S<sub>%1</sub>").arg(config.bar), answer, QStringLiteral("кН"));
+    return w;
 }
 
 QStringList pr6Statement(const Pr6Config& config)
@@ -203,8 +378,8 @@ void narrowPr6(const StatementNumbers& s, ParamNarrowing& n)
 
 std::unique_ptr<Problem> makePr6(const ParamRow& params)
 {
-    return std::make_unique<
-        ConfiguredProblem<Pr6Config, configurePr6, pr6Answer, drawPr6, pr6Statement, pr6Solution>>(
+    return std::make_unique<ConfiguredProblem<Pr6Config, configurePr6, pr6Answer, drawPr6,
+                                              pr6Statement, pr6Solution, pr6WorkedSolution>>(
         params);
 }
 

@@ -25,10 +25,24 @@ struct Pr6Config
     quint8 loadNode() const { return layout == 1 ? 6 : 5; }
 };
 
+// The external forces at the bottom nodes (loads and support reactions, upward positive) and
+// the bar forces the sections give, kN, tension positive.
+struct Pr6Forces
+{
+    double n4 = 0, n5 = 0, n6 = 0;
+    double sinAlpha = 0; // of the diagonals to the chords
+    double s3 = 0, s4 = 0, s6 = 0, s7 = 0, s8 = 0;
+    double asked = 0;
+};
+
 // The configuration of the parameter row's columns 1 to 6.
 Pr6Config configurePr6(const ParamRow& params);
+// The reactions, then every bar force the sections give.
+Pr6Forces pr6Forces(const Pr6Config& config);
 // The asked bar's force in kN, tension positive.
 qint32 pr6Answer(const Pr6Config& config);
+// The asked bar's force step by step: reactions, the section, the equation, the force.
+WorkedSolution pr6WorkedSolution(const Pr6Config& config);
 QStringList pr6Statement(const Pr6Config& config);
 QString pr6Solution(qint32 answer);
 // The figure in fixed pixels of the paint box.

@@ -31,31 +31,149 @@ Pr8Config configurePr8(const ParamRow& params)
     return config;
 }
 
+namespace {
+
+// Node positions in metres, x to the right and y up from node 1: panels a = 4 m wide, the
+// upper chord rising b = 3 m per panel, so the inclined bars are 5 m long.
+constexpr std::array<std::array<int, 2>, 8> NodeAt{
+    {{0, 0}, {0, 0}, {4, 0}, {8, 0}, {12, 0}, {4, 3}, {8, 6}, {12, 9}}};
+
+// Per asked bar (1, 3, 4, 5, 7): its ends (its tension pulls the first towards the second), the
+// moment point (where the other two cut bars meet), the cut bars and the last node of the
+// bottom chord left of the section.
+struct SectionLayout
+{
+    int bar;
+    int from, to;
+    int momentNode;
+    const char* cut;
+    int lastBottomNode;
+};
+constexpr std::array<SectionLayout, 5> Sections{{
+    {1, 2, 3, 6, "2–3, 2–6, 5–6", 2},
+    {3, 5, 6, 2, "2–3, 2–6, 5–6", 2},
+    {4, 6, 3, 1, "2–3, 3–6, 6–7", 2},
+    {5, 3, 4, 7, "3–4, 3–7, 6–7", 3},
+    {7, 6, 7, 3, "3–4, 3–7, 6–7", 3},
+}};
+
+const SectionLayout& sectionOf(int bar)
+{
+    for (const SectionLayout& s : Sections)
+        if (s.bar == bar)
+            return s;
+    return Sections[0];
+}
+
+} // namespace
+
+Pr8Section pr8Section(const Pr8Config& config)
+{
+    const SectionLayout& layout = sectionOf(config.bar);
+    Pr8Section section;
+    section.momentNode = layout.momentNode;
+    section.cutFrom = layout.from;
+    section.cutTo = layout.to;
+    const auto& o = NodeAt[layout.momentNode];
+    // The loads left of the section: F at node 1, P at node 2 or 3 downward, or at node 5 to
+    // the left; node 5 lies left of every section, node 3 only of the sections right of it.
+    const auto add = [&](char letter, int node, double fx, double fy) {
+        if (fx == 0 && fy == 0)
+            return;
+        if (node <= 4 && node > layout.lastBottomNode)
+            return;
+        Pr8LoadMoment m{
+            letter, node, fx, fy, double(NodeAt[node][0] - o[0]), double(NodeAt[node][1] - o[1]),
+            0};
+        m.moment = m.dx * m.fy - m.dy * m.fx;
+        section.loadMoment += m.moment;
+        section.loads.append(m);
+    };
+    add('F', 1, 0, -config.load);
+    add('P', 2, 0, -config.p1());
+    add('P', 3, 0, -config.p2());
+    add('P', 5, -config.p3(), 0);
+    // A unit tension pulls node `from` towards node `to`.
+    const auto& from = NodeAt[layout.from];
+    const auto& to = NodeAt[layout.to];
+    const double length = std::hypot(to[0] - from[0], to[1] - from[1]);
+    const double ux = (to[0] - from[0]) / length;
+    const double uy = (to[1] - from[1]) / length;
+    section.unitMoment = (from[0] - o[0]) * uy - (from[1] - o[1]) * ux;
+    section.force = -section.loadMoment / section.unitMoment;
+    return section;
+}
+
 qint32 pr8Answer(const Pr8Config& config)
 {
-    // Panel width a, rise per panel b; the inclined bars are sqrt(a^2 + b^2) = 5 m long.
-    const double a = 4;
-    const double b = 3;
-    const double f = config.load;
-    const double p1 = config.p1();
-    const double p2 = config.p2();
-    const double p3 = config.p3();
-    const double diagonal = std::sqrt(a * a + b * b);
-    // Each force from the moments, about the point where the other two cut bars meet, of the
-    // loads on the cut-off left part (tension positive):
-    switch (config.bar) {
-    case 1: // section 2-3, 2-6, 5-6; moments about node 6
-        return -roundHalfEven((2 * a * f + a * p1 - b * p3) / (2 * b));
-    case 3: // same section; moments about node 2
-        return roundHalfEven(diagonal * (a * f + b * p3) / (a * b));
-    case 4: // section 2-3, 3-6, 6-7; moments about node 1, where 2-3 and 6-7 meet
-        return roundHalfEven((b * p3 - a * p1) / (2 * a));
-    case 5: // section 3-4, 3-7, 6-7; moments about node 7
-        return -roundHalfEven((3 * a * f + 2 * a * p1 + a * p2 - 2 * b * p3) / (3 * b));
-    case 7: // same section; moments about node 3
-        return roundHalfEven(diagonal * (2 * a * f + a * p1 + b * p3) / (2 * a * b));
+    return roundHalfEven(pr8Section(config).force);
+}
+
+WorkedSolution pr8WorkedSolution(const Pr8Config& config)
+{
+    const Pr8Section s = pr8Section(config);
+    const SectionLayout& layout = sectionOf(config.bar);
+    WorkedSolution w(QStringLiteral(
+        "Метод сечений (Риттера): рассекаем ферму через три стержня, среди них искомый, и "
+        "составляем уравнение моментов для левой (свободной) части относительно точки Риттера — "
+        "точки пересечения двух других рассечённых стержней, так что в уравнение входит одно "
+        "искомое усилие. Растяжение положительно; моменты против часовой стрелки "
+        "положительны; начало координат в узле 1, панели по 4&nbsp;м, подъём пояса 3&nbsp;м на "
+        "панель."));
+    w.say(QStringLiteral("Сечение через стержни %1 (стержень %2 соединяет узлы %3 и %4). На "
+                         "левую часть действуют только нагрузки; реакции опор в неё не входят. "
+                         "Точка Риттера — узел %5 (%6; %7).")
+              .arg(QString::fromUtf8(layout.cut))
+              .arg(config.bar)
+              .arg(layout.from)
+              .arg(layout.to)
+              .arg(layout.momentNode)
+              .arg(NodeAt[layout.momentNode][0])
+              .arg(NodeAt[layout.momentNode][1]));
+    QStringList names, numbers;
+    for (const Pr8LoadMoment& m : s.loads) {
+        const QString name = QStringLiteral("M(%1)").arg(QLatin1Char(m.letter));
+        const bool vertical = m.fx == 0;
+        w.step(QStringLiteral("Сила %1 = %2&nbsp;кН в узле %3, %4; плечо по %5:")
+                   .arg(QLatin1Char(m.letter))
+                   .arg(qAbs(vertical ? m.fy : m.fx))
+                   .arg(m.node)
+                   .arg(vertical ? QStringLiteral("вниз") : QStringLiteral("влево"))
+                   .arg(vertical ? QStringLiteral("горизонтали") : QStringLiteral("вертикали")),
+               name + QStringLiteral(" = Δx·F<sub>y</sub> − Δy·F<sub>x</sub>"),
+               QStringLiteral("%1*%2-%3*%4").arg(term(m.dx), term(m.fy), term(m.dy), term(m.fx)),
+               m.moment, QStringLiteral("кН·м"));
+        names << name;
+        numbers << term(m.moment);
     }
-    return 0;
+    const auto& from = NodeAt[layout.from];
+    const auto& to = NodeAt[layout.to];
+    const auto& o = NodeAt[layout.momentNode];
+    const int lx = to[0] - from[0];
+    const int ly = to[1] - from[1];
+    const QString length =
+        lx != 0 && ly != 0 ? QStringLiteral("5") : QString::number(qAbs(lx + ly));
+    w.step(QStringLiteral("Усилие S<sub>%1</sub> приложено к узлу %2 и направлено к узлу %3 "
+                          "(единичное растяжение даёт момент):")
+               .arg(config.bar)
+               .arg(layout.from)
+               .arg(layout.to),
+           QStringLiteral("h = Δx·e<sub>y</sub> − Δy·e<sub>x</sub>"),
+           QStringLiteral("%1*%2/%3-%4*%5/%3")
+               .arg(term(from[0] - o[0]), term(ly), length, term(from[1] - o[1]), term(lx)),
+           s.unitMoment, QStringLiteral("м"));
+    w.step(QStringLiteral("Уравнение моментов: ΣM<sub>%1</sub> = %2 + S<sub>%3</sub>·h = 0,")
+               .arg(layout.momentNode)
+               .arg(names.join(QStringLiteral(" + ")))
+               .arg(config.bar),
+           QStringLiteral("S<sub>%1</sub> = −(%2) / h")
+               .arg(config.bar)
+               .arg(names.join(QStringLiteral(" + "))),
+           QStringLiteral("-(%1)/%2").arg(numbers.join(QLatin1Char('+')), term(s.unitMoment)),
+           s.force, QStringLiteral("кН"));
+    w.answer(QStringLiteral("S<sub>%1</sub>").arg(config.bar), roundHalfEven(s.force),
+             QStringLiteral("кН"));
+    return w;
 }
 
 QStringList pr8Statement(const Pr8Config& config)
@@ -177,8 +295,8 @@ void narrowPr8(const StatementNumbers& s, ParamNarrowing& n)
 
 std::unique_ptr<Problem> makePr8(const ParamRow& params)
 {
-    return std::make_unique<
-        ConfiguredProblem<Pr8Config, configurePr8, pr8Answer, drawPr8, pr8Statement, pr8Solution>>(
+    return std::make_unique<ConfiguredProblem<Pr8Config, configurePr8, pr8Answer, drawPr8,
+                                              pr8Statement, pr8Solution, pr8WorkedSolution>>(
         params);
 }
 

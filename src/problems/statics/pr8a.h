@@ -3,6 +3,8 @@
 
 #include "problems/problem.h"
 
+#include <QList>
+
 namespace mech {
 
 class ParamNarrowing;
@@ -25,10 +27,37 @@ struct Pr8Config
     int p3() const { return place == 3 ? extra : 0; }
 };
 
+// One load on the part of the truss left of the section and its moment about the section's
+// moment point (counterclockwise positive), kN and kN·m.
+struct Pr8LoadMoment
+{
+    char letter = 'F';
+    int node = 1;
+    double fx = 0, fy = 0;
+    double dx = 0, dy = 0; // the node from the moment point, m
+    double moment = 0;
+};
+
+// The asked bar's section: the moment point, the loads' moments, the moment of a unit tension
+// in the asked bar and the force that balances them.
+struct Pr8Section
+{
+    int momentNode = 6;
+    int cutFrom = 2, cutTo = 3; // the asked bar pulls node cutFrom towards node cutTo
+    QList<Pr8LoadMoment> loads;
+    double loadMoment = 0;
+    double unitMoment = 0;
+    double force = 0;
+};
+
 // The configuration of the parameter row's columns 1, 2, 4 and 5.
 Pr8Config configurePr8(const ParamRow& params);
+// The section of the asked bar, its moment equation and the force it gives.
+Pr8Section pr8Section(const Pr8Config& config);
 // The asked bar's force in kN, tension positive.
 qint32 pr8Answer(const Pr8Config& config);
+// The asked bar's force step by step by the section's moment equation.
+WorkedSolution pr8WorkedSolution(const Pr8Config& config);
 QStringList pr8Statement(const Pr8Config& config);
 QString pr8Solution(qint32 answer);
 // The figure in fixed pixels of the paint box (30 px per metre).

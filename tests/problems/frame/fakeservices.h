@@ -81,6 +81,12 @@ public:
                 QStringLiteral("\\fs20 Найти силу. \\par"), QStringLiteral("}")};
     }
     QString solutionText() const override { return m_solution; }
+    WorkedSolution workedSolution() const override
+    {
+        WorkedSolution w(QStringLiteral("Проверка."));
+        w.answer(QStringLiteral("x"), m_answer);
+        return w;
+    }
     bool clearsViewFirst() const override { return m_clears; }
 
 private:

@@ -5,6 +5,7 @@
 
 #include "platform/recordingcanvas.h"
 #include "platform/regularfile.h"
+#include "problems/frame/answerfield.h"
 #include "problems/frame/problemwindow.h"
 #include "state/runrecord.h"
 #include "state/testlog.h"
@@ -13,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,9 +48,9 @@ template <typename T> T* child(QWidget* w, const char* name)
     return found;
 }
 
-QLineEdit* edit(QWidget* w)
+AnswerField* edit(QWidget* w)
 {
-    return child<QLineEdit>(w, "answerField");
+    return child<AnswerField>(w, "answerField");
 }
 QPushButton* ok(QWidget* w)
 {
@@ -176,6 +178,14 @@ private Q_SLOTS:
         QFETCH(QPoint, label2);
         QFETCH(QRect, statement);
         auto w = makeWindow(m_record, p);
+        // A field too narrow for six characters with the minus grows to show them; the row's
+        // buttons move right by as much.
+        const int grow = std::max(0, edit(w.get())->readableWidth() - answer.width());
+        answer.setWidth(answer.width() + grow);
+        if (okButton.top() == answer.top()) {
+            okButton.translate(grow, 0);
+            nextButton.translate(grow, 0);
+        }
         QCOMPARE(w->size(), window);
         QCOMPARE(w->minimumSize(), window);
         QCOMPARE(w->maximumSize(), window);
@@ -189,6 +199,37 @@ private Q_SLOTS:
         QCOMPARE(child<QWidget>(w.get(), "answerStatus")->pos(), label1);
         QCOMPARE(child<QWidget>(w.get(), "correctAnswer")->pos(), label2);
         QCOMPARE(child<QWidget>(w.get(), "statementView")->geometry(), statement);
+    }
+
+    // Every answer field shows "-" and five digits whole, without scrolling; the statement
+    // view is out of the Tab chain; the figure box stays inside the panel's bevel.
+    void readableControls_data()
+    {
+        QTest::addColumn<int>("p");
+        for (int p = 1; p <= kProblemCount; ++p)
+            QTest::addRow("problem %d", p) << p;
+    }
+    void readableControls()
+    {
+        QFETCH(int, p);
+        auto w = makeWindow(m_record, p);
+        w->show();
+        AnswerField* field = edit(w.get());
+        const QString shown = "-00000";
+        field->setText(shown);
+        field->setCursorPosition(0);
+        const int start = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        field->setCursorPosition(int(shown.size()));
+        const QRect end = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QCOMPARE(end.left() - start, field->fontMetrics().horizontalAdvance(shown));
+
+        QVERIFY(!(child<QWidget>(w.get(), "statementView")->focusPolicy() & Qt::TabFocus));
+
+        auto* panel = child<QFrame>(w.get(), "figurePanel");
+        QWidget* box = child<QWidget>(w.get(), "figureBox");
+        const QRect shownBox = box->mask().boundingRect().translated(box->pos());
+        QVERIFY(panel->contentsRect().contains(shownBox));
+        QCOMPARE(shownBox, panel->contentsRect().intersected(box->geometry()));
     }
 
     void initialState_data()
@@ -507,7 +548,7 @@ private Q_SLOTS:
         edit(w.get())->setText(text);
         ok(w.get())->click();
         QCOMPARE(m_services->errors,
-                 QStringList{QString("'%1' is not a valid integer value").arg(text)});
+                 QStringList{QString("\"%1\" не является целым числом").arg(text)});
         QCOMPARE(edit(w.get())->text(), text);
         QVERIFY(ok(w.get())->isEnabled());
         QCOMPARE(label1(w.get()), QString());

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/fonts.h"
+#include "platform/textfile.h"
+#include "problems/evaluation.h"
+#include "problems/registry.h"
+#include "text/rtfreader.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+using namespace mech;
+
+namespace {
+
+// Rows of problem p: all indices 1, all at their range, and some drawn from a fixed seed.
+QList<ParamRow> sampleRows(int p)
+{
+    QList<ParamRow> rows{firstParams(), problemEntry(p).ranges};
+    QRandomGenerator random(quint32(4100 + p));
+    for (int i = 0; i < 40; ++i) {
+        ParamRow row = firstParams();
+        for (int c = 1; c <= 9; ++c)
+            row[c] = quint8(1 + random.bounded(int(problemEntry(p).ranges[c])));
+        rows << row;
+    }
+    return rows;
+}
+
+// The text width of problem p's statement view: the column right of the figure panel less the
+// view's frame and the document's margins.
+int viewWidth(int p)
+{
+    const WindowTraits& traits = windowTraits(p);
+    return 800 - (panelSize(traits).width() + 10) - traits.statementRightMargin - 2 * 2;
+}
+
+} // namespace
+
+// The statements as the view shows them: no character under 10 pixels on a 96 dpi screen, and
+// the lines each takes at its view's width.
+class TestStatementLayout : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void floorAndLines_data()
+    {
+        QTest::addColumn<int>("p");
+        for (int p = 1; p <= kProblemCount; ++p)
+            QTest::addRow("problem %d", p) << p;
+    }
+    void floorAndLines()
+    {
+        QFETCH(int, p);
+        const WindowTraits& traits = windowTraits(p);
+        ProblemEvaluator evaluator(p);
+        int mostLines = 0;
+        qreal tallest = 0;
+        // The smallest text, in pixels at 96 dots per inch (72 points make 96 pixels).
+        qreal smallest = 1000;
+        QString smallestText;
+        for (const ParamRow& row : sampleRows(p)) {
+            evaluator.evaluate(row);
+            QTextDocument document;
+            document.setDefaultFont(
+                qtPixelFont(QStringLiteral("MS Sans Serif"), traits.fontPixels, traits.fontBold));
+            loadRtf(encodeLines(evaluator.statementLines()), document);
+            document.setTextWidth(viewWidth(p));
+            tallest = std::max(tallest, document.size().height());
+            int lines = 0;
+            for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+                lines += block.layout()->lineCount();
+                for (auto it = block.begin(); !it.atEnd(); ++it) {
+                    const qreal pixels = it.fragment().charFormat().fontPointSize() * 96 / 72;
+                    if (pixels < smallest) {
+                        smallest = pixels;
+                        smallestText = it.fragment().text();
+                    }
+                }
+            }
+            mostLines = std::max(mostLines, lines);
+        }
+        // The layout, to compare when the fonts change.
+        qInfo("problem %d: at most %d lines, %.0f px high, view %d x %d", p, mostLines, tallest,
+              viewWidth(p), panelSize(traits).height() / 2 + traits.statementTopShift);
+        QVERIFY2(smallest >= 10 - 1e-9,
+                 qPrintable(QStringLiteral("«%1» at %2 px").arg(smallestText).arg(smallest)));
+    }
+};
+
+QTEST_MAIN(TestStatementLayout)
+#include "test_statementlayout.moc"
