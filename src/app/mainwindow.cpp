@@ -50,20 +50,28 @@ QLabel* makeStatusPanel(QWidget* bar, int left, int width, const char* name, con
     return panel;
 }
 
-QString aboutText()
+QString aboutText(int minutes)
 {
-    const QString rules = QStringLiteral(
-        "Тест по механике\n"
-        "Теоретическая механика: статика, кинематика, динамика.\n\n"
-        "На тест отводится 40 минут. Предлагаются пять задач, каждая открывается своей "
-        "кнопкой \"Задача 1\" ... \"Задача 5\". Ответ - целое число: введите его в поле "
-        "ответа и нажмите \"Ok\".\n\n"
-        "За правильный ответ задача получает 5 баллов, каждый неверный ответ отнимает "
-        "1 балл. Отвечать на задачу можно несколько раз.\n\n"
-        "Через 21 минуту после начала тест можно завершить досрочно кнопкой \"Результат\"; "
-        "после этого исправить ответы уже нельзя.\n\n"
-        "Ход тестирования записывается в файл log.txt в рабочей папке программы.");
+    const QString rules =
+        QStringLiteral(
+            "Тест по механике\n"
+            "Теоретическая механика: статика, кинематика, динамика.\n\n"
+            "На тест отводится %1. Предлагаются пять задач, каждая открывается своей "
+            "кнопкой \"Задача 1\" ... \"Задача 5\". Ответ - целое число: введите его в поле "
+            "ответа и нажмите \"Ok\".\n\n"
+            "За правильный ответ задача получает 5 баллов, каждый неверный ответ отнимает "
+            "1 балл. Отвечать на задачу можно несколько раз.\n\n"
+            "Через %2 после начала тест можно завершить досрочно кнопкой \"Результат\"; "
+            "после этого исправить ответы уже нельзя.\n\n"
+            "Ход тестирования записывается в файл log.txt в рабочей папке программы.")
+            .arg(countedNoun(minutes, "минута", "минуты", "минут"), earlyFinishDelayText(minutes));
     return rules + QStringLiteral("\n\nВерсия %1.\n%2").arg(buildVersion(), licenceText());
+}
+
+QString earlyFinishToolTip(int minutes)
+{
+    return QStringLiteral("Завершить тест досрочно можно через %1 после начала.")
+        .arg(earlyFinishDelayText(minutes));
 }
 
 } // namespace
@@ -167,8 +175,7 @@ void MainWindow::build()
     m_finishButton->setGeometry(96, 424, 97, 25);
     m_finishButton->setEnabled(false);
     // Disabled at first: the tooltip says from when it works.
-    m_finishButton->setToolTip(
-        QStringLiteral("Завершить тест досрочно можно через 21 минуту после начала."));
+    m_finishButton->setToolTip(earlyFinishToolTip(m_minutes));
     connect(m_finishButton, &QPushButton::clicked, this, [this] { finishEarly(); });
 
     m_aboutButton = new QPushButton(QStringLiteral("О программе"), this);
@@ -216,6 +223,8 @@ MainWindow::~MainWindow() = default;
 void MainWindow::setAllowance(int minutes)
 {
     m_minutes = minutes;
+    if (!m_finishButton->isEnabled())
+        m_finishButton->setToolTip(earlyFinishToolTip(m_minutes));
 }
 
 void MainWindow::restoreAnswers()
@@ -371,7 +380,7 @@ void MainWindow::finishEarly()
 
 void MainWindow::showAbout()
 {
-    Services::current().information(this, QStringLiteral("О программе"), aboutText());
+    Services::current().information(this, QStringLiteral("О программе"), aboutText(m_minutes));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -22,6 +22,29 @@ QString countdownCaption(qint32 m)
     return prefix + QStringLiteral("осталось ") + n + QStringLiteral(" минут");
 }
 
+QString countedNoun(qint64 n, const char* one, const char* few, const char* many)
+{
+    const qint64 lastTwo = n % 100;
+    const qint64 last = n % 10;
+    const char* form = many;
+    if (lastTwo < 11 || lastTwo > 14) {
+        if (last == 1)
+            form = one;
+        else if (last >= 2 && last <= 4)
+            form = few;
+    }
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(form);
+}
+
+QString earlyFinishDelayText(int minutes)
+{
+    const qint32 tick = earlyFinishTick(minutes);
+    QString text = countedNoun(tick / 60, "минуту", "минуты", "минут");
+    if (tick % 60 != 0)
+        text += QLatin1Char(' ') + countedNoun(tick % 60, "секунду", "секунды", "секунд");
+    return text;
+}
+
 qint32 earlyFinishTick(int minutes)
 {
     return qint32(qint64(minutes) * 60 * 21 / 40);

@@ -19,6 +19,13 @@ inline constexpr int kMaxTestMinutes = 600;
 // other allowance (rounded down to a whole second).
 qint32 earlyFinishTick(int minutes);
 
+// "N минут", "N минута", "N минуты" (with forms {1, 2..4, 5..}: {"минуту", "минуты",
+// "минут"} gives the accusative): the Russian plural of a count of minutes or seconds.
+QString countedNoun(qint64 n, const char* one, const char* few, const char* many);
+// How long after the start the student may finish early, as the about box and the tooltip of
+// the disabled «Результат» say it: "21 минуту", or "5 минут 15 секунд" for 10 minutes.
+QString earlyFinishDelayText(int minutes);
+
 // The main window's caption for M whole minutes left, with the Russian plural of "минута".
 QString countdownCaption(qint32 m);
 

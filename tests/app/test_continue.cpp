@@ -365,6 +365,8 @@ private Q_SLOTS:
         auto* finish = control<QPushButton>(&main, "finishButton");
         main.tick();
         QCOMPARE(main.windowTitle(), countdownCaption(minutes));
+        QCOMPARE(finish->toolTip(), QString("Завершить тест досрочно можно через %1 после начала.")
+                                        .arg(earlyFinishDelayText(minutes)));
         while (main.elapsedSeconds() < earlyTick - 1)
             main.tick();
         QVERIFY(!finish->isEnabled());

@@ -68,6 +68,27 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QCOMPARE(mech::secondsText(tick), text);
     }
+
+    // The about box and the disabled «Результат» say when early finish opens for any
+    // allowance the command line takes.
+    void earlyFinishDelay_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("40") << 40 << "21 минуту";
+        QTest::newRow("10") << 10 << "5 минут 15 секунд";
+        QTest::newRow("20") << 20 << "10 минут 30 секунд";
+        QTest::newRow("80") << 80 << "42 минуты";
+        QTest::newRow("24") << 24 << "12 минут 36 секунд";
+        QTest::newRow("600") << 600 << "315 минут";
+        QTest::newRow("around 11..14") << 22 << "11 минут 33 секунды";
+    }
+    void earlyFinishDelay()
+    {
+        QFETCH(int, minutes);
+        QFETCH(QString, text);
+        QCOMPARE(mech::earlyFinishDelayText(minutes), text);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestCountdown)
