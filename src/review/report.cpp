@@ -9,6 +9,7 @@
 #include "state/runrecord.h"
 #include "text/rtfreader.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -32,6 +33,7 @@ QString flagCodes(const RunReview& run)
     return codes.join(u' ');
 }
 
+// A field as RFC 4180 writes it: quoted when it holds a comma, a quote or a line break.
 QString csvField(const QString& text)
 {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
@@ -332,7 +334,7 @@ private:
                 y += rowHeight + 2;
             }
             QString cells[9];
-            cells[0] = QFileInfo(run.folder).fileName();
+            cells[0] = run.name.isEmpty() ? QFileInfo(run.folder).fileName() : run.name;
             cells[1] = run.log.variant ? QString::number(*run.log.variant) : QString();
             for (int k = 1; k <= 5; ++k) {
                 const SlotReview& s = run.slots[k];
@@ -454,9 +456,24 @@ private:
 
 } // namespace
 
+QString flagWords(const RunReview& run)
+{
+    QStringList words;
+    for (const Flag& f : run.flags)
+        words.append(flagWord(f.code));
+    return words.join(QStringLiteral(", "));
+}
+
+QString runDate(const RunReview& run)
+{
+    if (!run.modified)
+        return {};
+    return QDateTime::fromSecsSinceEpoch(*run.modified).date().toString(Qt::ISODate);
+}
+
 QString summaryLine(const RunReview& run)
 {
-    return QStringLiteral("%1\t%2\t%3").arg(runName(run), totalText(run.total), flagCodes(run));
+    return QStringLiteral("%1\t%2\t%3").arg(runName(run), totalText(run.total), flagWords(run));
 }
 
 QByteArray csvReport(const QList<RunReview>& runs)
@@ -468,7 +485,9 @@ QByteArray csvReport(const QList<RunReview>& runs)
         head << QStringLiteral("problem%1").arg(k) << QStringLiteral("attempts%1").arg(k)
              << QStringLiteral("points%1").arg(k);
     }
-    head << QStringLiteral("total") << QStringLiteral("flags");
+    head << QStringLiteral("total") << QStringLiteral("flags") << QStringLiteral("name")
+         << QStringLiteral("group") << QStringLiteral("date") << QStringLiteral("log")
+         << QStringLiteral("starts");
     rows << head.join(u',');
     for (const RunReview& run : runs) {
         QStringList cells;
@@ -480,10 +499,15 @@ QByteArray csvReport(const QList<RunReview>& runs)
             cells << (s.problem ? QString::number(s.problem) : QString())
                   << QString::number(s.attempts) << optionalNumber(s.points);
         }
-        cells << optionalNumber(run.total) << flagCodes(run);
+        cells << optionalNumber(run.total) << flagCodes(run) << csvField(run.name)
+              << csvField(run.group) << runDate(run)
+              << csvField(run.counted >= 0 ? run.attempts[run.counted].fileName : QString())
+              << QString::number(run.attempts.size());
         rows << cells.join(u',');
     }
-    return (rows.join(u'\n') + u'\n').toUtf8();
+    // UTF-8 with its byte order mark, so a spreadsheet in a Russian locale reads the Cyrillic
+    // right; lines end in CR LF as RFC 4180 has it.
+    return "\xEF\xBB\xBF" + (rows.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
 bool writePdfReport(const QList<RunReview>& runs, QIODevice& device)

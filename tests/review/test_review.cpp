@@ -78,7 +78,10 @@ QStringList codes(const RunReview& run)
 Script answering(quint32 seed, const QString& answers, bool close = true)
 {
     Script s;
-    s.seed = seed;
+    // The exam seeds with the milliseconds since midnight just before it logs its start, which
+    // the scripted clock gives as 10:00:00: a small number stands for a millisecond of that
+    // second, so the review can draw the variant again.
+    s.seed = seed < 1000 ? 36000000 + seed : seed;
     const QStringList slots = answers.split(u'|');
     for (int k = 1; k <= 5 && k <= slots.size(); ++k) {
         for (const QString& a : slots[k - 1].split(u',', Qt::SkipEmptyParts))
@@ -179,20 +182,149 @@ private Q_SLOTS:
         QCOMPARE(run.slots[2].points.value_or(-100), 5);
     }
 
-    // A restart keeps the earlier log as log.1.txt; the run reviewed is log.txt's.
-    void restartedRun()
+    // A restart keeps the earlier log as log.1.txt. Every start is scored from its own log
+    // against its own redrawn variant; the row counts the one the grading method names: the
+    // first by default (a restart cannot buy a better variant), the last, or the best.
+    void restartAfterFinishing_data()
     {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("countsFirst");
+        QTest::addRow("first") << int(AttemptChoice::First) << true;
+        QTest::addRow("last") << int(AttemptChoice::Last) << false;
+        QTest::addRow("best") << int(AttemptChoice::Best) << true;
+    }
+    void restartAfterFinishing()
+    {
+        QFETCH(int, choice);
+        QFETCH(bool, countsFirst);
         QTemporaryDir dir;
-        examrun::runExam(dir.path(), answering(12, "W |  |  |  | ", false));
+        const Outcome first = examrun::runExam(dir.path(), answering(12, "R | W,R | R |  | R"));
         QVERIFY(QFile::rename(dir.filePath(QStringLiteral("log.txt")),
                               dir.filePath(QStringLiteral("log.1.txt"))));
-        const Outcome second = examrun::runExam(dir.path(), answering(13, "R | R |  |  | "));
-        const RunReview run = reviewRun(dir.path());
-        QCOMPARE(codes(run), QStringList{QStringLiteral("restarted")});
+        const Outcome second = examrun::runExam(dir.path(), answering(13, " | W |  |  | ", false));
+        const RunReview run = reviewRun(dir.path(), AttemptChoice(choice));
+        QCOMPARE(run.attempts.size(), 2);
+        QCOMPARE(run.attempts[0].fileName, QStringLiteral("log.1.txt"));
+        QCOMPARE(run.attempts[0].total.value_or(-100), first.total);
+        QCOMPARE(run.attempts[1].total.value_or(-100), second.total);
+        QCOMPARE(run.total.value_or(-100), countsFirst ? first.total : second.total);
+        QVERIFY(codes(run).contains(QStringLiteral("restarted")));
+        QCOMPARE(codes(run).contains(QStringLiteral("not-closed")), !countsFirst);
         QCOMPARE(run.earlier.size(), 1);
-        QCOMPARE(run.earlier.first().log.answers.size(), 1);
-        QVERIFY(!run.earlier.first().log.closed);
-        QCOMPARE(run.total.value_or(-100), second.total);
+        QVERIFY(run.earlier.first().log.closed);
+    }
+
+    // Copies of exam-made runs edited by hand: each edit is flagged, never scored, and a log
+    // that cannot be trusted gets no total rather than a false one.
+    void handEdits_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<bool>("totalKept"); // the exam's own total; else no total at all
+        QTest::addRow("answer appended after the closing lines") << "append"
+                                                                 << "after-end" << true;
+        QTest::addRow("closing solution changed") << "solution"
+                                                  << "solution-mismatch" << true;
+        QTest::addRow("variant number changed") << "variant"
+                                                << "variant-mismatch" << true;
+        QTest::addRow("answer time before the start") << "time"
+                                                      << "time-order" << true;
+        QTest::addRow("statement file changed") << "statement"
+                                                << "statement-mismatch" << true;
+        QTest::addRow("saved as UTF-8 by an editor") << "utf8"
+                                                     << "not-text" << false;
+        QTest::addRow("log cannot be read") << "fifo"
+                                            << "unreadable" << false;
+        QTest::addRow("log deleted") << "delete"
+                                     << "no-log" << false;
+        QTest::addRow("only an earlier log") << "earlier"
+                                             << "no-log" << false;
+    }
+    void handEdits()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, flag);
+        QFETCH(bool, totalKept);
+        QTemporaryDir dir;
+        const Outcome exam = examrun::runExam(dir.path(), answering(16, "W | R | W,R |  | R"));
+        const QString log = dir.filePath(QStringLiteral("log.txt"));
+        QByteArray bytes = readAll(log);
+        const auto replaceLineAfter = [&bytes](const QByteArray& marker, const QByteArray& by) {
+            const qsizetype at = bytes.indexOf(marker);
+            QVERIFY(at >= 0);
+            const qsizetype end = bytes.indexOf("\r\n", at + marker.size());
+            bytes.replace(at + marker.size(), end - at - marker.size(), by);
+        };
+        if (edit == QLatin1String("append")) {
+            // The right answer of slot 1 added after the closing lines: 4 more points if scored.
+            const RunReview before = reviewRun(dir.path());
+            bytes += "9) 10:00:00 \xe7\xe0\xe4\xe0\xf7\xe0 1. \xc4\xe0\xed \xee\xf2\xe2\xe5\xf2 " +
+                     QByteArray::number(before.slots[1].correct.value_or(0)) + "\r\n";
+        } else if (edit == QLatin1String("solution")) {
+            replaceLineAfter("\r\n  2)", " 123");
+        } else if (edit == QLatin1String("variant")) {
+            replaceLineAfter("****** ",
+                             QByteArray::number(exam.variant == 98 ? 10 : exam.variant + 1) +
+                                 " *********");
+        } else if (edit == QLatin1String("time")) {
+            replaceLineAfter(
+                "\r\n1) ",
+                "9:00:00 \xe7\xe0\xe4\xe0\xf7\xe0 1. \xc4\xe0\xed \xee\xf2\xe2\xe5\xf2 0");
+        } else if (edit == QLatin1String("statement")) {
+            const QString text3 = dir.filePath(QStringLiteral("text3.rtf"));
+            QByteArray statement = readAll(text3);
+            // Another row's figures in the same statement: a digit of its first value changed.
+            const qsizetype eq = statement.indexOf('=');
+            QVERIFY(eq > 0);
+            for (qsizetype i = eq; i < statement.size(); ++i) {
+                if (statement[i] >= '1' && statement[i] <= '8') {
+                    statement[i] = char(statement[i] + 1);
+                    break;
+                }
+            }
+            writeAll(text3, statement);
+        } else if (edit == QLatin1String("utf8")) {
+            bytes = decodeCp1251(bytes).toUtf8();
+        }
+        if (edit == QLatin1String("fifo")) {
+            QVERIFY(QFile::remove(log));
+            QVERIFY(::mkfifo(QFile::encodeName(log).constData(), 0644) == 0);
+        } else if (edit == QLatin1String("delete")) {
+            QVERIFY(QFile::remove(log));
+        } else if (edit == QLatin1String("earlier")) {
+            QVERIFY(QFile::rename(log, dir.filePath(QStringLiteral("log.1.txt"))));
+        } else {
+            writeAll(log, bytes);
+        }
+        const RunReview run = reviewRun(dir.path());
+        QVERIFY2(codes(run).contains(flag), qPrintable(codes(run).join(u' ')));
+        if (totalKept)
+            QCOMPARE(run.total.value_or(-100), exam.total);
+        else
+            QVERIFY(!run.total);
+    }
+
+    // The same run in two folders (a copied classmate's folder): flagged on both.
+    void copiedFolder()
+    {
+        QTemporaryDir runs;
+        examrun::runExam(runs.filePath(QStringLiteral("ivanov")), answering(17, "R | R |  |  | "));
+        examrun::runExam(runs.filePath(QStringLiteral("petrov")), answering(18, "R |  |  |  | "));
+        QDir().mkpath(runs.filePath(QStringLiteral("sidorov")));
+        for (const QString& name :
+             QDir(runs.filePath(QStringLiteral("ivanov"))).entryList(QDir::Files))
+            QVERIFY(QFile::copy(runs.filePath(QStringLiteral("ivanov/") + name),
+                                runs.filePath(QStringLiteral("sidorov/") + name)));
+        QList<RunReview> reviews;
+        for (const RunFolder& f : runFolders(runs.path()))
+            reviews.append(reviewFolder(f));
+        flagCopies(reviews);
+        QCOMPARE(reviews.size(), 3);
+        QCOMPARE(reviews[0].name, QStringLiteral("ivanov"));
+        QVERIFY(reviews[0].hasFlag(FlagCode::Copy));
+        QVERIFY(!reviews[1].hasFlag(FlagCode::Copy));
+        QVERIFY(reviews[2].hasFlag(FlagCode::Copy));
+        QVERIFY(reviews[2].flags.last().detail.contains(QStringLiteral("ivanov")));
     }
 
     // Two copies of the exam writing into one file: a second header inside.
@@ -209,27 +341,13 @@ private Q_SLOTS:
         QCOMPARE(run.log.answers.size(), 2);
     }
 
-    // A closing solution that no row of the slot's statement gives; an answered slot whose
-    // statement file is gone.
-    void editedByHand()
+    // An answered slot whose statement file is gone: flagged, and still scored from the draw.
+    void statementFileGone()
     {
         QTemporaryDir dir;
-        examrun::runExam(dir.path(), answering(16, " | R |  |  | R"));
-        const QString log = dir.filePath(QStringLiteral("log.txt"));
-        QByteArray bytes = readAll(log);
-        const qsizetype at = bytes.indexOf("\r\n  2)");
-        QVERIFY(at > 0);
-        const qsizetype end = bytes.indexOf("\r\n", at + 2);
-        bytes.replace(at + 6, end - at - 6, " omega= 100000");
-        writeAll(log, bytes);
-        RunReview run = reviewRun(dir.path());
-        QCOMPARE(codes(run), QStringList{QStringLiteral("mismatch")});
-        QVERIFY(run.flags.first().detail.contains(QStringLiteral("задача 2")));
-        // The log's solution is the correct answer: the right answer typed is now wrong.
-        QCOMPARE(run.slots[2].points.value_or(-100), -1);
-
+        examrun::runExam(dir.path(), answering(19, " | R |  |  | R"));
         QVERIFY(QFile::remove(dir.filePath(QStringLiteral("text5.rtf"))));
-        run = reviewRun(dir.path());
+        const RunReview run = reviewRun(dir.path());
         QVERIFY(run.flags.first().detail.contains(QStringLiteral("задача 5: нет файла условия")));
         QCOMPARE(run.slots[5].points.value_or(-100), 5);
     }
@@ -283,21 +401,24 @@ private Q_SLOTS:
         const QString csv = QString::fromUtf8(readAll(out.filePath(QStringLiteral("r.csv"))));
         QCOMPARE(!csv.isEmpty(), csvWritten);
         if (csvWritten) {
-            const QStringList rows = csv.trimmed().split(u'\n');
+            // UTF-8 with its byte order mark, CR LF line ends.
+            QVERIFY(readAll(out.filePath(QStringLiteral("r.csv"))).startsWith("\xEF\xBB\xBF"));
+            const QStringList rows =
+                QString(csv).remove(QChar(0xFEFF)).trimmed().split(QStringLiteral("\r\n"));
             QVERIFY(rows[0].startsWith(QStringLiteral("folder,variant,start,end,problem1,")));
             // Slot 1 right: 5; slot 2 wrong then right: 4.
             QVERIFY2(rows[1].contains(QStringLiteral(",1,5,")), qPrintable(rows[1]));
             QVERIFY2(rows[1].contains(QStringLiteral(",2,4,")), qPrintable(rows[1]));
-            QVERIFY(rows[1].endsWith(QStringLiteral(",9,")));
+            QVERIFY2(rows[1].contains(QStringLiteral(",9,,a,")), qPrintable(rows[1]));
             if (rows.size() > 2)
-                QVERIFY(rows[2].endsWith(QStringLiteral(",0,not-closed")));
+                QVERIFY2(rows[2].contains(QStringLiteral(",0,not-closed,b,")), qPrintable(rows[2]));
         }
         if (arguments.contains(QStringLiteral("--pdf")))
             QVERIFY(readAll(out.filePath(QStringLiteral("r.pdf"))).startsWith("%PDF"));
         if (arguments == QStringList{QStringLiteral("--help")}) {
             const QString help = QString::fromUtf8(review.readAllStandardOutput());
-            QVERIFY(help.contains(QStringLiteral("--csv FILE")));
-            QVERIFY(help.contains(QStringLiteral("--pdf FILE")));
+            QVERIFY(help.contains(QStringLiteral("--csv ФАЙЛ")));
+            QVERIFY(help.contains(QStringLiteral("--pdf ФАЙЛ")));
         }
     }
 
@@ -310,10 +431,14 @@ private Q_SLOTS:
         QDir(dir.path()).mkpath(QStringLiteral("a"));
         writeAll(dir.filePath(QStringLiteral("a/log.txt")), "y");
         QDir(dir.path()).mkpath(QStringLiteral("c"));
+        // c holds nothing: a student without a log, listed all the same.
         const QList<RunFolder> runs = runFolders(dir.path());
-        QCOMPARE(runs.size(), 2);
+        QCOMPARE(runs.size(), 3);
         QVERIFY(runs[0].path.endsWith(QStringLiteral("/a")));
         QVERIFY(runs[1].path.endsWith(QStringLiteral("/b")));
+        QVERIFY(runs[2].path.endsWith(QStringLiteral("/c")));
+        QVERIFY(reviewFolder(runs[2]).hasFlag(FlagCode::NoLog));
+        QVERIFY(!reviewFolder(runs[2]).total);
         QCOMPARE(runFolders(dir.filePath(QStringLiteral("a"))).size(), 1);
         QVERIFY(runFolders(dir.filePath(QStringLiteral("c"))).isEmpty());
     }
@@ -350,12 +475,12 @@ private Q_SLOTS:
             }
             return QString();
         };
-        QVERIFY2(lineOf(QStringLiteral("a")).contains(QStringLiteral("unreadable")),
+        QVERIFY2(lineOf(QStringLiteral("a")).contains(QStringLiteral("не читается")),
                  qPrintable(result.out));
         QVERIFY(lineOf(QStringLiteral("b")).contains(QStringLiteral("\t5")));
         QVERIFY2(lineOf(QStringLiteral("c\\nfake\\t25")).contains(QStringLiteral("\t5")),
                  qPrintable(result.out));
-        QVERIFY2(lineOf(QStringLiteral("\\xea\\xe8\\xf0")).contains(QStringLiteral("bad-name")),
+        QVERIFY2(lineOf(QStringLiteral("\\xea\\xe8\\xf0")).contains(QStringLiteral("имя не UTF-8")),
                  qPrintable(result.out));
         QVERIFY(result.err.contains(QStringLiteral("не обычный файл")));
     }
@@ -462,7 +587,7 @@ private Q_SLOTS:
             const SlotReview& s = run.slots[k];
             QVERIFY(s.rows.isEmpty() && !s.correct && s.solution.isEmpty() && s.answers.isEmpty());
         }
-        QVERIFY(summaryLine(run).endsWith(QStringLiteral("\t?\trunning")));
+        QVERIFY(summaryLine(run).endsWith(QStringLiteral("\t?\tтест идёт")));
         QBuffer pdf;
         QVERIFY(pdf.open(QIODevice::WriteOnly));
         QVERIFY(writePdfReport({run}, pdf));
@@ -473,10 +598,15 @@ private Q_SLOTS:
                                                         runs.filePath(QStringLiteral("r.csv"))});
         QVERIFY(review.waitForFinished(60000));
         QCOMPARE(review.exitCode(), 0);
-        QVERIFY(review.readAllStandardOutput().trimmed().endsWith("\t?\trunning"));
+        QVERIFY(QString::fromUtf8(review.readAllStandardOutput())
+                    .trimmed()
+                    .endsWith(QStringLiteral("\t?\tтест идёт")));
         const QList<QByteArray> rows = readAll(runs.filePath(QStringLiteral("r.csv"))).split('\n');
-        QCOMPARE(rows[1], csvReport({run}).split('\n')[1]);
-        QVERIFY(rows[1].endsWith(",0,,,running"));
+        // The columns up to the flags are the review's own; name, group and date follow.
+        const QByteArray mine = csvReport({run}).split('\n')[1];
+        const qsizetype flags = mine.indexOf(",0,,,running,");
+        QVERIFY(flags > 0);
+        QVERIFY(rows[1].startsWith(mine.left(flags + 13)));
         QCOMPARE(readAll(lockPath), before);
     }
 };

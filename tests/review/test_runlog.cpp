@@ -133,6 +133,14 @@ private Q_SLOTS:
         QTest::addRow("a line of no known kind")
             << encodeLines(head + QStringList{QStringLiteral("привет")} + closing())
             << QStringList{"odd-line"} << 0 << true;
+        QTest::addRow("an answer appended after the closing lines")
+            << encodeLines(head + QStringList{answer(1, 2, "12")} + closing(" a = 12") +
+                           QStringList{answer(2, 2, "13")})
+            << QStringList{"after-end"} << 1 << true;
+        QTest::addRow("an answer between the end and the solutions")
+            << encodeLines(head + closing().mid(0, 1) + QStringList{answer(1, 2, "12")} +
+                           closing().mid(1))
+            << QStringList{"after-end"} << 0 << true;
         QTest::addRow("LF without CR")
             << QByteArray(encodeLines(head + closing())).replace("\r\n", "\n")
             << QStringList{"odd-line"} << 0 << true;

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "redraw.h"
+
+#include "problems/variant.h"
+#include "state/runrecord.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <memory>
+
+namespace mech::review {
+
+SeedWindow seedWindow(int startSecond)
+{
+    const qint64 last = qint64(startSecond) * 1000 + 999;
+    const qint64 first = std::max<qint64>(0, qint64(startSecond) * 1000 - 1000);
+    return SeedWindow{quint32(first), quint32(last)};
+}
+
+namespace {
+
+// Seeds worked on together: the same steps for each, which the compiler turns into vector
+// instructions.
+constexpr int kLanes = 8;
+
+// The variant numbers of the seeds first .. first + kLanes - 1 into out.
+void variantNumbers(quint32 first, int* out)
+{
+    // std::seed_seq over the one seed word generates the twister's 624 words of state: two
+    // passes over the words, each step mixing the words at k, k + p, k + q and k - 1.
+    constexpr int n = 624;
+    constexpr int t = 11;
+    constexpr int p = (n - t) / 2;
+    constexpr int q = p + t;
+    struct Words
+    {
+        alignas(32) quint32 lane[kLanes];
+    };
+    thread_local std::array<Words, n> b;
+    for (Words& w : b)
+        std::fill(std::begin(w.lane), std::end(w.lane), 0x8b8b8b8bu);
+    int kp = p;
+    int kq = q;
+    int km = n - 1;
+    for (int k = 0; k < 2 * n; ++k) {
+        const int i = k < n ? k : k - n;
+        quint32* bi = b[i].lane;
+        quint32* bp = b[kp].lane;
+        quint32* bq = b[kq].lane;
+        const quint32* bm = b[km].lane;
+        if (k < n) {
+            for (int l = 0; l < kLanes; ++l) {
+                const quint32 x = bi[l] ^ bp[l] ^ bm[l];
+                const quint32 r1 = 1664525u * (x ^ (x >> 27));
+                // The first step adds the number of seed words, the second the seed itself.
+                const quint32 add = k == 0 ? 1u : k == 1 ? 1u + first + quint32(l) : quint32(k);
+                const quint32 r2 = r1 + add;
+                bp[l] += r1;
+                bq[l] += r2;
+                bi[l] = r2;
+            }
+        } else {
+            for (int l = 0; l < kLanes; ++l) {
+                const quint32 x = bi[l] + bp[l] + bm[l];
+                const quint32 r3 = 1566083941u * (x ^ (x >> 27));
+                const quint32 r4 = r3 - quint32(i);
+                bp[l] ^= r3;
+                bq[l] ^= r4;
+                bi[l] = r4;
+            }
+        }
+        kp = kp + 1 == n ? 0 : kp + 1;
+        kq = kq + 1 == n ? 0 : kq + 1;
+        km = km + 1 == n ? 0 : km + 1;
+    }
+    for (int l = 0; l < kLanes; ++l) {
+        // The twister's first output: word 0 twisted with words 1 and 397, then tempered.
+        const quint32 y = (b[0].lane[l] & 0x80000000u) | (b[1].lane[l] & 0x7fffffffu);
+        quint32 x = b[397].lane[l] ^ (y >> 1) ^ ((y & 1u) ? 0x9908b0dfu : 0u);
+        x ^= x >> 11;
+        x ^= (x << 7) & 0x9d2c5680u;
+        x ^= (x << 15) & 0xefc60000u;
+        x ^= x >> 18;
+        // QRandomGenerator::bounded(89): the output scaled into 0 .. 88.
+        out[l] = 10 + int((quint64(x) * 89u) >> 32);
+    }
+}
+
+// The variant numbers of one second's thousand seeds, worked out once: runs of a class often
+// start in the same second, and every attempt's window spans two seconds.
+using SecondNumbers = std::array<quint8, 1000>;
+
+std::shared_ptr<const SecondNumbers> numbersOfSecond(quint32 second)
+{
+    static QMutex mutex;
+    static QHash<quint32, std::shared_ptr<const SecondNumbers>> cache;
+    {
+        const QMutexLocker lock(&mutex);
+        if (const auto found = cache.constFind(second); found != cache.constEnd())
+            return *found;
+    }
+    auto numbers = std::make_shared<SecondNumbers>();
+    int out[kLanes];
+    for (int i = 0; i < 1000; i += kLanes) {
+        variantNumbers(second * 1000 + quint32(i), out);
+        for (int l = 0; l < kLanes && i + l < 1000; ++l)
+            (*numbers)[i + l] = quint8(out[l]);
+    }
+    const QMutexLocker lock(&mutex);
+    if (cache.size() > 4096)
+        cache.clear();
+    cache.insert(second, numbers);
+    return numbers;
+}
+
+} // namespace
+
+int variantNumberOfSeed(quint32 seed)
+{
+    int out[kLanes];
+    variantNumbers(seed, out);
+    return out[0];
+}
+
+Draw drawOfSeed(quint32 seed)
+{
+    RunRecord record;
+    SeededRandom random(seed);
+    drawVariant(record, random);
+    Draw draw;
+    draw.seed = seed;
+    draw.variant = record.variantNumber;
+    for (int k = 1; k <= kSlotCount; ++k) {
+        draw.problem[k] = record.slotProblem[k];
+        draw.row[k] = record.variantParams[draw.problem[k]];
+    }
+    return draw;
+}
+
+QList<Draw> drawsOfVariant(SeedWindow window, int variant)
+{
+    QList<Draw> draws;
+    for (quint32 second = window.first / 1000; second <= window.last / 1000; ++second) {
+        const std::shared_ptr<const SecondNumbers> numbers = numbersOfSecond(second);
+        for (quint32 i = 0; i < 1000; ++i) {
+            const quint32 seed = second * 1000 + i;
+            if (seed >= window.first && seed <= window.last && (*numbers)[i] == variant)
+                draws.append(drawOfSeed(seed));
+        }
+    }
+    return draws;
+}
+
+std::optional<int> secondsOfDay(const QString& time)
+{
+    static const QRegularExpression re(QStringLiteral("(\\d{1,2}):(\\d{2}):(\\d{2})"));
+    const QRegularExpressionMatch m = re.match(time);
+    if (!m.hasMatch())
+        return std::nullopt;
+    int h = m.captured(1).toInt();
+    const bool pm = time.contains(QStringLiteral("PM"), Qt::CaseInsensitive);
+    const bool am = time.contains(QStringLiteral("AM"), Qt::CaseInsensitive);
+    if (pm && h < 12)
+        h += 12;
+    if (am && h == 12)
+        h = 0;
+    const int seconds = h * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toInt();
+    return seconds < 24 * 3600 ? std::optional<int>(seconds) : std::nullopt;
+}
+
+} // namespace mech::review
