@@ -22,11 +22,15 @@ SeedWindow seedWindow(int startSecond)
 
 namespace {
 
-// Seeds worked on together: the same steps for each, which the compiler turns into vector
-// instructions.
+// Seeds worked on together, as one vector of the compiler's: the same steps for each.
 constexpr int kLanes = 8;
+typedef quint32 Lanes __attribute__((vector_size(kLanes * sizeof(quint32))));
 
-// The variant numbers of the seeds first .. first + kLanes - 1 into out.
+// The variant numbers of the seeds first .. first + kLanes - 1 into out. Where the processor
+// has AVX2 (GCC makes both versions and picks at run time) the eight go in one instruction each.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void variantNumbers(quint32 first, int* out)
 {
     // std::seed_seq over the one seed word generates the twister's 624 words of state: two
@@ -35,51 +39,41 @@ void variantNumbers(quint32 first, int* out)
     constexpr int t = 11;
     constexpr int p = (n - t) / 2;
     constexpr int q = p + t;
-    struct Words
-    {
-        alignas(32) quint32 lane[kLanes];
-    };
-    thread_local std::array<Words, n> b;
-    for (Words& w : b)
-        std::fill(std::begin(w.lane), std::end(w.lane), 0x8b8b8b8bu);
+    Lanes b[n];
+    Lanes seeds;
+    for (int l = 0; l < kLanes; ++l)
+        seeds[l] = first + quint32(l);
+    for (Lanes& w : b)
+        w = Lanes{} + 0x8b8b8b8bu;
     int kp = p;
     int kq = q;
     int km = n - 1;
-    for (int k = 0; k < 2 * n; ++k) {
-        const int i = k < n ? k : k - n;
-        quint32* bi = b[i].lane;
-        quint32* bp = b[kp].lane;
-        quint32* bq = b[kq].lane;
-        const quint32* bm = b[km].lane;
-        if (k < n) {
-            for (int l = 0; l < kLanes; ++l) {
-                const quint32 x = bi[l] ^ bp[l] ^ bm[l];
-                const quint32 r1 = 1664525u * (x ^ (x >> 27));
-                // The first step adds the number of seed words, the second the seed itself.
-                const quint32 add = k == 0 ? 1u : k == 1 ? 1u + first + quint32(l) : quint32(k);
-                const quint32 r2 = r1 + add;
-                bp[l] += r1;
-                bq[l] += r2;
-                bi[l] = r2;
-            }
-        } else {
-            for (int l = 0; l < kLanes; ++l) {
-                const quint32 x = bi[l] + bp[l] + bm[l];
-                const quint32 r3 = 1566083941u * (x ^ (x >> 27));
-                const quint32 r4 = r3 - quint32(i);
-                bp[l] ^= r3;
-                bq[l] ^= r4;
-                bi[l] = r4;
-            }
-        }
+    const auto step = [&kp, &kq, &km]() {
         kp = kp + 1 == n ? 0 : kp + 1;
         kq = kq + 1 == n ? 0 : kq + 1;
         km = km + 1 == n ? 0 : km + 1;
+    };
+    for (int k = 0; k < n; ++k, step()) {
+        const Lanes x = b[k] ^ b[kp] ^ b[km];
+        const Lanes r1 = 1664525u * (x ^ (x >> 27));
+        // The first step adds the number of seed words, the second the seed itself.
+        const Lanes r2 = k == 0 ? r1 + 1u : k == 1 ? r1 + 1u + seeds : r1 + quint32(k);
+        b[kp] += r1;
+        b[kq] += r2;
+        b[k] = r2;
+    }
+    for (int i = 0; i < n; ++i, step()) {
+        const Lanes x = b[i] + b[kp] + b[km];
+        const Lanes r3 = 1566083941u * (x ^ (x >> 27));
+        const Lanes r4 = r3 - quint32(i);
+        b[kp] ^= r3;
+        b[kq] ^= r4;
+        b[i] = r4;
     }
     for (int l = 0; l < kLanes; ++l) {
         // The twister's first output: word 0 twisted with words 1 and 397, then tempered.
-        const quint32 y = (b[0].lane[l] & 0x80000000u) | (b[1].lane[l] & 0x7fffffffu);
-        quint32 x = b[397].lane[l] ^ (y >> 1) ^ ((y & 1u) ? 0x9908b0dfu : 0u);
+        const quint32 y = (b[0][l] & 0x80000000u) | (b[1][l] & 0x7fffffffu);
+        quint32 x = b[397][l] ^ (y >> 1) ^ ((y & 1u) ? 0x9908b0dfu : 0u);
         x ^= x >> 11;
         x ^= (x << 7) & 0x9d2c5680u;
         x ^= (x << 15) & 0xefc60000u;
