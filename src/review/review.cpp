@@ -13,7 +13,6 @@
 #include "state/logformat.h"
 #include "state/scoring.h"
 
-#include <QCollator>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -568,6 +567,48 @@ bool holdsRunFiles(const QList<FolderEntry>& entries)
     });
 }
 
+// Names in the order people read them: runs of digits by their value (s1, s2, s10), the rest
+// letter by letter, case aside. QCollator's numeric mode needs ICU's collation of the locale,
+// which the C locale of a server does not give.
+bool naturalLess(const QString& a, const QString& b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype ie = i;
+            qsizetype je = j;
+            while (ie < a.size() && a[ie].isDigit())
+                ++ie;
+            while (je < b.size() && b[je].isDigit())
+                ++je;
+            // Leading zeros aside, the longer run is the larger number.
+            QStringView da = QStringView(a).sliced(i, ie - i);
+            QStringView db = QStringView(b).sliced(j, je - j);
+            while (da.size() > 1 && da.front() == u'0')
+                da = da.sliced(1);
+            while (db.size() > 1 && db.front() == u'0')
+                db = db.sliced(1);
+            if (da.size() != db.size())
+                return da.size() < db.size();
+            if (const int c = da.compare(db); c != 0)
+                return c < 0;
+            i = ie;
+            j = je;
+            continue;
+        }
+        const QChar ca = a[i].toCaseFolded();
+        const QChar cb = b[j].toCaseFolded();
+        if (ca != cb)
+            return ca < cb;
+        ++i;
+        ++j;
+    }
+    if ((a.size() - i) != (b.size() - j))
+        return a.size() - i < b.size() - j;
+    return a < b;
+}
+
 struct Walk
 {
     QString root;
@@ -660,10 +701,8 @@ QList<RunFolder> runFolders(const QString& path)
                 r.name = r.name.section(u'/', 0, -2);
         }
     }
-    QCollator order;
-    order.setNumericMode(true);
-    std::stable_sort(runs.begin(), runs.end(), [&order](const RunFolder& a, const RunFolder& b) {
-        return order.compare(a.name, b.name) < 0;
+    std::stable_sort(runs.begin(), runs.end(), [](const RunFolder& a, const RunFolder& b) {
+        return naturalLess(a.name, b.name);
     });
     return runs;
 }

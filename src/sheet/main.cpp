@@ -94,8 +94,9 @@ struct Outputs
     OutputFile* pdfFile = nullptr;
     std::unique_ptr<QPdfWriter> pdf;
     std::unique_ptr<QPainter> pdfPainter;
-    bool wantsFigure() const { return !pngDir.isEmpty() || pdf; }
-    bool wantsPages() const { return wantsFigure() || !statementDir.isEmpty(); }
+    // The rendered image serves the PNG pages; the PDF paints its figures again as vectors.
+    bool wantsFigure() const { return !pngDir.isEmpty(); }
+    bool wantsPages() const { return wantsFigure() || pdf || !statementDir.isEmpty(); }
     int pages = 0;
     // Key lines not yet written, when only the key is asked for.
     QByteArray keyBlock;
@@ -161,7 +162,7 @@ bool writeRendering(Outputs& out, const Rendering& r, QString& error)
         painter.save();
         const double scale = out.pdf->width() / double(kPageSize.width());
         painter.scale(scale, scale);
-        paintPage(painter, r);
+        paintPage(painter, r, FigureOnPage::Vectors);
         painter.restore();
     }
     ++out.pages;

@@ -7,8 +7,10 @@
 #include "problems/evaluation.h"
 #include "problems/registry.h"
 
+#include "platform/recordingcanvas.h"
 #include "platform/runlock.h"
 #include "problems/frame/problemwindow.h"
+#include "review/figure.h"
 #include "review/report.h"
 #include "review/review.h"
 
@@ -16,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -350,6 +354,87 @@ private Q_SLOTS:
         const RunReview run = reviewRun(dir.path());
         QVERIFY(run.flags.first().detail.contains(QStringLiteral("задача 5: нет файла условия")));
         QCOMPARE(run.slots[5].points.value_or(-100), 5);
+    }
+
+    // The figure a run page shows for each slot is the one the student saw: the same
+    // primitives, with the same pen, brush and font, as the exam's own problem over the drawn
+    // row, also for a killed run whose statements several rows give (problem 7's loads are
+    // only drawn) and for slots never opened.
+    void figureIsTheStudents()
+    {
+        for (const quint32 seed : {36000123u, 35999999u, 36000777u}) {
+            QTemporaryDir dir;
+            Script script = answering(seed, "R | W |  | W | ", false);
+            script.opened = {false, false, false, true, false, false};
+            const Outcome exam = examrun::runExam(dir.path(), script);
+            const RunReview run = reviewRun(dir.path());
+            for (int k = 1; k <= 5; ++k) {
+                const std::optional<FigureSource> source = slotFigure(run.slots[k]);
+                QVERIFY(source);
+                QCOMPARE(source->problem, exam.problem[k]);
+                RecordingCanvas page;
+                drawFigure(page, source->problem, source->row);
+                RecordingCanvas window;
+                const std::unique_ptr<Problem> problem =
+                    makeProblem(exam.problem[k], exam.params[exam.problem[k]]);
+                startFigurePaint(figureView(exam.problem[k]), window);
+                problem->paint(window);
+                QCOMPARE(page.calls().size(), window.calls().size());
+                for (qsizetype i = 0; i < page.calls().size(); ++i) {
+                    const DrawCall& a = page.calls()[i];
+                    const DrawCall& b = window.calls()[i];
+                    QVERIFY(a.kind == b.kind && a.points == b.points && a.text == b.text &&
+                            a.pen == b.pen && a.brush == b.brush && a.font == b.font);
+                }
+            }
+        }
+    }
+
+    // The spreadsheet read back: the runs' cells (numbers as numbers), the frozen header, the
+    // flags in words beside their codes, the problems' sheet; and the PDF has no raster image.
+    void xlsxAndPdfReadBack()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+            QSKIP("unzip and pdfimages (unzip, poppler-utils) are needed");
+        QTemporaryDir runs;
+        const Outcome a = examrun::runExam(runs.filePath(QStringLiteral("group/s10")),
+                                           answering(61, "R | W,R |  |  | "));
+        examrun::runExam(runs.filePath(QStringLiteral("group/s2")),
+                         answering(62, "W |  |  |  | ", false));
+        const QString xlsx = runs.filePath(QStringLiteral("r.xlsx"));
+        const QString pdf = runs.filePath(QStringLiteral("r.pdf"));
+        const ReviewResult result =
+            runReview({runs.filePath(QStringLiteral("group")), QStringLiteral("--xlsx"), xlsx,
+                       QStringLiteral("--pdf"), pdf});
+        QCOMPARE(result.exitCode, 0);
+        const auto member = [&xlsx](const QString& name) {
+            QProcess unzip;
+            unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, name});
+            unzip.waitForFinished();
+            return QString::fromUtf8(unzip.readAllStandardOutput());
+        };
+        const QString sheet = member(QStringLiteral("xl/worksheets/sheet1.xml"));
+        const QString strings = member(QStringLiteral("xl/sharedStrings.xml"));
+        const QString problems = member(QStringLiteral("xl/worksheets/sheet2.xml"));
+        QVERIFY(sheet.contains(QStringLiteral("state=\"frozen\"")));
+        QVERIFY(!problems.isEmpty());
+        // Natural order: s2 before s10; the total a number in column V (after group, name,
+        // date, variant, start, end and three columns per slot).
+        QVERIFY(strings.indexOf(QStringLiteral(">s2<")) < strings.indexOf(QStringLiteral(">s10<")));
+        QVERIFY2(sheet.contains(QRegularExpression(
+                     QStringLiteral("<c r=\"V3\"[^>]*><v>%1</v></c>").arg(a.total))),
+                 qPrintable(sheet));
+        QVERIFY(strings.contains(QStringLiteral("не закрыт")));
+        QVERIFY(strings.contains(QStringLiteral("not-closed")));
+        QVERIFY(strings.contains(QStringLiteral("Сумма")));
+
+        QProcess images;
+        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        QVERIFY(images.waitForFinished());
+        QCOMPARE(images.exitCode(), 0);
+        // The two header lines and nothing else.
+        QCOMPARE(images.readAllStandardOutput().trimmed().count('\n'), 1);
     }
 
     // The figures the review draws have the windows' own sizes and font.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -242,6 +243,22 @@ private Q_SLOTS:
         QFile written(key);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll().count('\n'), 5);
+    }
+
+    // The PDF's figures are vectors and text, painted by the figure code itself: no raster
+    // image in the file.
+    void pdfFiguresAreVectors()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+            QSKIP("pdfimages (poppler-utils) is needed");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("v.pdf");
+        QCOMPARE(runSheet({"--variant", "12345", "--pdf", pdf}, dir.path()), 0);
+        QProcess images;
+        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        QVERIFY(images.waitForFinished());
+        QCOMPARE(images.exitCode(), 0);
+        QCOMPARE(images.readAllStandardOutput().trimmed().count('\n'), 1); // the header alone
     }
 
     // The key alone takes the fast path (no figure, no statement): its answers and solutions
