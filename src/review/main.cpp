@@ -14,7 +14,10 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFuture>
 #include <QGuiApplication>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 #include <cstdio>
 #include <functional>
@@ -161,12 +164,18 @@ int main(int argc, char* argv[])
     // A PATH given twice, or a folder reached through two PATHs, is read once.
     const QList<RunFolder> folders = runFolders(paths);
 
+    // Runs are reviewed on every core (the redraw of each start is the work); the lines still
+    // come in the runs' order, each as soon as its run and those before it are done.
+    QThreadPool pool;
+    const QFuture<RunReview> reviewed = QtConcurrent::mapped(
+        &pool, folders, [choice](const RunFolder& folder) { return reviewFolder(folder, choice); });
     QList<RunReview> reviews;
     reviews.reserve(folders.size());
     QList<FileIdentity> reads;
     bool allRead = true;
-    for (const RunFolder& folder : folders) {
-        reviews.append(reviewFolder(folder, choice));
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const RunFolder& folder = folders[i];
+        reviews.append(reviewed.resultAt(int(i)));
         const RunReview& run = reviews.last();
         reads += run.readFiles;
         for (const Flag& f : run.flags) {

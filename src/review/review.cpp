@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 
 #include <algorithm>
@@ -70,21 +71,29 @@ struct RowFacts
     QByteArray statement;
 };
 
-const RowFacts& factsOf(int p, const ParamRow& row)
+RowFacts factsOf(int p, const ParamRow& row)
 {
+    // Shared by the threads that review runs; a copy goes out (its texts are shared, not
+    // copied).
+    static QMutex mutex;
     static QHash<QByteArray, RowFacts> cache;
     QByteArray key(reinterpret_cast<const char*>(row.data()), qsizetype(row.size()));
     key.append(char(p));
-    const auto found = cache.constFind(key);
-    if (found != cache.constEnd())
-        return *found;
-    if (cache.size() > 50000)
-        cache.clear();
+    {
+        const QMutexLocker lock(&mutex);
+        const auto found = cache.constFind(key);
+        if (found != cache.constEnd())
+            return *found;
+    }
     ProblemEvaluator evaluator(p);
     evaluator.evaluate(row);
     RowFacts facts{evaluator.answer(), evaluator.solution(),
                    TextFileWriter::encode(joinStatement(evaluator.statementLines()))};
-    return *cache.insert(key, facts);
+    const QMutexLocker lock(&mutex);
+    if (cache.size() > 50000)
+        cache.clear();
+    cache.insert(key, facts);
+    return facts;
 }
 
 // What speaks for a draw: the statement files present (read back into the rows that give
@@ -287,7 +296,7 @@ void takeDraws(AttemptReview& attempt, const QList<Draw>& draws, const Evidence&
         SlotReview& s = attempt.slots[k];
         const Draw& first = draws.first();
         const int p = first.problem[k];
-        const RowFacts& facts = factsOf(p, first.row[k]);
+        const RowFacts facts = factsOf(p, first.row[k]);
         const bool agree = std::all_of(draws.begin(), draws.end(), [&](const Draw& d) {
             return d.problem[k] == p && factsOf(p, d.row[k]).answer == facts.answer;
         });
