@@ -381,6 +381,11 @@ private:
             y = 0;
             y += drawText(m_painter, QRect(0, y, kPageWidth, 30), QStringLiteral("Ведомость"),
                           pageFont(20, true));
+            y += drawText(m_painter, QRect(0, y, kPageWidth, 30),
+                          QStringLiteral("Дата — по времени изменения файла журнала (в журнале "
+                                         "записано только время суток). Пустая сумма: журнала "
+                                         "нет, он не читается или не текст теста."),
+                          pageFont(10), Qt::darkGray);
             y += 6;
             const QString heads[] = {QStringLiteral("Работа"), QStringLiteral("Дата"),
                                      QStringLiteral("Вар."),   QStringLiteral("1"),
