@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace mech::review {
@@ -83,30 +84,28 @@ void variantNumbers(quint32 first, int* out)
     }
 }
 
-// The variant numbers of one second's thousand seeds, worked out once: runs of a class often
-// start in the same second, and every attempt's window spans two seconds.
-using SecondNumbers = std::array<quint8, 1000>;
+// The variant numbers of the eight seeds from block * 8, worked out once: runs of a class often
+// start in the same second, and the windows of starts a second apart overlap.
+using BlockNumbers = std::array<quint8, kLanes>;
 
-std::shared_ptr<const SecondNumbers> numbersOfSecond(quint32 second)
+BlockNumbers numbersOfBlock(quint32 block)
 {
     static QMutex mutex;
-    static QHash<quint32, std::shared_ptr<const SecondNumbers>> cache;
+    static QHash<quint32, BlockNumbers> cache;
     {
         const QMutexLocker lock(&mutex);
-        if (const auto found = cache.constFind(second); found != cache.constEnd())
+        if (const auto found = cache.constFind(block); found != cache.constEnd())
             return *found;
     }
-    auto numbers = std::make_shared<SecondNumbers>();
     int out[kLanes];
-    for (int i = 0; i < 1000; i += kLanes) {
-        variantNumbers(second * 1000 + quint32(i), out);
-        for (int l = 0; l < kLanes && i + l < 1000; ++l)
-            (*numbers)[i + l] = quint8(out[l]);
-    }
+    variantNumbers(block * kLanes, out);
+    BlockNumbers numbers;
+    for (int l = 0; l < kLanes; ++l)
+        numbers[l] = quint8(out[l]);
     const QMutexLocker lock(&mutex);
-    if (cache.size() > 4096)
+    if (cache.size() > (1 << 20))
         cache.clear();
-    cache.insert(second, numbers);
+    cache.insert(block, numbers);
     return numbers;
 }
 
@@ -134,15 +133,21 @@ Draw drawOfSeed(quint32 seed)
     return draw;
 }
 
-QList<Draw> drawsOfVariant(SeedWindow window, int variant)
+QList<Draw> drawsOfVariant(SeedWindow window, int variant,
+                           const std::function<bool(const Draw&)>& enough)
 {
     QList<Draw> draws;
-    for (quint32 second = window.first / 1000; second <= window.last / 1000; ++second) {
-        const std::shared_ptr<const SecondNumbers> numbers = numbersOfSecond(second);
-        for (quint32 i = 0; i < 1000; ++i) {
-            const quint32 seed = second * 1000 + i;
-            if (seed >= window.first && seed <= window.last && (*numbers)[i] == variant)
-                draws.append(drawOfSeed(seed));
+    bool done = false;
+    // From the last seed down: the seed was taken just before the start time was logged.
+    for (qint64 block = window.last / kLanes; block >= qint64(window.first / kLanes) && !done;
+         --block) {
+        const BlockNumbers numbers = numbersOfBlock(quint32(block));
+        for (int l = kLanes - 1; l >= 0; --l) {
+            const quint32 seed = quint32(block) * kLanes + quint32(l);
+            if (seed < window.first || seed > window.last || numbers[l] != variant)
+                continue;
+            draws.append(drawOfSeed(seed));
+            done = (enough && enough(draws.last())) || done;
         }
     }
     return draws;

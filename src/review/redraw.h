@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace mech::review {
@@ -39,8 +40,10 @@ struct Draw
 };
 Draw drawOfSeed(quint32 seed);
 
-// The draws of every seed in the window whose variant number is the given one.
-QList<Draw> drawsOfVariant(SeedWindow window, int variant);
+// The draws of the seeds in the window whose variant number is the given one, from the last
+// seed down. When enough says a draw settles it, the search ends there.
+QList<Draw> drawsOfVariant(SeedWindow window, int variant,
+                           const std::function<bool(const Draw&)>& enough = {});
 
 // The time of day a log writes ("9:05:07", "09:05:07 PM") in seconds since midnight.
 std::optional<int> secondsOfDay(const QString& time);

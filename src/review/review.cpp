@@ -157,23 +157,16 @@ bool sameRows(const Draw& a, const Draw& b)
 QList<Draw> bestDraws(int variant, SeedWindow window, const Evidence& evidence)
 {
     const int items = evidence.items();
-    // The seed lies just before the logged time, so the logged second is searched first. Three
-    // statement files that a draw of the logged number gives are evidence enough that no other
-    // seed gives the same (the chance is below one in a million); with less, the whole window is
-    // searched, so that two draws that fit are both seen.
+    // The seed lies just before the logged time, so the window is searched from its end.
+    // Three statement files that a draw of the logged number gives are evidence enough that no
+    // other seed gives the same (the chance is below one in a million): the search stops
+    // there. With less, the whole window is searched, so that two draws that fit are both seen.
     int statementsPresent = 0;
     for (int k = 1; k <= 5; ++k)
         statementsPresent += int(evidence.statements[k].has_value());
-    QList<Draw> ofVariant;
-    for (qint64 second = window.last / 1000; second >= qint64(window.first / 1000); --second) {
-        const SeedWindow part{std::max(window.first, quint32(second * 1000)),
-                              std::min(window.last, quint32(second * 1000 + 999))};
-        ofVariant += drawsOfVariant(part, variant);
-        if (statementsPresent >= 3 &&
-            std::any_of(ofVariant.begin(), ofVariant.end(),
-                        [&](const Draw& d) { return agreement(d, evidence) == items; }))
-            break;
-    }
+    const QList<Draw> ofVariant = drawsOfVariant(window, variant, [&](const Draw& d) {
+        return statementsPresent >= 3 && agreement(d, evidence) == items;
+    });
     int best = -1;
     QList<Draw> kept;
     for (const Draw& d : ofVariant) {
