@@ -397,6 +397,7 @@ AttemptReview reviewAttempt(const QString& fileName, const std::optional<QByteAr
         draws = bestDraws(*attempt.log.variant, seedWindow(*start), evidence);
     if (!draws.isEmpty()) {
         attempt.drawFound = true;
+        attempt.seed = draws.first().seed;
         if (draws.first().variant != *attempt.log.variant) {
             addFlag(attempt.flags, FlagCode::VariantMismatch,
                     QStringLiteral("в журнале %1, по времени начала и условиям — %2")
@@ -760,8 +761,13 @@ void flagCopies(QList<RunReview>& runs)
             continue;
         const AttemptReview& a = r.attempts[r.counted];
         byLog[a.digest].append(i);
+        // Two students may start in the same second and draw the same number (one pair in
+        // about ninety): the seeds found tell them apart, so only one seed, or a draw not
+        // found, makes the same variant and start a copy.
         if (a.log.variant && !a.log.start.isEmpty())
-            byStart[QString::number(*a.log.variant) + u' ' + a.log.start].append(i);
+            byStart[QString::number(*a.log.variant) + u' ' + a.log.start + u' ' +
+                    (a.drawFound ? QString::number(a.seed) : QStringLiteral("?"))]
+                .append(i);
     }
     const auto mark = [&runs](const QList<int>& same, const QString& what) {
         if (same.size() < 2)

@@ -49,6 +49,7 @@ struct AttemptReview
     QList<Flag> flags; // the log's and the review's
     // The draw was found again from the start time: the rows are the run's own.
     bool drawFound = false;
+    quint32 seed = 0;               // the seed of the draw found
     std::optional<qint64> modified; // the log's modification time, seconds since the epoch
     QByteArray digest;              // of the log's bytes, to find the same log elsewhere
 };

@@ -11,6 +11,7 @@
 #include "platform/runlock.h"
 #include "problems/frame/problemwindow.h"
 #include "review/figure.h"
+#include "review/redraw.h"
 #include "review/report.h"
 #include "review/review.h"
 
@@ -329,6 +330,24 @@ private Q_SLOTS:
         QVERIFY(!reviews[1].hasFlag(FlagCode::Copy));
         QVERIFY(reviews[2].hasFlag(FlagCode::Copy));
         QVERIFY(reviews[2].flags.last().detail.contains(QStringLiteral("ivanov")));
+
+        // Two students who started in the same second and drew the same number are no copies:
+        // their seeds differ.
+        QTemporaryDir twins;
+        const QList<Draw> same = drawsOfVariant(seedWindow(36000), 40);
+        QVERIFY(same.size() >= 2);
+        examrun::runExam(twins.filePath(QStringLiteral("a")),
+                         answering(same[0].seed, "R |  |  |  | "));
+        examrun::runExam(twins.filePath(QStringLiteral("b")),
+                         answering(same[1].seed, "R |  |  |  | "));
+        QList<RunReview> pair;
+        for (const RunFolder& f : runFolders(twins.path()))
+            pair.append(reviewFolder(f));
+        flagCopies(pair);
+        QCOMPARE(pair.size(), 2);
+        QCOMPARE(pair[0].log.variant, pair[1].log.variant);
+        QCOMPARE(pair[0].log.start, pair[1].log.start);
+        QVERIFY(!pair[0].hasFlag(FlagCode::Copy) && !pair[1].hasFlag(FlagCode::Copy));
     }
 
     // Two copies of the exam writing into one file: a second header inside.
