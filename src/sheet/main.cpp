@@ -56,7 +56,8 @@ const char16_t* const kHelp =
 
 int fail(const QString& message, int code = 2)
 {
-    std::fprintf(stderr, "mechanics-sheet: %s\n", qPrintable(message));
+    const QByteArray bytes = (QStringLiteral("mechanics-sheet: ") + message + u'\n').toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     return code;
 }
 
@@ -65,16 +66,16 @@ bool prepareDir(const QString& path, QString& error)
 {
     const QFileInfo info(path);
     if (info.exists() && !info.isDir()) {
-        error = QStringLiteral("%1 is not a folder").arg(path);
+        error = QStringLiteral("%1 — не папка").arg(path);
         return false;
     }
     if (!QDir().mkpath(path)) {
-        error = QStringLiteral("cannot create folder %1").arg(path);
+        error = QStringLiteral("не создать папку %1").arg(path);
         return false;
     }
     QFile probe(QDir(path).filePath(QStringLiteral(".mechanics-sheet-probe")));
     if (!probe.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("cannot write into folder %1").arg(path);
+        error = QStringLiteral("в папку %1 не записать").arg(path);
         return false;
     }
     probe.close();
@@ -109,14 +110,14 @@ bool savePage(Outputs& out, const QString& path, const std::function<bool(QIODev
     OutputFile& file = out.set.add(path);
     if (file.begin() && write(file) && file.finish())
         return true;
-    error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    error = QStringLiteral("не записать %1: %2").arg(path, file.errorString());
     return false;
 }
 
 bool writeKeyLine(Outputs& out, const QByteArray& line, QString& error)
 {
     if (out.key->write(line) != line.size()) {
-        error = QStringLiteral("cannot write the answer key: %1").arg(out.key->errorString());
+        error = QStringLiteral("ключ ответов не записать: %1").arg(out.key->errorString());
         return false;
     }
     return true;
@@ -217,9 +218,14 @@ int main(int argc, char* argv[])
     parser.addOptions({problemOpt, paramsOpt, allOpt, sampleOpt, seedOpt, variantOpt, pngOpt,
                        pdfOpt, keyOpt, statementsOpt});
     if (!parser.parse(QCoreApplication::arguments()))
-        return fail(parser.errorText() + QStringLiteral("; see --help"), 1);
+        return fail(parser.unknownOptionNames().isEmpty()
+                        ? QStringLiteral("у параметра нет значения (%1); справка: --help")
+                              .arg(parser.errorText())
+                        : QStringLiteral("неизвестный параметр %1; справка: --help")
+                              .arg(parser.unknownOptionNames().constFirst()),
+                    1);
     if (!parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("unexpected argument \"%1\"; options only, see --help")
+        return fail(QStringLiteral("лишний аргумент «%1»: нужны только параметры, справка: --help")
                         .arg(parser.positionalArguments().constFirst()),
                     1);
 
@@ -234,21 +240,22 @@ int main(int argc, char* argv[])
         for (const QCommandLineOption* other :
              {&problemOpt, &paramsOpt, &allOpt, &sampleOpt, &seedOpt}) {
             if (parser.isSet(*other))
-                return fail(QStringLiteral("--variant chooses the problems and rows itself; it "
-                                           "cannot go with --%1")
+                return fail(QStringLiteral("--variant сам выбирает задачи и параметры и не "
+                                           "сочетается с --%1")
                                 .arg(other->names().constFirst()),
                             1);
         }
         bool ok = false;
         seed = parser.value(variantOpt).toUInt(&ok);
         if (!ok)
-            return fail(QStringLiteral("--variant takes a whole number from 0 to 4294967295, "
-                                       "not \"%1\"")
+            return fail(QStringLiteral("--variant: целое число от 0 до 4294967295, а не "
+                                       "«%1»")
                             .arg(parser.value(variantOpt)),
                         1);
     } else {
         if (!parser.isSet(problemOpt))
-            return fail(QStringLiteral("say --problem P (or --variant SEED); see --help"), 1);
+            return fail(
+                QStringLiteral("укажите --problem P (или --variant ЧИСЛО); справка: --help"), 1);
         if (parser.value(problemOpt) == QLatin1String("all")) {
             for (int p = 1; p <= kProblemCount; ++p)
                 problems.append(p);
@@ -256,8 +263,8 @@ int main(int argc, char* argv[])
             bool ok = false;
             const int p = parser.value(problemOpt).toInt(&ok);
             if (!ok || !isProblem(p))
-                return fail(QStringLiteral("--problem takes a problem number from 1 to 10 or "
-                                           "\"all\", not \"%1\"")
+                return fail(QStringLiteral("--problem: номер задачи от 1 до 10 или all, а не "
+                                           "«%1»")
                                 .arg(parser.value(problemOpt)),
                             1);
             problems.append(p);
@@ -265,13 +272,13 @@ int main(int argc, char* argv[])
         const int modes =
             int(parser.isSet(paramsOpt)) + int(parser.isSet(allOpt)) + int(parser.isSet(sampleOpt));
         if (modes != 1)
-            return fail(QStringLiteral("say exactly one of --params, --all, --sample"), 1);
+            return fail(QStringLiteral("укажите ровно одно из --params, --all, --sample"), 1);
         if (parser.isSet(paramsOpt)) {
             givenRow = parseParams(parser.value(paramsOpt));
             if (!givenRow)
-                return fail(QStringLiteral("--params takes nine whole numbers a,b,...,i, each "
-                                           "from 1 to its column's range (at most 255), not "
-                                           "\"%1\"")
+                return fail(QStringLiteral("--params: девять целых чисел a,b,...,i, каждое "
+                                           "от 1 до размера своего столбца (не больше 255), а не "
+                                           "«%1»")
                                 .arg(parser.value(paramsOpt)),
                             1);
             for (int p : problems) {
@@ -284,8 +291,8 @@ int main(int argc, char* argv[])
             bool ok = false;
             sample = parser.value(sampleOpt).toInt(&ok);
             if (!ok || sample < 1)
-                return fail(QStringLiteral("--sample takes a whole number from 1 to 2147483647, "
-                                           "not \"%1\"")
+                return fail(QStringLiteral("--sample: целое число от 1 до 2147483647, а не "
+                                           "«%1»")
                                 .arg(parser.value(sampleOpt)),
                             1);
         }
@@ -293,8 +300,8 @@ int main(int argc, char* argv[])
             bool ok = false;
             seed = parser.value(seedOpt).toUInt(&ok);
             if (!ok)
-                return fail(QStringLiteral("--seed takes a whole number from 0 to 4294967295, "
-                                           "not \"%1\"")
+                return fail(QStringLiteral("--seed: целое число от 0 до 4294967295, а не "
+                                           "«%1»")
                                 .arg(parser.value(seedOpt)),
                             1);
         }
@@ -319,12 +326,12 @@ int main(int argc, char* argv[])
         OutputFile& file = out.set.add(path);
         if (file.begin())
             return &file;
-        error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        error = QStringLiteral("не записать %1: %2").arg(path, file.errorString());
         return nullptr;
     };
     if (parser.isSet(keyOpt) && parser.isSet(pdfOpt) &&
         sameOutput(parser.value(keyOpt), parser.value(pdfOpt)))
-        return fail(QStringLiteral("--key and --pdf name one file"), 1);
+        return fail(QStringLiteral("--key и --pdf указывают на один файл"), 1);
     if (parser.isSet(keyOpt)) {
         out.key = openOutput(keyOpt);
         if (!out.key)
@@ -343,7 +350,7 @@ int main(int argc, char* argv[])
         out.pdfPainter = std::make_unique<QPainter>(out.pdf.get());
     }
     if (!out.key && !out.wantsPages())
-        return fail(QStringLiteral("say where to: --png, --pdf, --key or --statements"), 1);
+        return fail(QStringLiteral("укажите, куда: --png, --pdf, --key или --statements"), 1);
 
     const auto one = [&](int p, const ParamRow& row) {
         if (out.wantsPages())
@@ -402,18 +409,22 @@ int main(int argc, char* argv[])
     }
     if (out.pdfPainter && !out.pdfPainter->end() && ok) {
         ok = false;
-        error = QStringLiteral("cannot finish the PDF %1").arg(parser.value(pdfOpt));
+        error = QStringLiteral("PDF %1 не завершить").arg(parser.value(pdfOpt));
     }
     if (ok && out.key && !out.keyBlock.isEmpty())
         ok = writeKeyLine(out, out.keyBlock, error);
     if (!ok) {
         out.set.discardAll();
-        return fail(error + QStringLiteral("; no file was changed"));
+        return fail(error + QStringLiteral("; ни один файл не изменён"));
     }
     // Named only now, all together: a key, PDF or page the disk could not take leaves every
     // file that was there before.
     if (!out.set.commitAll(&error))
-        return fail(QStringLiteral("cannot write %1; no file was changed").arg(error));
-    std::fprintf(stderr, "mechanics-sheet: %d problem(s) rendered\n", out.pages);
+        return fail(QStringLiteral("не записать %1; ни один файл не изменён").arg(error));
+    std::fprintf(stderr, "%s",
+                 QStringLiteral("mechanics-sheet: задач нарисовано: %1\n")
+                     .arg(out.pages)
+                     .toLocal8Bit()
+                     .constData());
     return 0;
 }

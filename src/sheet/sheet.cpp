@@ -30,12 +30,10 @@ QString joinParams(const ParamRow& row, QChar separator)
 QString checkParams(int problem, const ParamRow& row)
 {
     if (!isProblem(problem))
-        return QStringLiteral("problem number %1 is outside 1 to %2")
-            .arg(problem)
-            .arg(kProblemCount);
+        return QStringLiteral("номер задачи %1 вне 1–%2").arg(problem).arg(kProblemCount);
     for (int c = 1; c <= 9; ++c) {
         if (row[c] < 1 || row[c] > problemEntry(problem).ranges[c]) {
-            return QStringLiteral("index %1 of column %2 is outside 1 to %3 for problem %4")
+            return QStringLiteral("индекс %1 столбца %2 вне 1–%3 у задачи %4")
                 .arg(row[c])
                 .arg(c)
                 .arg(problemEntry(problem).ranges[c])
