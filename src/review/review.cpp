@@ -692,16 +692,21 @@ QList<RunFolder> runFolders(const QString& path)
         if (r.name.isEmpty())
             r.name = QFileInfo(QDir(path).absolutePath()).fileName();
     }
-    // A trailing folder name that every run shares ("mechanics-test" of /home/<account>/
-    // mechanics-test) tells no run apart.
-    if (runs.size() > 1) {
-        const QString last = runs.first().name.section(u'/', -1);
-        const bool shared = std::all_of(runs.begin(), runs.end(), [&last](const RunFolder& r) {
-            return r.name.contains(u'/') && r.name.section(u'/', -1) == last;
+    // A trailing folder name that every run below a subfolder shares ("mechanics-test" of
+    // /home/<account>/mechanics-test) tells no run apart. Folders listed without a run (an
+    // account that never sat the exam) do not keep it.
+    const auto nested = [](const RunFolder& r) { return r.name.contains(u'/'); };
+    if (std::count_if(runs.begin(), runs.end(), nested) > 1) {
+        const auto first = std::find_if(runs.begin(), runs.end(), nested);
+        const QString last = first->name.section(u'/', -1);
+        const bool shared = std::all_of(runs.begin(), runs.end(), [&](const RunFolder& r) {
+            return !nested(r) || r.name.section(u'/', -1) == last;
         });
         if (shared) {
-            for (RunFolder& r : runs)
-                r.name = r.name.section(u'/', 0, -2);
+            for (RunFolder& r : runs) {
+                if (nested(r))
+                    r.name = r.name.section(u'/', 0, -2);
+            }
         }
     }
     std::stable_sort(runs.begin(), runs.end(), [](const RunFolder& a, const RunFolder& b) {

@@ -643,6 +643,28 @@ private Q_SLOTS:
         }
     }
 
+    // The per-account layout given as /home: runs at any depth, named below the PATH without
+    // the folder name all share, an account without the exam listed, a PATH given twice read
+    // once, in natural order.
+    void namesBelowThePath()
+    {
+        QTemporaryDir home;
+        for (const char* account : {"s10", "s2", "s1"}) {
+            QDir(home.path()).mkpath(QStringLiteral("%1/mechanics-test").arg(account));
+            writeAll(home.filePath(QStringLiteral("%1/mechanics-test/log.txt").arg(account)), "x");
+        }
+        QDir(home.path()).mkpath(QStringLiteral("teacher/Documents"));
+        QDir(home.path()).mkpath(QStringLiteral("s2/.cache/deep"));
+        const QList<RunFolder> runs = runFolders(QStringList{home.path(), home.path()});
+        QStringList names;
+        for (const RunFolder& r : runs)
+            names << r.name;
+        QCOMPARE(names, (QStringList{"s1", "s2", "s10", "teacher"}));
+        QVERIFY(runs[0].path.endsWith(QStringLiteral("s1/mechanics-test")));
+        QCOMPARE(runs[0].group, home.path());
+        QVERIFY(reviewFolder(runs[3]).hasFlag(FlagCode::NoLog));
+    }
+
     // A folder whose exam still runs is reported as running and nothing of it is read: no
     // answer, no correct answer and no solution reaches the terminal line, the CSV or the PDF
     // (both made from the review alone). A lock whose run is over hides nothing.
