@@ -23,8 +23,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Тест по механике"));
     installRussianQtTexts(app);
     RunLock lock;
-    SeededRandom random(clockSeed());
-    const std::unique_ptr<ExamProgram> program = startExam(lock, random);
+    const std::unique_ptr<ExamProgram> program = startExam(lock, {clockSeed()});
     if (!program)
         return 1;
     program->start();

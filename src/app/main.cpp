@@ -2,15 +2,18 @@
 #include "app/homefolder.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "platform/endguard.h"
 #include "platform/programinfo.h"
 #include "platform/regularfile.h"
 #include "platform/runlock.h"
 #include "platform/services.h"
 #include "problems/variant.h"
+#include "state/countdown.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <optional>
 
 using namespace mech;
 
@@ -19,22 +22,94 @@ namespace {
 QString helpText()
 {
     return QStringLiteral(
-        "Использование: mechanics-test [--home] [параметры Qt]\n"
+        "Использование: mechanics-test [--home] [--minutes N] [параметры Qt]\n"
         "       mechanics-test -h | --help | --version\n"
         "Тест по теоретической механике на время: пять задач статики, кинематики и динамики,\n"
         "40 минут. Программа работает в текущей папке: пишет туда протокол log.txt (прежний\n"
-        "становится log.1.txt) и файлы условий text1.rtf ... text5.rtf. Из меню рабочего\n"
-        "стола тест запускается в папке ~/mechanics-test.\n"
+        "становится log.1.txt), запись о тесте run.ini и файлы условий text1.rtf ... text5.rtf.\n"
+        "Из меню рабочего стола тест запускается в папке ~/mechanics-test. Тест, прерванный\n"
+        "сбоем, при следующем запуске продолжается, если его время не истекло.\n"
         "\n"
         "Параметры:\n"
         "  --home       работать в папке ~/mechanics-test, создав её, если её нет (так тест\n"
         "               запускается из меню)\n"
+        "  --minutes N  время теста в минутах, от 10 до 600 (по умолчанию 40); досрочно\n"
+        "               закончить можно после той же доли времени, что 21 из 40 минут\n"
         "  -h, --help   показать эту справку и выйти\n"
         "  --version    показать версию и выйти\n"
         "Принимаются и параметры Qt, например -platform offscreen или -style Fusion.\n"
         "\n"
-        "Код выхода: 0 - тест закончен закрытием окна; 1 - тест не начат (неверный параметр\n"
-        "или в этой папке уже идёт тест).\n");
+        "Код выхода: 0 - тест закончен закрытием окна; 1 - тест не начат (неверный параметр,\n"
+        "в этой папке уже идёт тест или в ней нельзя вести протокол); 3 - пропал экран\n"
+        "(записанное сохранено, тест остался прерванным).\n");
+}
+
+struct ExamArguments
+{
+    bool home = false;
+    int minutes = kDefaultTestMinutes;
+};
+
+// The exam's own arguments (the program's name first); nothing for anything else.
+std::optional<ExamArguments> parseExamArguments(const QStringList& arguments)
+{
+    ExamArguments parsed;
+    bool home = false;
+    bool minutes = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--home") && !home) {
+            home = parsed.home = true;
+            continue;
+        }
+        QString value;
+        if (argument == QLatin1String("--minutes") && i + 1 < arguments.size())
+            value = arguments[++i];
+        else if (argument.startsWith(QLatin1String("--minutes=")))
+            value = argument.mid(10);
+        else
+            return std::nullopt;
+        bool ok = false;
+        const int n = value.toInt(&ok);
+        if (minutes || !ok || n < kMinTestMinutes || n > kMaxTestMinutes)
+            return std::nullopt;
+        minutes = true;
+        parsed.minutes = n;
+    }
+    return parsed;
+}
+
+// What a wrong command line is told.
+QString usageError(const QStringList& arguments)
+{
+    QString wrong;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--home"))
+            continue;
+        if (argument == QLatin1String("--minutes") ||
+            argument.startsWith(QLatin1String("--minutes="))) {
+            const QString value = argument == QLatin1String("--minutes")
+                                      ? (i + 1 < arguments.size() ? arguments[++i] : QString())
+                                      : argument.mid(10);
+            bool ok = false;
+            const int n = value.toInt(&ok);
+            if (!ok || n < kMinTestMinutes || n > kMaxTestMinutes) {
+                wrong = QStringLiteral("время теста «%1» должно быть числом минут от %2 до %3")
+                            .arg(value)
+                            .arg(kMinTestMinutes)
+                            .arg(kMaxTestMinutes);
+                break;
+            }
+            continue;
+        }
+        wrong = QStringLiteral("неизвестный параметр «%1»").arg(argument);
+        break;
+    }
+    if (wrong.isEmpty())
+        wrong = QStringLiteral("параметр указан дважды");
+    return wrong + QStringLiteral(".\nИспользование: mechanics-test [--home] [--minutes N] "
+                                  "[параметры Qt]\nПодробнее: mechanics-test --help");
 }
 
 } // namespace
@@ -52,17 +127,12 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     // The toolkit has taken its own options (-platform, -style ...) out of argv; anything left
-    // but --home is not an option of the exam, which then starts nothing and touches no file.
-    const QStringList arguments = argumentList(argc, argv);
-    const bool home = arguments.size() == 2 && arguments[1] == QLatin1String("--home");
-    if (arguments.size() > 1 && !home) {
-        const QString wrong = arguments[1] == QLatin1String("--home") ? arguments[2] : arguments[1];
-        const QString message =
-            QStringLiteral("неизвестный параметр «%1».\n"
-                           "Использование: mechanics-test [--home] [параметры Qt]\n"
-                           "Подробнее: mechanics-test --help")
-                .arg(wrong);
-        std::fprintf(stderr, "mechanics-test: %s\n", message.toLocal8Bit().constData());
+    // but --home and --minutes N is not an option of the exam, which then starts nothing and
+    // touches no file.
+    const std::optional<ExamArguments> arguments = parseExamArguments(argumentList(argc, argv));
+    if (!arguments) {
+        std::fprintf(stderr, "mechanics-test: %s\n",
+                     usageError(argumentList(argc, argv)).toLocal8Bit().constData());
         return 1;
     }
     // The application title, shown in the task bar and as the caption of the question boxes.
@@ -72,14 +142,22 @@ int main(int argc, char* argv[])
     // Qt's own texts (standard buttons, the statement view's menu) in Russian, like the rest.
     installRussianQtTexts(app);
 
-    if (home && !enterExamFolder(homeExamFolder()))
+    if (arguments->home && !enterExamFolder(homeExamFolder()))
         return 1;
 
-    RunLock lock;
-    SeededRandom random(clockSeed());
-    const std::unique_ptr<ExamProgram> program = startExam(lock, random);
+    RunLock lock(lockTakeoverSeconds(arguments->minutes));
+    const std::unique_ptr<ExamProgram> program = startExam(lock, {clockSeed(), arguments->minutes});
     if (!program)
         return 1;
+    // A logout, a shutdown or a lost display ends the run as a kill would, but only once what
+    // it has written is on the disk.
+    EndGuard guard([&] {
+        program->flushRun();
+        lock.release();
+    });
     program->start();
-    return app.exec();
+    guard.arm();
+    const int status = app.exec();
+    guard.disarm();
+    return status;
 }

@@ -99,15 +99,10 @@ MainWindow::MainWindow(RunRecord& record, RandomSource& random, QWidget* parent)
     // variant number.
     m_record.resetScores();
     drawVariant(m_record, random);
-    // The earlier run's log is kept under a numbered name before the new one replaces it.
-    // Whatever fails is told in one box; the run goes on, without a log if it cannot be made,
-    // and the answers still count.
+    // The earlier run's log has been kept under a numbered name (startExam). Whatever fails
+    // is told in one box; the run goes on, without a log if it cannot be made, and the answers
+    // still count.
     QStringList trouble;
-    QString keepError;
-    if (!keepEarlierLogs(&keepError))
-        trouble << QStringLiteral("Протокол прошлого запуска (\"%1\") не удалось сохранить "
-                                  "под именем \"%2\": %3.")
-                       .arg(testLogName(), earlierLogName(1), keepError);
     openTestLog(m_record, Services::current().timeOfDay());
     if (!m_record.log.isOpen())
         trouble << fileErrorMessage(testLogName(), m_record.log.errorString());
@@ -115,7 +110,18 @@ MainWindow::MainWindow(RunRecord& record, RandomSource& random, QWidget* parent)
         trouble << logTrouble;
     if (!trouble.isEmpty())
         Services::current().error(nullptr, trouble.join(QStringLiteral("\n\n")));
+    build();
+}
 
+MainWindow::MainWindow(RunRecord& record, Prepared, QWidget* parent)
+    : QWidget(parent), m_record(record)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    build();
+}
+
+void MainWindow::build()
+{
     // 4. Caption and size; the dialog border cannot be dragged to another size.
     setWindowTitle(QStringLiteral(" Теоретическая механика"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -204,6 +210,37 @@ MainWindow::MainWindow(RunRecord& record, RandomSource& random, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::setAllowance(int minutes)
+{
+    m_minutes = minutes;
+}
+
+void MainWindow::restoreAnswers()
+{
+    for (int k = 1; k <= 5; ++k) {
+        if (m_record.slotAttempts[k] == 0)
+            continue;
+        setLabelText(m_attemptLabels[k], QString::number(m_record.slotAttempts[k]) +
+                                             windowTraits(m_record.slotProblem[k]).attemptsSuffix);
+    }
+    for (ProblemWindow* window : m_windows) {
+        if (!window)
+            continue;
+        const int k = window->traits().slot;
+        if (m_record.slotAttempts[k] != 0 && m_record.slotProblem[k] == window->traits().problem)
+            window->restoreAnswer(m_record.slotAnswerText[k]);
+    }
+}
+
+void MainWindow::showClosedRun()
+{
+    m_runClosed = true;
+    m_elapsedSeconds = m_minutes * 60;
+    showResults();
+    setWindowTitle(countdownCaption(0));
+    m_secondsText = secondsText(m_elapsedSeconds, m_elapsedSeconds);
+}
+
 void MainWindow::setProblemWindows(const std::array<ProblemWindow*, kProblemCount + 1>& windows)
 {
     m_windows = windows;
@@ -230,6 +267,10 @@ void MainWindow::adoptWindow(ProblemWindow* window)
             setLabelText(m_attemptLabels[k], text);
     });
     window->setSecondsText(m_secondsText);
+    // An answer given before a cut stands in its window as it did.
+    const int k = window->traits().slot;
+    if (m_record.slotAttempts[k] != 0 && m_record.slotProblem[k] == window->traits().problem)
+        window->restoreAnswer(m_record.slotAnswerText[k]);
     // The review reads the state that stands since it first ran: no answer is taken after it.
     if (m_reviewShown)
         reviewWindow(window);
@@ -253,6 +294,10 @@ void MainWindow::showProblemWindow(int n)
             window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
         }
     }
+    // A minimized window comes back at its place: without a task bar the student would have
+    // no other way to it.
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();
@@ -286,22 +331,28 @@ void MainWindow::tick()
     if (m_elapsedSeconds == 0) // the clock's first time
         sizeClockPanel();
     m_clockPanel->setText(Services::current().timeOfDay());
+    // A run closed at this start shows its review and nothing more changes.
+    if (m_runClosed)
+        return;
     // 2.
     ++m_elapsedSeconds;
-    // 3. From tick 2401 on, every tick sounds the alert and repeats the review.
-    if (m_elapsedSeconds > kTestDurationTicks) {
+    // 3. From the tick after the last on (2401 of 40 minutes), every tick sounds the alert and
+    // repeats the review.
+    const qint32 duration = m_minutes * 60;
+    if (m_elapsedSeconds > duration) {
         Services::current().alert();
         showResults();
     }
-    // 4. Early finish from minute 21 on; a button the review has hidden stays hidden.
-    if (m_elapsedSeconds / 60 > 20)
+    // 4. Early finish from minute 21 of 40 on (the same share of other minutes); a button the
+    // review has hidden stays hidden.
+    if (m_elapsedSeconds >= earlyFinishTick(m_minutes))
         m_finishButton->setEnabled(true);
     // 5.
     m_messagePanel->setText(QString());
-    // 6. Whole minutes left, truncated: 40 during the first minute.
-    setWindowTitle(countdownCaption(40 - m_elapsedSeconds / 60));
+    // 6. Whole minutes left, truncated: all of them during the first minute.
+    setWindowTitle(countdownCaption(m_minutes - m_elapsedSeconds / 60));
     // 7. Into the windows made so far; one made later starts with this text.
-    m_secondsText = secondsText(m_elapsedSeconds);
+    m_secondsText = secondsText(m_elapsedSeconds, duration);
     for (int p : {1, 2, 3, 4, 5, 6, 7, 8, 10, 9}) {
         if (m_windows[p])
             m_windows[p]->setSecondsText(m_secondsText);
@@ -326,6 +377,18 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    // The log of a run closed at this start is complete: nothing to ask, nothing to write.
+    if (m_runClosed) {
+        m_closing = true;
+        m_ticker->stop();
+        event->accept();
+        for (ProblemWindow* window : m_windows) {
+            if (window)
+                window->close();
+        }
+        QCoreApplication::quit();
+        return;
+    }
     // Ticks go on under the question; only No keeps the test running.
     if (Services::current().askYesNo(this, QStringLiteral("Закончить тестирование?")) ==
         Reply::No) {
@@ -337,8 +400,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // The closing lines, with any answer lines still kept, go to the file; while they cannot,
     // the student may free space and try again, or end with the log incomplete.
     bool written = closeTestLog(m_record, Services::current().timeOfDay());
+    // Only "Нет" gives the lines up: a question closed by its window is asked again.
     while (!written) {
-        if (Services::current().askYesNo(this, closeLogRetryQuestion(m_record.log)) != Reply::Yes) {
+        const Reply reply = Services::current().askYesNo(this, closeLogRetryQuestion(m_record.log));
+        if (reply == Reply::Closed)
+            continue;
+        if (reply == Reply::No) {
             const int lost = m_record.log.pendingLines();
             abandonTestLog(m_record);
             Services::current().error(this, incompleteLogMessage(lost));

@@ -29,6 +29,12 @@ public:
     // Draws the variant from random into record and opens "log.txt" in the working directory.
     // The record must outlive the window.
     MainWindow(RunRecord& record, RandomSource& random, QWidget* parent = nullptr);
+    // Over a record the caller has filled already (a cut run taken up again): draws nothing
+    // and opens no log.
+    struct Prepared
+    {
+    };
+    MainWindow(RunRecord& record, Prepared, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The ten problem windows, indexed by problem number (entry 0 unused), made after this
@@ -54,6 +60,19 @@ public:
     void showResults();
 
     qint32 elapsedSeconds() const { return m_elapsedSeconds; }
+    // The minutes the run is allowed (40 unless set before the first tick): the countdown,
+    // the time-up and the early finish follow them.
+    void setAllowance(int minutes);
+    int allowance() const { return m_minutes; }
+    // The seconds the run has gone already (a cut run taken up again): the next tick counts on
+    // from them.
+    void setElapsedSeconds(qint32 seconds) { m_elapsedSeconds = seconds; }
+    // The answers the record holds shown as if given in this window's life: the attempts
+    // labels, and each problem window as its answer left it.
+    void restoreAnswers();
+    // A cut run whose time ran out, its log closed by this start: the review is shown, the
+    // clock goes on, and closing ends the program without a question and without writing.
+    void showClosedRun();
     // Centres the window on its screen and shows it.
     void showCentred();
 
@@ -71,6 +90,8 @@ private:
     void reviewWindow(ProblemWindow* window);
     // Gives the clock's panel the width of the widest time it can show.
     void sizeClockPanel();
+    // The controls, the caption and the ticker.
+    void build();
 
     RunRecord& m_record;
     QLabel* m_title = nullptr;                   // "ТЕОРЕТИЧЕСКАЯ МЕХАНИКА"
@@ -87,6 +108,8 @@ private:
     QTimer* m_ticker = nullptr;       // the one-second tick
 
     qint32 m_elapsedSeconds = 0;
+    int m_minutes = 40;
+    bool m_runClosed = false;
     std::array<ProblemWindow*, kProblemCount + 1> m_windows{};
     WindowMaker m_makeWindow;
     std::array<bool, kProblemCount + 1> m_shownBefore{};

@@ -5,12 +5,15 @@
 #include "problems/frame/problemwindow.h"
 #include "state/runrecord.h"
 
+#include <QDateTime>
+
 #include <array>
 #include <memory>
 
 namespace mech {
 
 class RandomSource;
+struct CutRun;
 
 // The program: the run's record and its windows. The main window comes first (its creation
 // draws the variant into the record and opens the log), then each problem window when the main
@@ -20,13 +23,25 @@ class RandomSource;
 class ExamProgram
 {
 public:
-    explicit ExamProgram(RandomSource& random);
+    // A new run of this many minutes.
+    explicit ExamProgram(RandomSource& random, int minutes = 40);
+    // A cut run taken up again: the variant drawn again from random (seeded as the run's
+    // record says), the answers of the log scored again. With time left (by now) the log goes
+    // on with a line saying so and the countdown goes on from the run's start; without, the
+    // log gets its closing lines at the deadline and the review is shown.
+    ExamProgram(RandomSource& random, const CutRun& cut, const QDateTime& now);
     ~ExamProgram();
 
     MainWindow& mainWindow() { return m_mainWindow; }
     RunRecord& record() { return m_record; }
+    const RunRecord& record() const { return m_record; }
     // Shows the main window centred on the screen; the run starts with its first tick.
     void start() { m_mainWindow.showCentred(); }
+    // Puts what the run has written onto the disk, as far as the disk takes it, and leaves
+    // the log open: for an end from outside, which leaves the run as a killed one.
+    void flushRun() { m_record.log.sync(); }
+    // Whether this start ended a cut run whose time had run out (its review is shown).
+    bool closedCutRun() const { return m_closedCutRun; }
 
 private:
     ProblemWindow* makeWindow(int p);
@@ -36,6 +51,11 @@ private:
     MainWindow m_mainWindow;
     // By problem number; entry 0 unused. Destroyed before the main window.
     std::array<std::unique_ptr<ProblemWindow>, kProblemCount + 1> m_windows;
+    bool m_closedCutRun = false;
 };
+
+// Scores the answers of a cut run's log into the record, whose variant is drawn: attempts,
+// points, last answers and their texts, solutions and the answer serial, as the run left them.
+void scoreCutRunAnswers(RunRecord& record, const CutRun& cut);
 
 } // namespace mech

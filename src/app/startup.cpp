@@ -1,10 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup.h"
 
+#include "platform/account.h"
+#include "platform/programinfo.h"
+#include "platform/runfiles.h"
 #include "platform/runlock.h"
 #include "platform/services.h"
+#include "problems/variant.h"
+#include "state/cutrun.h"
+#include "state/runinfo.h"
+#include "state/testlog.h"
+
+#include <QApplication>
+#include <QTimeZone>
 
 namespace mech {
+
+namespace {
+
+QString notStartedMessage(const QString& why)
+{
+    return QStringLiteral("Тест не начат: %1.\n\nСообщите преподавателю или администратору.")
+        .arg(why);
+}
+
+QString busyMessage(const RunLock::Owner& owner, qint64 takeoverSeconds)
+{
+    if (!owner.otherHost)
+        return alreadyRunningMessage();
+    return QStringLiteral("Тест уже запущен в этой папке на компьютере \"%1\" (начат %2).\n"
+                          "Вторая копия программы закрывается, чтобы не испортить протокол "
+                          "тестирования (log.txt). Если тест на том компьютере закончен "
+                          "аварийно, его можно будет начать здесь через %3 мин после его "
+                          "начала.")
+        .arg(owner.host, owner.started.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))
+        .arg(takeoverSeconds / 60);
+}
+
+} // namespace
 
 QString alreadyRunningMessage()
 {
@@ -13,15 +46,119 @@ QString alreadyRunningMessage()
                           "тестирования (log.txt). Продолжайте работу в уже открытом окне.");
 }
 
-std::unique_ptr<ExamProgram> startExam(RunLock& lock, RandomSource& random)
+qint64 lockTakeoverSeconds(int allowedMinutes)
 {
-    // A folder that takes no lock file takes no log either: the run goes on, and the log's
-    // own error tells the student.
-    if (lock.acquire() == RunLock::State::Busy) {
-        Services::current().error(nullptr, alreadyRunningMessage());
+    return qint64(allowedMinutes + kLockMarginMinutes) * 60;
+}
+
+QString continuedMessage(int minutesLeft)
+{
+    return QStringLiteral("Тест продолжается с того места, где он был прерван: вариант, "
+                          "задачи и данные ответы сохранены. Время теста шло и во время "
+                          "перерыва.\n\nОсталось минут: %1.")
+        .arg(minutesLeft);
+}
+
+QString closedCutRunMessage(const QString& started, const QString& deadline)
+{
+    return QStringLiteral("Тест, начатый в %1, был прерван, и его время истекло в %2. Тест "
+                          "завершён: его результаты показаны в окнах задач.\n\nНовый тест "
+                          "начнётся при следующем запуске программы.")
+        .arg(started, deadline);
+}
+
+namespace {
+
+// The cut run of the folder that this start takes up: one whose record and log agree and
+// whose seed draws the variant its log names.
+std::optional<CutRun> cutRunToTakeUp()
+{
+    std::optional<CutRun> cut = findCutRun();
+    if (!cut)
+        return std::nullopt;
+    RunRecord drawn;
+    SeededRandom random(cut->info.seed);
+    drawVariant(drawn, random);
+    if (drawn.variantNumber != cut->info.variant)
+        return std::nullopt;
+    return cut;
+}
+
+RunInfo newRunInfo(const ExamProgram& program, const ExamOptions& options, const QDateTime& started)
+{
+    RunInfo info;
+    info.version = buildVersion();
+    info.started = started;
+    info.zone = QString::fromUtf8(started.timeZone().id());
+    info.logStart = program.record().startTime;
+    info.variant = program.record().variantNumber;
+    info.seed = options.seed;
+    info.minutes = options.minutes;
+    info.account = accountName();
+    info.fullName = accountFullName();
+    info.host = hostName();
+    return info;
+}
+
+} // namespace
+
+std::unique_ptr<ExamProgram> startExam(RunLock& lock, const ExamOptions& options)
+{
+    switch (lock.acquire()) {
+    case RunLock::State::Held:
+        break;
+    case RunLock::State::Busy:
+        Services::current().error(nullptr, busyMessage(lock.owner(), lock.takeoverSeconds()));
+        return nullptr;
+    case RunLock::State::Unavailable:
+        // Without the lock a second copy could start in the same folder and write over this
+        // run's log: no run goes on without it.
+        Services::current().error(
+            nullptr,
+            notStartedMessage(QStringLiteral("в рабочей папке нельзя создать файл блокировки "
+                                             "\"%1\" (%2)")
+                                  .arg(runLockName(), lock.unavailableReason())));
         return nullptr;
     }
-    return std::make_unique<ExamProgram>(random);
+    Services& services = Services::current();
+    if (const std::optional<CutRun> cut = cutRunToTakeUp()) {
+        const QDateTime now = services.now();
+        SeededRandom random(cut->info.seed);
+        auto program = std::make_unique<ExamProgram>(random, *cut, now);
+        if (program->closedCutRun()) {
+            services.information(
+                nullptr, QApplication::applicationName(),
+                closedCutRunMessage(
+                    cut->log.startTime,
+                    services.timeOfDayText(cut->info.deadline().toLocalTime().time())));
+        } else {
+            const qint64 left = now.secsTo(cut->info.deadline());
+            services.information(nullptr, QApplication::applicationName(),
+                                 continuedMessage(int((left + 59) / 60)));
+        }
+        return program;
+    }
+    // The earlier run's log moves to a numbered name before the new one is made; when it
+    // cannot, it stays as it is and this run does not start.
+    QString keepError;
+    if (!keepEarlierLogs(&keepError)) {
+        Services::current().error(
+            nullptr, notStartedMessage(QStringLiteral("протокол прошлого запуска (\"%1\") не "
+                                                      "удалось сохранить под другим именем (%2)")
+                                           .arg(testLogName(), keepError)));
+        return nullptr;
+    }
+    // The run starts when its log does: the record takes the clock just before.
+    const QDateTime started = services.now();
+    SeededRandom random(options.seed);
+    auto program = std::make_unique<ExamProgram>(random, options.minutes);
+    QString recordError;
+    if (!writeRunRecordFile(runRecordFileName(), newRunInfo(*program, options, started),
+                            &recordError))
+        services.error(nullptr, fileErrorMessage(runRecordFileName(), recordError) +
+                                    QStringLiteral("\nТест идёт, но после сбоя его нельзя будет "
+                                                   "продолжить: он начнётся заново."));
+    return program;
 }
 
 } // namespace mech

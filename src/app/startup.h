@@ -11,11 +11,33 @@ class RandomSource;
 class RunLock;
 
 // The exam's start in the working folder. The folder's run lock comes first: with another run
-// of the exam going in the same folder the student is told so and nothing is made, so that
-// run's log and statement files stay untouched. Otherwise the program is made (its main window
-// keeps the earlier log and opens the new one) and returned, not yet shown. The lock must be
-// held as long as the program lives.
-std::unique_ptr<ExamProgram> startExam(RunLock& lock, RandomSource& random);
+// of the exam going in the same folder, or a folder that takes no lock file, the student is
+// told why and nothing is made, so the folder's log and statement files stay untouched. Then
+// the earlier log is kept under a numbered name; when it cannot be, the student is told the
+// reason and nothing more is done, so no log is ever written over. Otherwise the program is
+// made (its main window opens the new log) and returned, not yet shown. The lock must be held
+// as long as the program lives.
+//
+// A cut run in the folder (cutrun.h) is taken up instead of a new one: with time left it
+// continues, with its time run out it is closed and its review shown; either way the student
+// is told in a box and nothing is renamed. A new run writes its record (runinfo.h) beside the
+// log, with the seed its variant is drawn from.
+struct ExamOptions
+{
+    quint32 seed = 0;
+    int minutes = 40;
+};
+std::unique_ptr<ExamProgram> startExam(RunLock& lock, const ExamOptions& options);
+
+// What the student is told when a cut run continues, and when one is closed at the start.
+QString continuedMessage(int minutesLeft);
+QString closedCutRunMessage(const QString& started, const QString& deadline);
+
+// How old a lock written on another computer must be before a start takes it over: the
+// longest a run allowed this many minutes can last, with a margin for the review and the
+// closing after the time is up.
+qint64 lockTakeoverSeconds(int allowedMinutes);
+inline constexpr int kLockMarginMinutes = 20;
 
 // What a second start in a busy folder says.
 QString alreadyRunningMessage();

@@ -151,6 +151,13 @@ bool RegularFile::create(const QString& path)
     return open(path, true);
 }
 
+bool RegularFile::openForAppend(const QString& path)
+{
+    if (entryKind(path) != EntryKind::Regular)
+        return fail(ENOENT);
+    return open(path, false);
+}
+
 bool RegularFile::openForRewrite(const QString& path)
 {
     return open(path, false);
@@ -206,6 +213,16 @@ bool RegularFile::rewrite(const QByteArray& bytes)
     return true;
 }
 
+bool RegularFile::sync()
+{
+    if (m_fd < 0)
+        return fail(EBADF);
+    // The data and the size; the file's times may wait.
+    if (::fdatasync(m_fd) != 0 && errno != EINVAL)
+        return fail(errno);
+    return true;
+}
+
 void RegularFile::close()
 {
     if (m_fd >= 0)
@@ -254,6 +271,11 @@ bool renameEntry(const QString& from, const QString& to, QString* error)
     if (error)
         *error = fileErrorReason(errno);
     return false;
+}
+
+bool removeRegularFile(const QString& path)
+{
+    return entryKind(path) == EntryKind::Regular && ::unlink(nativeName(path).constData()) == 0;
 }
 
 bool removeSpecialEntry(const QString& path)

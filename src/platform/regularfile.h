@@ -36,10 +36,14 @@ public:
     virtual ~FileSink() = default;
     // Creates the file anew, empty.
     virtual bool create(const QString& path) = 0;
+    // Opens an existing file to write after its end (a run continued after a cut).
+    virtual bool openForAppend(const QString& path) = 0;
     // Writes the bytes at the end of the file: all of them, or none (a write the disk cut short
     // is taken back), so the file never ends in a piece of a line.
     virtual bool append(const QByteArray& bytes) = 0;
     virtual void close() = 0;
+    // Puts what was written onto the disk, so that a power cut keeps it.
+    virtual bool sync() { return true; }
     virtual bool isOpen() const = 0;
     // The reason of the last failure, from fileErrorReason.
     virtual QString errorString() const = 0;
@@ -56,6 +60,7 @@ public:
     ~RegularFile() override;
 
     bool create(const QString& path) override;
+    bool openForAppend(const QString& path) override;
     // Opens the file for writing from its start, keeping its content until written over;
     // created when missing.
     bool openForRewrite(const QString& path);
@@ -63,6 +68,7 @@ public:
     // Writes the bytes from the start of the file and cuts the file to their length.
     bool rewrite(const QByteArray& bytes);
     void close() override;
+    bool sync() override;
     bool isOpen() const override { return m_fd >= 0; }
     QString errorString() const override { return fileErrorReason(m_error); }
     int error() const { return m_error; }
@@ -81,6 +87,9 @@ bool readRegularFile(const QString& path, QByteArray* bytes, QString* error = nu
 // Gives the entry from a new name in the same folder, replacing what that name held. The entry
 // itself moves (never a copy, never a link's target). False, with the reason, on failure.
 bool renameEntry(const QString& from, const QString& to, QString* error = nullptr);
+
+// Removes a regular file under the name (never anything else).
+bool removeRegularFile(const QString& path);
 
 // Removes a link, pipe, socket or device node under the name (never a regular file or folder).
 bool removeSpecialEntry(const QString& path);

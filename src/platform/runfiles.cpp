@@ -24,6 +24,16 @@ std::optional<int> earlierLogNumber(const QString& name)
     return m.captured(1).toInt();
 }
 
+QString runRecordFileName()
+{
+    return QStringLiteral("run.ini");
+}
+
+QString earlierRunRecordFileName(int n)
+{
+    return QStringLiteral("run.%1.ini").arg(n);
+}
+
 QString statementFileName(int k)
 {
     return QStringLiteral("text%1.rtf").arg(k);

@@ -18,6 +18,11 @@ QString earlierLogName(int n);
 // N of a name earlierLogName gives (one to six digits); nothing for any other name.
 std::optional<int> earlierLogNumber(const QString& name);
 
+// The record of the run beside its log (who, where, when, the variant's seed, the minutes):
+// "run.ini", and "run.N.ini" beside log.N.txt.
+QString runRecordFileName();
+QString earlierRunRecordFileName(int n);
+
 // "textK.rtf": the statement file of slot k, shared by the slot's two problems.
 QString statementFileName(int k);
 

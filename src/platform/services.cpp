@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -131,9 +132,13 @@ Reply DesktopServices::askYesNo(QWidget* parent, const QString& text)
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
     // Wide enough that the desktop's title bar shows the whole application title beside its
-    // buttons, not a shortened one.
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-        label->setMinimumWidth(box.fontMetrics().horizontalAdvance(box.windowTitle()) + 120);
+    // buttons, not a shortened one. The width goes to an empty row under the text, not to the
+    // text's label: the box then still wraps a long question within its own readable width.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int titleWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 120;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
     if (box.closedByWindow)
         return Reply::Closed;
@@ -167,6 +172,11 @@ void DesktopServices::alert()
 QString DesktopServices::timeOfDay()
 {
     return clockFormat().text(m_clock());
+}
+
+QString DesktopServices::timeOfDayText(QTime time)
+{
+    return clockFormat().text(time);
 }
 
 QString DesktopServices::widestTimeOfDay()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <QTime>
@@ -40,6 +41,11 @@ public:
     virtual void alert() = 0;
     // The time of day in the system's long time format: hours, minutes and seconds.
     virtual QString timeOfDay() = 0;
+    // The same text for another time of day (the deadline of a run closed later).
+    virtual QString timeOfDayText(QTime time) { return time.toString(QStringLiteral("H:mm:ss")); }
+    // The date and time now, with the system's time zone: when a run starts, how long ago a
+    // cut run started.
+    virtual QDateTime now() { return QDateTime::currentDateTime(); }
     // The widest text timeOfDay can give, for sizing the clock's panel.
     virtual QString widestTimeOfDay() { return timeOfDay(); }
     // The text of the desktop's selection, which a middle click pastes; empty where the
@@ -78,6 +84,7 @@ public:
     void beep() override;
     void alert() override;
     QString timeOfDay() override;
+    QString timeOfDayText(QTime time) override;
     QString widestTimeOfDay() override;
 
 private:

@@ -3,6 +3,7 @@
 
 #include "text/cp1251.h"
 
+#include <QFile>
 #include <QHash>
 
 #include <cerrno>
@@ -85,6 +86,17 @@ bool TextFileWriter::create(const QString& path)
     return false;
 }
 
+bool TextFileWriter::openForAppend(const QString& path)
+{
+    m_pending.clear();
+    m_error.clear();
+    m_failureReported = false;
+    if (m_sink->openForAppend(path))
+        return true;
+    m_error = m_sink->errorString();
+    return false;
+}
+
 bool TextFileWriter::writeLine(const QString& line)
 {
     if (!m_sink->isOpen()) {
@@ -116,6 +128,18 @@ bool TextFileWriter::writePending()
     return true;
 }
 
+bool TextFileWriter::sync()
+{
+    if (!m_sink->isOpen())
+        return true;
+    if (!writePending())
+        return false;
+    if (m_sink->sync())
+        return true;
+    m_error = m_sink->errorString();
+    return false;
+}
+
 bool TextFileWriter::close()
 {
     if (!m_sink->isOpen())
@@ -143,7 +167,14 @@ QString TextFileWriter::takeUnwritableCharacters()
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error)
 {
     RegularFile file;
-    const bool ok = file.openForRewrite(path) && file.rewrite(bytes);
+    bool opened = file.openForRewrite(path);
+    // A file of ours left read-only (by an earlier run's owner, a copy) is replaced by a new
+    // one, as a link is: the folder decides what the run may write, and a stale file must not
+    // stand for this run's content.
+    if (!opened && (file.error() == EACCES || file.error() == EPERM) &&
+        entryKind(path) == EntryKind::Regular && QFile::remove(path))
+        opened = file.openForRewrite(path);
+    const bool ok = opened && file.rewrite(bytes);
     if (!ok && error)
         *error = file.errorString();
     return ok;

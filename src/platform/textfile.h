@@ -27,10 +27,15 @@ public:
     // Creates the file anew, replacing any earlier content; lines still kept from an earlier
     // file are dropped.
     bool create(const QString& path);
+    // Opens an existing file to write lines after its end.
+    bool openForAppend(const QString& path);
     // Writes the lines kept so far and then this one with CR LF. False while any is kept.
     bool writeLine(const QString& line);
     // Writes the lines kept so far. False while any is kept.
     bool writePending();
+    // Writes the lines kept so far and puts the file's content onto the disk. False while any
+    // line is kept or the disk refused.
+    bool sync();
     // Closes the file after a last try at the kept lines; those it could not write are lost.
     bool close();
     bool isOpen() const { return m_sink->isOpen(); }
@@ -65,7 +70,8 @@ private:
 // The bytes of a text file made of these lines, each ended by CR LF.
 QByteArray encodeLines(const QStringList& lines);
 
-// Writes the bytes as the whole content of a regular file, replacing what it held. Returns
+// Writes the bytes as the whole content of a regular file, replacing what it held (a file
+// that may not be written is replaced by a new one where the folder allows it). Returns
 // false and sets error (the reason, in Russian) on failure.
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // The same with the lines of a text file.

@@ -22,9 +22,14 @@ QString countdownCaption(qint32 m)
     return prefix + QStringLiteral("осталось ") + n + QStringLiteral(" минут");
 }
 
-QString secondsText(qint32 elapsedSeconds)
+qint32 earlyFinishTick(int minutes)
 {
-    const qint32 left = kTestDurationTicks - elapsedSeconds;
+    return qint32(qint64(minutes) * 60 * 21 / 40);
+}
+
+QString secondsText(qint32 elapsedSeconds, qint32 durationTicks)
+{
+    const qint32 left = durationTicks - elapsedSeconds;
     return left > 0 ? QString::number(left) : QStringLiteral("Тест завершен");
 }
 

@@ -84,6 +84,16 @@ std::optional<AnswerFields> parseAnswerLine(const QString& line)
     return AnswerFields{m.captured(1), m.captured(2), m.captured(3), m.captured(4)};
 }
 
+QString continuedLine(const QString& time)
+{
+    return QStringLiteral("Тестирование продолжено ") + time;
+}
+
+std::optional<QString> parseContinuedLine(const QString& line)
+{
+    return timeAfter(QStringLiteral("Тестирование продолжено "), line);
+}
+
 QString endLine(const QString& time)
 {
     return endWords() + time;

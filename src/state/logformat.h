@@ -12,6 +12,7 @@ namespace mech {
 //   ****** 57 *********                        the header, with the variant number
 //   Начало тестирования 10:00:00               the start
 //   1) 10:01:02 задача 2. Дан ответ -12        one line per accepted answer
+//   Тестирование продолжено 10:20:00           a run continued after a cut (only then)
 //   Конец тестирования 10:40:00                the end
 //   Правильные ответы                          the heading of the solutions
 //     1)\r I= -36+(168)+(0)= 132               one line per slot: its solution,
@@ -46,6 +47,12 @@ struct AnswerFields
 };
 // Reads the label logLabel writes; the time ends at its first " задача ".
 std::optional<AnswerFields> parseAnswerLine(const QString& line);
+
+// "Тестирование продолжено <time>": a run cut by a crash and continued by the next start, at
+// that time; it stands after the answers given before the cut.
+QString continuedLine(const QString& time);
+// The time.
+std::optional<QString> parseContinuedLine(const QString& line);
 
 // "Конец тестирования <time>".
 QString endLine(const QString& time);

@@ -31,6 +31,11 @@ struct RunRecord
     std::array<qint32, 6> slotGivenAnswer{}; // the integer of the last accepted answer
     std::array<QString, 6> slotSolution{};   // worked correct answer, "-" until the first answer
 
+    // The text of the answer last accepted in each slot, as the field held it.
+    std::array<QString, 6> slotAnswerText{};
+
+    // The time of day the log's start line carries.
+    QString startTime;
     // Running number of answer lines in the log; 8 bits, so 255 is followed by 0.
     quint8 answerSerial = 0;
     // "log.txt", open from openTestLog to closeTestLog. Left closed when it could not be

@@ -25,19 +25,30 @@ struct RunRecord;
 inline constexpr int kEarlierLogsKept = 20;
 
 // Keeps the log of the earlier run before a new one is created: log.txt becomes log.1.txt,
-// log.1.txt becomes log.2.txt and so on, the oldest beyond kEarlierLogsKept dropped. Files are
-// renamed, never copied, so none can be left half-written. Only a regular log.txt is kept (a
-// link or anything else under the name is left to the log's creation). False, with the reason
-// in *error, when a rename failed.
+// log.1.txt becomes log.2.txt and so on, the oldest beyond kEarlierLogsKept dropped; the run's
+// record (run.ini) moves with its log, to run.1.ini and so on. A name of
+// the row held by anything but a regular file (a folder, a pipe, a link) is stepped over.
+// Files are renamed, never copied, so none can be left half-written, and all or nothing: when
+// a rename fails those done are taken back, log.txt stays as it is, and the result is false
+// with the reason in *error. Only a regular log.txt is kept (a link or anything else under
+// the name is left to the log's creation).
 bool keepEarlierLogs(QString* error);
 
-// Creates the log anew, sets answerSerial to 0 and writes the header (headerLine with the
-// variant number) and the start (startLine).
+// Creates the log anew, sets answerSerial to 0 and startTime to time and writes the header
+// (headerLine with the variant number) and the start (startLine).
 bool openTestLog(RunRecord& record, const QString& time);
 
 // Advances answerSerial (255 wraps to 0) and writes answerLine: "<serial>) <time><label><text>",
-// where the exam's label is logLabel(slot).
+// where the exam's label is logLabel(slot). The line is on the disk when this returns.
 bool logAnswer(RunRecord& record, const QString& label, const QString& text, const QString& time);
+
+// Opens the log of a cut run (see cutrun.h) to go on after its last line and writes
+// continuedLine with the time of the continuation; answerSerial must be set to the last
+// answer's.
+bool continueTestLog(RunRecord& record, const QString& time);
+// Opens the log of a cut run whose time ran out and writes its closing lines (closeTestLog)
+// with the time of its deadline.
+bool closeCutTestLog(RunRecord& record, const QString& deadline);
 
 // Writes endLine, solutionsHeading and one solutionLine per slot, then closes the file. When
 // some lines could not be written the file stays open with them kept: retryTestLog tries

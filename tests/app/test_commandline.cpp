@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/types.h>
+
 using namespace mech;
 
 namespace {
@@ -102,6 +105,16 @@ private Q_SLOTS:
         QTest::addRow("exam, a stray word")
             << test << QStringList{"-style", "Fusion", "ivanov"} << true << 1 << ""
             << "неизвестный параметр «ivanov»";
+        // Minutes outside 10..600, or not a number, are refused before anything is touched.
+        for (const char* minutes : {"9", "601", "сорок", ""}) {
+            QTest::addRow("exam --minutes %s", minutes)
+                << test << QStringList{"--minutes", QString::fromUtf8(minutes)} << true << 1 << ""
+                << QStringLiteral("время теста «%1» должно быть числом минут от 10 до 600")
+                       .arg(QString::fromUtf8(minutes));
+        }
+        QTest::addRow("exam --minutes twice")
+            << test << QStringList{"--minutes", "50", "--minutes=60"} << true << 1 << ""
+            << "параметр указан дважды";
         for (const char* tool : {"mechanics-sheet", "mechanics-review"}) {
             const QString name = QString::fromLatin1(tool);
             const QString toolUsage = name == QLatin1String("mechanics-sheet")
@@ -172,6 +185,38 @@ private Q_SLOTS:
         QFile earlier(dir.filePath("log.1.txt"));
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QCOMPARE(earlier.readAll(), QByteArray("****** 1 10:00:00\r\n1 10:01:00 1 12\r\n"));
+    }
+
+    // SIGTERM and SIGHUP (logout, shutdown) end a run as a kill does, but through the
+    // program: it lets its lock go, its log keeps its lines and gets no closing lines, and it
+    // ends by the signal.
+    void endedBySignal_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void endedBySignal()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        QProcess exam;
+        exam.setWorkingDirectory(dir.path());
+        exam.start(QStringLiteral(MECHANICS_TEST), {"-platform", "offscreen"});
+        QVERIFY(exam.waitForStarted());
+        const QString log = dir.filePath("log.txt");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(log).size() > 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(".mechanics-test.lock")), 10000);
+        QTest::qWait(300); // into the event loop
+        QCOMPARE(::kill(pid_t(exam.processId()), signal), 0);
+        QVERIFY(exam.waitForFinished(10000));
+        QCOMPARE(exam.exitStatus(), QProcess::CrashExit);
+        QVERIFY(!QFile::exists(dir.filePath(".mechanics-test.lock")));
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("****** "));
+        QCOMPARE(bytes.count("\r\n"), 2);
     }
 
     // The menu's folder: made when missing, entered when it is there (a link to a folder

@@ -600,8 +600,12 @@ private Q_SLOTS:
     void closeOnFullDisk_data()
     {
         QTest::addColumn<bool>("retry");
-        QTest::newRow("try again") << true;
-        QTest::newRow("give up") << false;
+        QTest::addColumn<int>("closedByWindow");
+        QTest::newRow("try again") << true << 0;
+        QTest::newRow("give up") << false << 0;
+        // Closing the question by its window asks again; only No gives the lines up.
+        QTest::newRow("closed by its window, then try again") << true << 2;
+        QTest::newRow("closed by its window, then give up") << false << 1;
     }
     void closeOnFullDisk()
     {
@@ -632,9 +636,13 @@ private Q_SLOTS:
         run.answer(3, "7");
         const QByteArray before = file;
         services->disk->failing = true;
-        services->replies = {Reply::Yes, retry ? Reply::Yes : Reply::No};
+        QFETCH(int, closedByWindow);
+        services->replies = {Reply::Yes};
+        for (int i = 0; i < closedByWindow; ++i)
+            services->replies << Reply::Closed;
+        services->replies << (retry ? Reply::Yes : Reply::No);
         QVERIFY(run.form->close());
-        QCOMPARE(services->questions.size(), 2);
+        QCOMPARE(services->questions.size(), 2 + closedByWindow);
         QVERIFY(services->questions[1].contains("на диске нет свободного места"));
         QVERIFY(services->questions[1].contains("Не записано строк: 7"));
         QVERIFY(!m_record.log.isOpen());
@@ -664,6 +672,22 @@ private Q_SLOTS:
         QVERIFY(run.form->close());
         QCOMPARE(questions.questions, QStringList(2, "Закончить тестирование?"));
         QVERIFY(readLog().contains(cp1251("Правильные ответы")));
+    }
+
+    // A slot button brings back a problem window that was minimized, in front: without a task
+    // bar there is no other way to it.
+    void slotButtonRestoresMinimizedWindow()
+    {
+        ScriptedRandom random(0, {0, 0, 0, 0, 0});
+        Run run(m_record, random);
+        run.form->show();
+        run.form->openSlot(2);
+        QVERIFY(run.windows[3]->isVisible());
+        run.windows[3]->showMinimized();
+        QVERIFY(run.windows[3]->isMinimized());
+        run.control<QPushButton>("slotButton2")->click();
+        QVERIFY(!run.windows[3]->isMinimized());
+        QVERIFY(run.windows[3]->isVisible());
     }
 
     // Return and Enter press the focused button of the main window.

@@ -8,16 +8,19 @@
 #include "platform/runfiles.h"
 #include "platform/runlock.h"
 #include "problems/variant.h"
+#include "state/runinfo.h"
 #include "state/runrecord.h"
 #include "state/testlog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace mech;
 
@@ -63,14 +66,13 @@ private Q_SLOTS:
         QVERIFY(writeTextFile(testLogName(), {"first run"}));
 
         RunLock second;
-        SeededRandom random(1);
-        QVERIFY(!startExam(second, random));
+        QVERIFY(!startExam(second, {1}));
         QCOMPARE(m_services->errors, QStringList{alreadyRunningMessage()});
         QCOMPARE(readFile(testLogName()), QByteArray("first run\r\n"));
         QVERIFY(!QFile::exists(earlierLogName(1)));
 
         first.release();
-        QVERIFY(startExam(second, random));
+        QVERIFY(startExam(second, {1}));
         QCOMPARE(readFile(earlierLogName(1)), QByteArray("first run\r\n"));
     }
 
@@ -96,14 +98,168 @@ private Q_SLOTS:
         QCOMPARE(lock.acquire(), RunLock::State::Held);
     }
 
+    // A name in the row of earlier logs held by something that is not a log (a folder, a
+    // pipe) is stepped over: the last run's log is kept byte for byte under log.1.txt and
+    // every earlier one moves, none lost, start after start.
+    void rotationStepsOverNonFiles_data()
+    {
+        QTest::addColumn<int>("blocked");
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("folder at log.20.txt") << 20 << false;
+        QTest::newRow("folder at log.3.txt") << 3 << false;
+        QTest::newRow("pipe at log.1.txt") << 1 << true;
+    }
+    void rotationStepsOverNonFiles()
+    {
+        QFETCH(int, blocked);
+        QFETCH(bool, pipe);
+        for (int n = 1; n < kEarlierLogsKept; ++n) {
+            if (n != blocked)
+                QVERIFY(writeTextFile(earlierLogName(n), {QString("run -%1").arg(n)}));
+        }
+        const QByteArray blockedName = QFile::encodeName(earlierLogName(blocked));
+        QVERIFY(pipe ? ::mkfifo(blockedName.constData(), 0600) == 0 : QDir().mkdir(blockedName));
+        for (int start = 1; start <= 3; ++start) {
+            QVERIFY(writeTextFile(testLogName(), {QString("run %1").arg(start)}));
+            RunLock lock;
+            QVERIFY(startExam(lock, {1}));
+            QCOMPARE(m_services->errors, QStringList());
+            const int first = blocked == 1 ? 2 : 1;
+            QCOMPARE(readFile(earlierLogName(first)), "run " + QByteArray::number(start) + "\r\n");
+        }
+        QCOMPARE(entryKind(earlierLogName(blocked)), pipe ? EntryKind::Other : EntryKind::Folder);
+        // Three runs and the oldest earlier logs pushed out of the row: each kept once.
+        QSet<QByteArray> kept;
+        for (int n = 1; n <= kEarlierLogsKept; ++n) {
+            if (n != blocked)
+                kept.insert(readFile(earlierLogName(n)));
+        }
+        QCOMPARE(kept.size(), kEarlierLogsKept - 1);
+        QVERIFY(kept.contains("run 1\r\n") && kept.contains("run 2\r\n"));
+    }
+
+    // A log that cannot be moved (a sticky folder, the earlier log owned by another account)
+    // stops the start with the true reason, and log.txt keeps every byte.
+    void logThatCannotMoveStopsTheStart()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs to switch to another account: run as root");
+        QVERIFY(writeTextFile(testLogName(), {"last run"}));
+        QVERIFY(QFile::setPermissions(testLogName(), QFile::Permissions(0x6666)));
+        QCOMPARE(::chmod(".", 01777), 0);
+        QVERIFY(::setegid(65534) == 0 && ::seteuid(65534) == 0);
+        std::unique_ptr<ExamProgram> program;
+        QStringList errors;
+        {
+            RunLock lock;
+            program = startExam(lock, {1});
+            errors = m_services->errors;
+        }
+        QVERIFY(::seteuid(0) == 0 && ::setegid(0) == 0);
+        QCOMPARE(::chmod(".", 0700), 0);
+        QVERIFY(!program);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains("нет прав доступа") && errors[0].contains("log.txt"),
+                 qPrintable(errors[0]));
+        QCOMPARE(readFile(testLogName()), QByteArray("last run\r\n"));
+        QVERIFY(!QFile::exists(earlierLogName(1)));
+    }
+
+    // No run without its lock: a folder in its place, or a folder the account may not write
+    // into, stops the start with the reason, and nothing in the folder changes.
+    void noRunWithoutLock_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder at the lock's name") << false << "на месте файла находится папка";
+        QTest::newRow("read-only folder") << true << "нет прав доступа";
+    }
+    void noRunWithoutLock()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, reason);
+        if (readOnly && ::geteuid() != 0)
+            QSKIP("needs to switch to another account: run as root");
+        QVERIFY(writeTextFile(testLogName(), {"last run"}));
+        QVERIFY(QFile::setPermissions(testLogName(), QFile::Permissions(0x6666)));
+        if (!readOnly)
+            QVERIFY(QDir().mkdir(runLockName()));
+        else
+            QCOMPARE(::chmod(".", 0755), 0);
+        std::unique_ptr<ExamProgram> program;
+        QStringList errors;
+        if (readOnly)
+            QVERIFY(::setegid(65534) == 0 && ::seteuid(65534) == 0);
+        {
+            RunLock lock;
+            program = startExam(lock, {1});
+            errors = m_services->errors;
+        }
+        if (readOnly)
+            QVERIFY(::seteuid(0) == 0 && ::setegid(0) == 0);
+        QVERIFY(!program);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(reason) && errors[0].contains("Тест не начат"),
+                 qPrintable(errors[0]));
+        QCOMPARE(readFile(testLogName()), QByteArray("last run\r\n"));
+        const QStringList entries =
+            QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList expected =
+            readOnly ? QStringList{testLogName()} : QStringList{runLockName(), testLogName()};
+        QCOMPARE(entries, expected);
+        if (!readOnly)
+            QVERIFY(QDir().rmdir(runLockName()));
+    }
+
+    // A lock written on another computer is taken over once it is older than the longest run;
+    // a younger one keeps the start out, and the box names the computer and the time.
+    void lockFromAnotherComputer_data()
+    {
+        QTest::addColumn<int>("ageMinutes");
+        QTest::addColumn<bool>("takenOver");
+        QTest::newRow("just written") << 0 << false;
+        QTest::newRow("within the run and its margin") << 55 << false;
+        QTest::newRow("older than any run") << 61 << true;
+    }
+    void lockFromAnotherComputer()
+    {
+        QFETCH(int, ageMinutes);
+        QFETCH(bool, takenOver);
+        QFile foreign(runLockName());
+        QVERIFY(foreign.open(QIODevice::WriteOnly));
+        foreign.write("4242\nmechanics-test\nlab-pc-07\n");
+        foreign.close();
+        // The lock's time is when its run started.
+        const QDateTime written =
+            QDateTime::currentDateTime().addSecs(-60 * ageMinutes).addMSecs(-500);
+        QVERIFY(foreign.open(QIODevice::ReadOnly));
+        QVERIFY(foreign.setFileTime(written, QFileDevice::FileModificationTime));
+        foreign.close();
+        QVERIFY(writeTextFile(testLogName(), {"last run"}));
+
+        RunLock lock(lockTakeoverSeconds(40));
+        const std::unique_ptr<ExamProgram> program = startExam(lock, {1});
+        QCOMPARE(bool(program), takenOver);
+        if (takenOver) {
+            QCOMPARE(m_services->errors, QStringList());
+            QCOMPARE(readFile(earlierLogName(1)), QByteArray("last run\r\n"));
+            return;
+        }
+        QCOMPARE(m_services->errors.size(), 1);
+        const QString box = m_services->errors[0];
+        QVERIFY2(box.contains("\"lab-pc-07\"") &&
+                     box.contains(written.toString("dd.MM.yyyy HH:mm:ss")),
+                 qPrintable(box));
+        QCOMPARE(readFile(testLogName()), QByteArray("last run\r\n"));
+    }
+
     // A named pipe in place of log.txt neither stops the start nor waits for a reader: the
     // failure is told once and the run goes on without a log.
     void pipeInPlaceOfLog()
     {
         QCOMPARE(::mkfifo(QFile::encodeName(testLogName()).constData(), 0600), 0);
         RunLock lock;
-        SeededRandom random(1);
-        const std::unique_ptr<ExamProgram> program = startExam(lock, random);
+        const std::unique_ptr<ExamProgram> program = startExam(lock, {1});
         QVERIFY(program);
         QCOMPARE(m_services->errors.size(), 1);
         QVERIFY2(m_services->errors[0].contains("не обычный файл"),
@@ -112,18 +268,21 @@ private Q_SLOTS:
         QVERIFY(!program->record().log.isOpen());
     }
 
-    // Three starts in one folder: log.txt describes the last run, log.1.txt the one before
-    // and log.2.txt the first, each byte for byte as it was.
+    // Three starts in one folder, each run closed: log.txt describes the last run, log.1.txt
+    // the one before and log.2.txt the first, each byte for byte as it was; each run's record
+    // stands beside its log.
     void threeStartsKeepEarlierLogs()
     {
         QList<QByteArray> logs;
         for (int start = 1; start <= 3; ++start) {
             m_services->time = QString("10:00:0%1").arg(start);
             RunLock lock;
-            SeededRandom random{quint32(start)};
             {
-                const std::unique_ptr<ExamProgram> program = startExam(lock, random);
+                const std::unique_ptr<ExamProgram> program = startExam(lock, {quint32(start)});
                 QVERIFY(program);
+                // Closed, or the next start would take the run up again.
+                m_services->replies = {Reply::Yes};
+                QVERIFY(program->mainWindow().close());
             }
             logs.prepend(readFile(testLogName()));
         }
@@ -132,6 +291,13 @@ private Q_SLOTS:
         QCOMPARE(readFile(earlierLogName(2)), logs[2]);
         QVERIFY(!QFile::exists(earlierLogName(3)));
         QCOMPARE(m_services->errors, QStringList());
+        for (int n = 0; n <= 2; ++n) {
+            const std::optional<RunInfo> info =
+                readRunRecordFile(n == 0 ? runRecordFileName() : earlierRunRecordFileName(n));
+            QVERIFY(info);
+            QCOMPARE(info->seed, quint32(3 - n));
+        }
+        QVERIFY(!QFile::exists(earlierRunRecordFileName(3)));
     }
 };
 

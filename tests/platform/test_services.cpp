@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -116,6 +117,68 @@ private Q_SLOTS:
         QCOMPARE(icon, QMessageBox::NoIcon);
         QCOMPARE(yes, QString("Да"));
         QCOMPARE(no, QString("Нет"));
+    }
+
+    // A long question wraps inside the box: every line of it shows whole within the label,
+    // none cut at the box's edge, and the box stays narrow enough to read. The title bar still
+    // shows the whole application title over a short question.
+    void questionWraps_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the log's retry question")
+            << QStringLiteral("Протокол тестирования не удалось дописать в файл \"log.txt\": на "
+                              "диске нет свободного места.\nНе записано строк: 7.\n\nПовторить "
+                              "запись? Если освободить место на диске, \"Да\" сохранит их; "
+                              "\"Нет\" закончит тест без них.");
+        QTest::newRow("one long line")
+            << QStringLiteral("Длинный вопрос без переводов строки. ").repeated(12);
+        QTest::newRow("short") << QStringLiteral("Закончить тестирование?");
+    }
+    void questionWraps()
+    {
+        QFETCH(QString, text);
+        QWidget parent;
+        parent.show();
+        QRect shown;
+        QRect needed;
+        int wantedHeight = 0;
+        int height = 0;
+        int boxWidth = 0;
+        int titleWidth = 0;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            shown = label->contentsRect();
+            wantedHeight = label->hasHeightForWidth() ? label->heightForWidth(label->width())
+                                                      : label->sizeHint().height();
+            height = label->height();
+            needed = label->fontMetrics().boundingRect(QRect(0, 0, shown.width(), 100000),
+                                                       Qt::TextWordWrap, text);
+            boxWidth = box->width();
+            titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+            box->button(QMessageBox::No)->click();
+        });
+        QTimer rescue;
+        rescue.setSingleShot(true);
+        connect(&rescue, &QTimer::timeout, this, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->hide();
+        });
+        rescue.start(5000);
+        DesktopServices desktop;
+        QCOMPARE(desktop.askYesNo(&parent, text), Reply::No);
+        QVERIFY(rescue.isActive());
+        QVERIFY2(needed.width() <= shown.width() && needed.height() <= shown.height(),
+                 qPrintable(QStringLiteral("text %1x%2 in a label of %3x%4")
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(shown.width())
+                                .arg(shown.height())));
+        QVERIFY(wantedHeight <= height);
+        QVERIFY2(boxWidth <= 700, qPrintable(QString::number(boxWidth)));
+        QVERIFY(boxWidth >= titleWidth + 120);
     }
 
     // The locale's long time format loses its zone cleanly, brackets and commas included;

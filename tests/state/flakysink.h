@@ -23,6 +23,11 @@ public:
         content->clear();
         return true;
     }
+    bool openForAppend(const QString&) override
+    {
+        m_open = true;
+        return true;
+    }
     bool append(const QByteArray& bytes) override
     {
         if (failing)

@@ -2,6 +2,7 @@
 #include "answerfield.h"
 
 #include "platform/services.h"
+#include "platform/strtoint.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -41,6 +42,10 @@ AnswerField::AnswerField(QWidget* parent) : QLineEdit(parent)
     // comes as a key press through the filter.
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setAcceptDrops(true);
+    // Room for the longest integer an answer can be, with a few more for a leading blank or
+    // zeros: every character goes into the log, and an answer no conversion takes would only
+    // make it longer.
+    setMaxLength(kLongestIntegerText + kAnswerSlack);
 }
 
 bool AnswerField::filterAnswerKey(QChar key)

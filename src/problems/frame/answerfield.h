@@ -7,6 +7,9 @@ class QMenu;
 
 namespace mech {
 
+// Characters the answer field takes beyond the longest integer: a leading blank, a zero or two.
+inline constexpr int kAnswerSlack = 4;
+
 // The answer field of every problem window. Whichever way text comes in (typed, pasted
 // by key, by the field's menu or by the middle button, dropped), the field keeps only what
 // typing the same characters would keep: digits and "-". A refused key beeps once; a pasted

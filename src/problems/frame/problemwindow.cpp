@@ -238,6 +238,22 @@ void ProblemWindow::setSecondsText(const QString& text)
     // Nothing more: the label's size is fixed and a hidden window paints nothing, so a hidden
     // window just keeps the text for its next showing.
     m_secondsLabel->setText(text);
+    // A statement file the disk refused is written again with the next tick, which repaints
+    // the seconds line, rather than only when the figure is uncovered: the file is the
+    // statement the teacher's review reads.
+    if (!m_owedStatement.isEmpty())
+        writeOwedStatement();
+}
+
+void ProblemWindow::writeOwedStatement()
+{
+    const QString name = statementFileName(m_traits.slot);
+    QByteArray bytes;
+    if (!writeFileBytes(name, m_owedStatement) || !readRegularFile(name, &bytes) ||
+        bytes != m_owedStatement)
+        return;
+    m_owedStatement.clear();
+    m_statementFailureShown = false;
 }
 
 void ProblemWindow::answerEdited()
@@ -266,13 +282,24 @@ void ProblemWindow::acceptAnswer(int k, int p, qint32 e, const QString& s)
     // 3.-6. Score, given answer, solution, attempts.
     m_record.recordAnswer(k, p, *a, e, s);
     Q_EMIT attemptsChanged(k, QString::number(m_record.slotAttempts[k]) + m_traits.attemptsSuffix);
+    m_record.slotAnswerText[k] = m_answerField->text();
+    // 8. After the scoring, so that the answer counts even if its log line is lost, and
+    // before "Ответ принят": the line is on the disk when the student reads it.
+    logAnswer(m_record, logLabel(k), m_answerField->text(), Services::current().timeOfDay());
     // 7.
     m_okButton->setEnabled(false);
     setLabelText(m_answerStatus, QStringLiteral("Ответ принят"));
-    // 8. Last, so that the answer counts even if its log line is lost.
-    logAnswer(m_record, logLabel(k), m_answerField->text(), Services::current().timeOfDay());
     if (const QString trouble = testLogTrouble(m_record.log); !trouble.isEmpty())
         Services::current().error(this, trouble);
+}
+
+void ProblemWindow::restoreAnswer(const QString& text)
+{
+    if (m_answersClosed)
+        return;
+    m_answerField->setText(text);
+    m_okButton->setEnabled(false);
+    setLabelText(m_answerStatus, QStringLiteral("Ответ принят"));
 }
 
 void ProblemWindow::submitAnswer()
@@ -318,7 +345,9 @@ bool ProblemWindow::showStatement(int k, const QStringList& lines)
     const bool ok = writeFileBytes(name, built, &error) && readRegularFile(name, &bytes, &error);
     if (ok) {
         m_statementFailureShown = false;
+        m_owedStatement.clear();
     } else {
+        m_owedStatement = built;
         // The student still reads the statement: the bytes the file would hold, through the
         // same reader.
         reportStatementFailure(fileErrorMessage(name, error));

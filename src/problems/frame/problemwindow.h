@@ -57,8 +57,12 @@ public:
     // The figure box's paint: the problem's figure, then its statement file.
     void paintFigure(Canvas& canvas);
 
-    // The seconds label, written by the main window's tick.
+    // The seconds label, written by the main window's tick; a statement file the last paint
+    // could not write is tried again.
     void setSecondsText(const QString& text);
+    // An answer given before a cut: the field holds its text, "Ok" is disabled and the status
+    // says it was accepted, as right after "Ok".
+    void restoreAnswer(const QString& text);
     // The review: the answer field goes away and "Ok" stays disabled from now on.
     void endAnswering();
     // The review's given answer (in the answer status) and correct answer.
@@ -71,6 +75,8 @@ Q_SIGNALS:
 private:
     void layOut();
     void reportStatementFailure(const QString& message);
+    // Tries the statement file the last paint could not write once more.
+    void writeOwedStatement();
 
     WindowTraits m_traits;
     RunRecord& m_record;
@@ -80,6 +86,8 @@ private:
     bool m_statementFailureShown = false;
     // The statement file's bytes that the statement view shows.
     QByteArray m_loadedStatement;
+    // The bytes of a statement file the last paint could not write; empty when none is owed.
+    QByteArray m_owedStatement;
 
     QFrame* m_figurePanel = nullptr; // white, clips the figure box
     PaintBox* m_figureBox = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/services.h"
 #include "problems/problem.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QStringList>
 
@@ -21,6 +22,7 @@ public:
     int alerts = 0;
     QString time = QStringLiteral("10:00:00");
     QString selection; // what a middle click pastes
+    QDateTime clock;   // the date and time now(); the real ones while invalid
 
     FakeServices() { Services::install(this); }
     ~FakeServices() override { Services::install(nullptr); }
@@ -38,6 +40,14 @@ public:
     void beep() override { ++beeps; }
     void alert() override { ++alerts; }
     QString timeOfDay() override { return time; }
+    QString timeOfDayText(QTime t) override { return t.toString(QStringLiteral("HH:mm:ss")); }
+    QDateTime now() override { return clock.isValid() ? clock : QDateTime::currentDateTime(); }
+    // Sets the clock and the time of day the log writes alike.
+    void setClock(const QDateTime& at)
+    {
+        clock = at;
+        time = timeOfDayText(at.time());
+    }
     QString selectionText() override { return selection; }
 };
 

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <unistd.h>
+
 using namespace mech;
 
 namespace {
@@ -336,6 +338,9 @@ private Q_SLOTS:
                                                      << "" << 1;
             QTest::addRow("%s, clean", route) << route << "-45"
                                               << "-45" << 0;
+            // The field holds no more than the longest answer and a few characters more.
+            QTest::addRow("%s, too long", route)
+                << route << QString(40, u'7') << QString(15, u'7') << 0;
         }
     }
     void everyWayInIsFiltered()
@@ -671,6 +676,74 @@ private Q_SLOTS:
         QCOMPARE(m_services->errors.size(), 2);
         QCOMPARE(log.paints, 6);
         QVERIFY(QDir().rmdir("text4.rtf"));
+    }
+
+    // The answer field takes the smallest integer whole and nothing much longer, whichever
+    // way the characters come.
+    void answerLengthBounded()
+    {
+        auto w = makeWindow(m_record, 3, -2147483647 - 1);
+        QLineEdit* field = edit(w.get());
+        QTest::keyClicks(field, "-2147483648");
+        QCOMPARE(field->text(), QString("-2147483648"));
+        QTest::keyClicks(field, QString(30, u'0'));
+        QCOMPARE(field->text().size(), 15);
+        field->setText(QString(100, u'1'));
+        QCOMPARE(field->text().size(), 15);
+        field->setText("-2147483648");
+        ok(w.get())->click();
+        QCOMPARE(m_record.slotScore[2], 5);
+    }
+
+    // A statement file the disk refused is written with the next tick once the disk takes it,
+    // without waiting for the figure to be uncovered.
+    void owedStatementWrittenAtTheNextTick()
+    {
+        auto w = makeWindow(m_record, 1);
+        QFile::remove("text1.rtf");
+        QVERIFY(QDir().mkdir("text1.rtf"));
+        RecordingCanvas canvas(550, 560);
+        w->paintFigure(canvas);
+        w->setSecondsText("100");
+        QCOMPARE(entryKind("text1.rtf"), EntryKind::Folder);
+        QVERIFY(QDir().rmdir("text1.rtf"));
+        w->setSecondsText("99");
+        QFile file("text1.rtf");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), encodeLines(FakeProblem(nullptr, 1, "S").statementLines()));
+        file.close();
+        // Written once: the next tick does not write it again.
+        QVERIFY(QFile::remove("text1.rtf"));
+        w->setSecondsText("98");
+        QVERIFY(!QFile::exists("text1.rtf"));
+        QTest::qWait(1);
+        QCOMPARE(m_services->errors.size(), 1);
+    }
+
+    // A read-only statement file left by an earlier run is replaced by this run's statement,
+    // which the view shows; the run writes as a student's account, not as root.
+    void readOnlyStaleStatementReplaced()
+    {
+        if (::geteuid() != 0 && ::getuid() != 0)
+            QSKIP("needs to switch to another account: run as root");
+        QFile::remove("text2.rtf");
+        QVERIFY(writeTextFile("text2.rtf", {"{\\rtf1\\ansi Old statement\\par", "}"}));
+        QVERIFY(QFile::setPermissions("text2.rtf", QFile::ReadOwner | QFile::ReadOther));
+        const QFile::Permissions folder = QFile::permissions(".");
+        QVERIFY(QFile::setPermissions(".", folder | QFile::WriteOther | QFile::ExeOther));
+        auto w = makeWindow(m_record, 3);
+        RecordingCanvas canvas(400, 550);
+        QVERIFY(::setegid(65534) == 0 && ::seteuid(65534) == 0);
+        w->paintFigure(canvas);
+        QVERIFY(::seteuid(0) == 0 && ::setegid(0) == 0);
+        QFile::setPermissions(".", folder);
+        QFile file("text2.rtf");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), encodeLines(FakeProblem(nullptr, 1, "S").statementLines()));
+        const QString shown = child<QTextEdit>(w.get(), "statementView")->toPlainText();
+        QVERIFY2(shown.contains("Найти силу.") && !shown.contains("Old"), qPrintable(shown));
+        QCOMPARE(m_services->errors, QStringList());
+        QVERIFY(QFile::remove("text2.rtf"));
     }
 
     // Whatever keeps the statement file from being written (here a folder in its place), the
