@@ -11,6 +11,7 @@
 #include "problems/registry.h"
 #include "review/redraw.h"
 #include "state/logformat.h"
+#include "state/runinfo.h"
 #include "state/scoring.h"
 
 #include <QCryptographicHash>
@@ -28,9 +29,11 @@ namespace mech::review {
 namespace {
 
 constexpr qsizetype kMaxStatementBytes = 64 * 1024;
-// A run lasts 40 minutes; answers logged later than this after the start, when the log has no
-// end, were not typed into that run (the margin takes a clock set during the run).
-constexpr int kLongestRunSeconds = 40 * 60 + 5 * 60;
+// A run lasts 40 minutes unless its record beside the log says otherwise; answers logged later
+// than that and this margin after the start, when the log has no end, were not typed into that
+// run (the margin takes a clock set during the run).
+constexpr int kRunMinutes = 40;
+constexpr int kTimeMarginSeconds = 5 * 60;
 // Class folders are looked into this deep for run folders (/home/<account>/mechanics-test is
 // two).
 constexpr int kMaxDepth = 6;
@@ -202,7 +205,7 @@ QList<Draw> bestDraws(int variant, SeedWindow window, const Evidence& evidence)
 
 // Answer times as a hand edit leaves them: going backwards, before the start, after the end
 // (or, without an end, later than any run lasts).
-void checkTimes(const RunLog& log, QList<Flag>& flags)
+void checkTimes(const RunLog& log, int minutes, QList<Flag>& flags)
 {
     const std::optional<int> start = secondsOfDay(log.start);
     if (!start)
@@ -217,7 +220,7 @@ void checkTimes(const RunLog& log, QList<Flag>& flags)
         return d;
     };
     const std::optional<int> endTime = log.closed ? secondsOfDay(log.end) : std::nullopt;
-    const int limit = endTime ? sinceStart(*endTime) : kLongestRunSeconds;
+    const int limit = endTime ? sinceStart(*endTime) : minutes * 60 + kTimeMarginSeconds;
     int previous = 0;
     for (const LogAnswer& a : log.answers) {
         const std::optional<int> t = secondsOfDay(a.time);
@@ -228,7 +231,8 @@ void checkTimes(const RunLog& log, QList<Flag>& flags)
         if (d < 0)
             what = QStringLiteral("раньше начала");
         else if (d > limit)
-            what = endTime ? QStringLiteral("позже конца") : QStringLiteral("позже 45 минут");
+            what = endTime ? QStringLiteral("позже конца")
+                           : QStringLiteral("позже %1 минут").arg(limit / 60);
         else if (d < previous)
             what = QStringLiteral("раньше предыдущего");
         if (!what.isEmpty())
@@ -354,7 +358,7 @@ bool RunReview::hasFlag(FlagCode code) const
 }
 
 AttemptReview reviewAttempt(const QString& fileName, const std::optional<QByteArray>& logBytes,
-                            const std::array<std::optional<QByteArray>, 6>& statements)
+                            const std::array<std::optional<QByteArray>, 6>& statements, int minutes)
 {
     AttemptReview attempt;
     attempt.fileName = fileName;
@@ -373,7 +377,7 @@ AttemptReview reviewAttempt(const QString& fileName, const std::optional<QByteAr
     if (attempt.log.hasFlag(FlagCode::NotText))
         return attempt;
     attempt.scored = true;
-    checkTimes(attempt.log, attempt.flags);
+    checkTimes(attempt.log, minutes > 0 ? minutes : kRunMinutes, attempt.flags);
 
     Evidence evidence;
     for (int k = 1; k <= 5; ++k) {
@@ -513,9 +517,19 @@ RunReview reviewRun(const QString& folder, AttemptChoice choice)
         const QString path = dir.filePath(name);
         const std::optional<QByteArray> bytes =
             readStart(path, kMaxLogBytes + 1, run.readFiles, &reason);
+        // The minutes the start was allowed, from its record beside the log when there is one
+        // (the exam's own; a record that cannot be read leaves the usual 40).
+        const std::optional<RunInfo> info = readRunRecordFile(
+            dir.filePath(n == 0 ? runRecordFileName() : earlierRunRecordFileName(n)));
+        const int minutes = info && info->minutes > 0 ? info->minutes : kRunMinutes;
+        if (info) {
+            if (const std::optional<FileIdentity> id = fileIdentity(
+                    dir.filePath(n == 0 ? runRecordFileName() : earlierRunRecordFileName(n))))
+                run.readFiles.append(*id);
+        }
         // The statement files belong to the last start alone.
         AttemptReview attempt = reviewAttempt(
-            name, bytes, n == 0 ? statements : std::array<std::optional<QByteArray>, 6>{});
+            name, bytes, n == 0 ? statements : std::array<std::optional<QByteArray>, 6>{}, minutes);
         if (!bytes)
             attempt.flags.first().detail = name + QStringLiteral(": ") + reason;
         attempt.modified = modificationTime(path);
@@ -560,7 +574,7 @@ bool holdsRunFiles(const QList<FolderEntry>& entries)
         if (e.folder)
             return false;
         const QString name = QString::fromUtf8(e.name);
-        if (name == testLogName() || earlierLogNumber(name))
+        if (name == testLogName() || earlierLogNumber(name) || name == runRecordFileName())
             return true;
         for (int k = 1; k <= 5; ++k) {
             if (name == statementFileName(k))

@@ -96,9 +96,11 @@ struct RunReview
 // every attempt against its own redrawn variant and counts the one the choice names.
 RunReview reviewRun(const QString& folder, AttemptChoice choice = AttemptChoice::First);
 // One attempt from the bytes of its log (nullopt: the log cannot be read) and of the statement
-// files (a missing one is an empty optional; only the last attempt has them).
+// files (a missing one is an empty optional; only the last attempt has them); minutes is the
+// time the start was allowed (0: the usual 40).
 AttemptReview reviewAttempt(const QString& fileName, const std::optional<QByteArray>& logBytes,
-                            const std::array<std::optional<QByteArray>, 6>& statements);
+                            const std::array<std::optional<QByteArray>, 6>& statements,
+                            int minutes = 0);
 
 // A folder found to be reviewed. One that cannot be read, or whose name is not UTF-8 (it cannot
 // be opened by name then), is still listed, with the reason, so no student drops out unseen.

@@ -378,6 +378,13 @@ RunLog parseRunLog(QByteArrayView bytes)
             log.answers.append(answer);
             continue;
         }
+        // A run cut by a crash and continued by the next start says so among its answers.
+        if (const std::optional<QString> continued = parseContinuedLine(line);
+            continued && (stage == Stage::Answers || stage == Stage::Start)) {
+            log.continued.append(*continued);
+            stage = Stage::Answers;
+            continue;
+        }
         const std::optional<QString> end = parseEndLine(line);
         if (end && (stage == Stage::Answers || stage == Stage::Start)) {
             log.end = *end;

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -74,6 +75,8 @@ struct RunLog
     std::optional<int> variant;
     QString start;
     QList<LogAnswer> answers;
+    // Times at which the run, cut by a crash, was continued by the next start.
+    QStringList continued;
     bool closed = false; // the closing lines were there
     QString end;
     // The closing solution of slots 1-5 (entry 0 unused); nullopt when the line is missing.

@@ -142,6 +142,12 @@ private Q_SLOTS:
             << encodeLines(head + closing().mid(0, 1) + QStringList{answer(1, 2, "12")} +
                            closing().mid(1))
             << QStringList{"after-end"} << 0 << true;
+        QTest::addRow("continued after a cut")
+            << encodeLines(head + QStringList{answer(1, 2, "12"),
+                                              QStringLiteral("Тестирование продолжено 9:20:00"),
+                                              answer(2, 2, "13")} +
+                           closing(" a = 12"))
+            << none << 2 << true;
         QTest::addRow("LF without CR")
             << QByteArray(encodeLines(head + closing())).replace("\r\n", "\n")
             << QStringList{"odd-line"} << 0 << true;
