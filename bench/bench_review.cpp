@@ -7,8 +7,10 @@
 
 #include "review/report.h"
 #include "review/review.h"
+#include "review/xlsx.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -37,8 +39,14 @@ int main(int argc, char* argv[])
             continue;
         examrun::Script script;
         // Seeded as the exam seeds itself, with the milliseconds since midnight of its start:
-        // the scripted clock says 10:00:00.
-        script.seed = quint32(36000000 + i % 1000);
+        // each run starts a second after the one before (10:00:00, 10:00:01, ...), so the
+        // review draws every run's variant again from seeds of its own.
+        const int second = 36000 + i;
+        script.time = QStringLiteral("%1:%2:%3")
+                          .arg(second / 3600)
+                          .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
+                          .arg(second % 60, 2, 10, QLatin1Char('0'));
+        script.seed = quint32(second * 1000 + (i * 37) % 1000);
         script.close = i % 5 != 0;
         for (int k = 1; k <= 5; ++k) {
             switch ((i + k) % 4) {
@@ -71,8 +79,20 @@ int main(int argc, char* argv[])
     QList<review::RunReview> runs;
     for (const review::RunFolder& folder : review::runFolders(root))
         runs.append(review::reviewFolder(folder));
+    review::flagCopies(runs);
+    const qint64 read = timer.elapsed();
     const QByteArray csv = review::csvReport(runs);
-    std::printf("reviewed %lld runs to %lld bytes of CSV in %.2f s\n", qlonglong(runs.size()),
-                qlonglong(csv.size()), timer.elapsed() / 1000.0);
+    QBuffer xlsx;
+    xlsx.open(QIODevice::WriteOnly);
+    review::writeXlsxReport(runs, xlsx);
+    const qint64 tables = timer.elapsed();
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    review::writePdfReport(runs, pdf);
+    std::printf("reviewed %lld runs in %.2f s; CSV (%lld bytes) and XLSX (%lld bytes) by %.2f s; "
+                "PDF (%lld bytes) in %.2f s more\n",
+                qlonglong(runs.size()), read / 1000.0, qlonglong(csv.size()),
+                qlonglong(xlsx.size()), tables / 1000.0, qlonglong(pdf.size()),
+                (timer.elapsed() - tables) / 1000.0);
     return 0;
 }

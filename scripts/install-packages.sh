@@ -7,13 +7,17 @@
 #   all      everything the tests, the sanitizer and fuzzing builds and the packages need
 set -euo pipefail
 
+# The teacher's review writes spreadsheets through libxlsxwriter, found by pkg-config when the
+# build is configured, so the exam's build needs them too.
 exam=(cmake ninja-build g++ git qt6-base-dev fonts-liberation2 fonts-dejavu-core
-      qt6-translations-l10n)
+      qt6-translations-l10n pkgconf libxlsxwriter-dev)
 display=(xvfb xauth imagemagick)
 # The tests run the exam on a virtual display too; clang builds the fuzzers; the rest makes
 # and checks the packages and their icons, menu entry, metadata and manual pages.
+# unzip and poppler-utils read the review's spreadsheet and PDF back.
 tools=(x11-apps clang libclang-rt-14-dev
-       librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev file lintian)
+       librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
+       unzip poppler-utils)
 
 wanted=()
 for set in "$@"; do

@@ -9,6 +9,7 @@
 #include "state/runrecord.h"
 
 #include <QHash>
+#include <QMutex>
 
 #include <array>
 
@@ -101,14 +102,19 @@ SlotIdentity identifyStatement(int slot, QByteArrayView statement)
     if (slot < 1 || slot > 5 || statement.isEmpty() || statement.size() > 64 * 1024)
         return {};
     // A class shares few statements per problem (problem 1 shows only P, Q and F): each is
-    // worked out once per process.
+    // worked out once per process. Runs are reviewed on several threads: the cache is shared.
+    static QMutex mutex;
     static QHash<QByteArray, SlotIdentity> cache;
     QByteArray key = statement.toByteArray();
     key.append(char('0' + slot));
-    const auto found = cache.constFind(key);
-    if (found != cache.constEnd())
-        return *found;
+    {
+        const QMutexLocker lock(&mutex);
+        const auto found = cache.constFind(key);
+        if (found != cache.constEnd())
+            return *found;
+    }
     SlotIdentity identity = identifyUncached(slot, statement);
+    const QMutexLocker lock(&mutex);
     if (cache.size() > 20000)
         cache.clear();
     cache.insert(key, identity);

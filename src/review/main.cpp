@@ -9,11 +9,15 @@
 #include "platform/runfiles.h"
 #include "review/report.h"
 #include "review/review.h"
+#include "review/xlsx.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFuture>
 #include <QGuiApplication>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 #include <cstdio>
 #include <functional>
@@ -27,18 +31,26 @@ namespace {
 const char16_t* const kHelp =
     u"Использование: mechanics-review [параметры] ПУТЬ...\n"
     u"Проверяет законченные тесты по механике. ПУТЬ - папка одного теста (в ней log.txt) или\n"
-    u"папка группы, чьи подпапки с log.txt - тесты, по порядку имён. На каждый тест выводится\n"
-    u"строка: папка, сумма баллов, коды отметок. Папка теста, который ещё идёт, получает\n"
-    u"отметку running, и ответы её не показываются.\n"
+    u"папка группы: тестами считаются папки на любой глубине под ней, где есть файлы теста,\n"
+    u"и каждая подпапка группы без них (отмечается «нет журнала»). Каждый ПУТЬ - своя группа.\n"
+    u"Каждый запуск (log.txt и прежние log.N.txt) проверяется по своему варианту, заново\n"
+    u"разыгранному по времени начала. На каждый тест выводится строка: папка, сумма баллов,\n"
+    u"отметки словами. Тест, который ещё идёт, получает отметку «тест идёт», и ответы его не\n"
+    u"показываются.\n"
     u"\n"
     u"Параметры:\n"
-    u"  --csv FILE   записать по строке на тест в CSV (UTF-8)\n"
-    u"  --pdf FILE   записать страницы группы и по странице на тест в PDF\n"
-    u"  -h, --help   показать эту справку и выйти\n"
-    u"  --version    показать версию и выйти\n"
+    u"  --csv ФАЙЛ              записать по строке на тест в CSV (UTF-8 с BOM); - : на экран\n"
+    u"  --xlsx ФАЙЛ             записать таблицу Excel: тесты и статистика по задачам\n"
+    u"  --pdf ФАЙЛ              записать страницы группы и по странице на тест в PDF\n"
+    u"  --attempt first|last|best\n"
+    u"                          какой запуск засчитывать: первый (по умолчанию), последний\n"
+    u"                          или лучший\n"
+    u"  -h, --help              показать эту справку и выйти\n"
+    u"  --version               показать версию и выйти\n"
     u"\n"
-    u"Код выхода: 0 - все тесты прочитаны (отметки не ошибки); 1 - неверные параметры или\n"
-    u"журнал не прочитать; 2 - вывод не удалось записать целиком.\n";
+    u"Код выхода: 0 - все тесты прочитаны (отметки не ошибки); 1 - неверные параметры, или\n"
+    u"журнал или папку не прочитать; 2 - вывод не удалось записать целиком (тогда ни один\n"
+    u"файл вывода не изменён).\n";
 
 void printError(const QString& message)
 {
@@ -66,7 +78,10 @@ int main(int argc, char* argv[])
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption csvOption(QStringLiteral("csv"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption pdfOption(QStringLiteral("pdf"), QString(), QStringLiteral("FILE"));
-    parser.addOptions({csvOption, pdfOption});
+    const QCommandLineOption xlsxOption(QStringLiteral("xlsx"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption attemptOption(QStringLiteral("attempt"), QString(),
+                                           QStringLiteral("WHICH"));
+    parser.addOptions({csvOption, xlsxOption, pdfOption, attemptOption});
     if (!parser.parse(arguments)) {
         return usageError(
             parser.unknownOptionNames().isEmpty()
@@ -83,7 +98,20 @@ int main(int argc, char* argv[])
         QString path;
     };
     QList<Output> outputs;
-    for (const QCommandLineOption* option : {&csvOption, &pdfOption}) {
+    AttemptChoice choice = AttemptChoice::First;
+    if (parser.isSet(attemptOption)) {
+        const QString which = parser.value(attemptOption);
+        if (which == QLatin1String("first"))
+            choice = AttemptChoice::First;
+        else if (which == QLatin1String("last"))
+            choice = AttemptChoice::Last;
+        else if (which == QLatin1String("best"))
+            choice = AttemptChoice::Best;
+        else
+            return usageError(
+                QStringLiteral("--attempt: first, last или best, а не «%1»").arg(shownName(which)));
+    }
+    for (const QCommandLineOption* option : {&csvOption, &xlsxOption, &pdfOption}) {
         if (!parser.isSet(*option))
             continue;
         const QString path = parser.value(*option);
@@ -126,35 +154,50 @@ int main(int argc, char* argv[])
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
 
-    QList<RunFolder> folders;
     for (const QString& path : paths) {
         if (!QFileInfo(path).isDir())
             return usageError(QStringLiteral("%1 — не папка").arg(shownName(path)));
-        const QList<RunFolder> runs = runFolders(path);
-        if (runs.isEmpty())
-            return usageError(QStringLiteral("в %1 и её подпапках нет файла %2")
-                                  .arg(shownName(path), testLogName()));
-        folders += runs;
+        if (runFolders(path).isEmpty())
+            return usageError(
+                QStringLiteral("в %1 и её подпапках нет файлов теста").arg(shownName(path)));
     }
+    // A PATH given twice, or a folder reached through two PATHs, is read once.
+    const QList<RunFolder> folders = runFolders(paths);
 
+    // Runs are reviewed on every core (the redraw of each start is the work); the lines still
+    // come in the runs' order, each as soon as its run and those before it are done.
+    QThreadPool pool;
+    const QFuture<RunReview> reviewed = QtConcurrent::mapped(
+        &pool, folders, [choice](const RunFolder& folder) { return reviewFolder(folder, choice); });
     QList<RunReview> reviews;
     reviews.reserve(folders.size());
     QList<FileIdentity> reads;
     bool allRead = true;
-    for (const RunFolder& folder : folders) {
-        reviews.append(reviewFolder(folder));
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const RunFolder& folder = folders[i];
+        reviews.append(reviewed.resultAt(int(i)));
         const RunReview& run = reviews.last();
         reads += run.readFiles;
-        if (!run.read) {
-            allRead = false;
-            printError(QStringLiteral("не прочитать %1: %2")
-                           .arg(folder.shown, flagText(run.flags.constFirst())));
+        for (const Flag& f : run.flags) {
+            if (f.code == FlagCode::Unreadable || f.code == FlagCode::BadName) {
+                allRead = false;
+                printError(QStringLiteral("не прочитать %1: %2").arg(folder.shown, flagText(f)));
+            }
         }
         // A line per run as soon as it is known: a teacher who stops a long review keeps what
         // was printed.
         const QByteArray line = (summaryLine(run) + u'\n').toLocal8Bit();
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
         std::fflush(stdout);
+    }
+
+    // Copies are known only once the whole class is read: told after the runs' lines.
+    flagCopies(reviews);
+    for (const RunReview& run : std::as_const(reviews)) {
+        for (const Flag& f : run.flags) {
+            if (f.code == FlagCode::Copy)
+                printError(QStringLiteral("%1: %2").arg(run.shownFolder, shownName(flagText(f))));
+        }
     }
 
     // All outputs or none: each is written under a temporary name and named only when every
@@ -172,6 +215,8 @@ int main(int argc, char* argv[])
         if (output.option == QLatin1String("csv")) {
             const QByteArray csv = csvReport(reviews);
             written = file.write(csv) == csv.size();
+        } else if (output.option == QLatin1String("xlsx")) {
+            written = writeXlsxReport(reviews, file);
         } else {
             written = writePdfReport(reviews, file);
         }

@@ -5,10 +5,12 @@
 #include "platform/textfile.h"
 #include "problems/evaluation.h"
 #include "problems/registry.h"
+#include "review/figure.h"
 #include "review/identify.h"
 #include "state/runrecord.h"
 #include "text/rtfreader.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -32,6 +34,7 @@ QString flagCodes(const RunReview& run)
     return codes.join(u' ');
 }
 
+// A field as RFC 4180 writes it: quoted when it holds a comma, a quote or a line break.
 QString csvField(const QString& text)
 {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
@@ -96,6 +99,12 @@ QString runName(const RunReview& run)
     return run.shownFolder.isEmpty() ? shownName(run.folder) : run.shownFolder;
 }
 
+// The run as the pages name it: its path below its PATH.
+QString pageName(const RunReview& run)
+{
+    return run.name.isEmpty() ? runName(run) : run.name;
+}
+
 QString totalText(const std::optional<qint32>& total)
 {
     return total ? QString::number(*total) : QStringLiteral("?");
@@ -114,6 +123,19 @@ public:
         const double scale = m_pdf.width() / double(kPageWidth);
         m_painter.scale(scale, scale);
         m_painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    }
+
+    int textHeight(const QString& text, const QFont& font, int width)
+    {
+        m_painter.setFont(font);
+        return m_painter.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height();
+    }
+
+    void continuePage(const RunReview& run)
+    {
+        beginPage();
+        drawText(m_painter, QRect(0, 0, kPageWidth, 26),
+                 QStringLiteral("Работа: %1 (продолжение)").arg(pageName(run)), pageFont(14, true));
     }
 
     void classPages(const QList<RunReview>& runs)
@@ -153,51 +175,76 @@ public:
         beginPage();
         int y = 0;
         y += drawText(m_painter, QRect(0, y, kPageWidth - 150, 60),
-                      QStringLiteral("Работа: %1").arg(runName(run)), pageFont(20, true));
+                      QStringLiteral("Работа: %1").arg(pageName(run)), pageFont(20, true));
         drawText(m_painter, QRect(kPageWidth - 150, 0, 150, 40),
                  QStringLiteral("Сумма: %1").arg(totalText(run.total)), pageFont(22, true),
                  Qt::black, Qt::AlignRight | Qt::AlignTop);
         QStringList head;
         head << (run.log.variant ? QStringLiteral("Вариант %1").arg(*run.log.variant)
                                  : QStringLiteral("Вариант не указан"));
+        if (!runDate(run).isEmpty())
+            head << QStringLiteral("дата %1").arg(runDate(run));
         if (!run.log.start.isEmpty())
             head << QStringLiteral("начало %1").arg(run.log.start);
         head << (run.log.closed ? QStringLiteral("конец %1").arg(run.log.end)
                                 : QStringLiteral("тест не закрыт"));
+        if (run.counted >= 0)
+            head << QStringLiteral("засчитан %1").arg(run.attempts[run.counted].fileName);
         y += 4;
-        y += drawText(m_painter, QRect(0, y, kPageWidth, 30), head.join(QStringLiteral(", ")),
+        y += drawText(m_painter, QRect(0, y, kPageWidth, 40), head.join(QStringLiteral(", ")),
                       pageFont(14));
+        if (!run.group.isEmpty() || !run.folder.isEmpty()) {
+            y +=
+                drawText(m_painter, QRect(0, y, kPageWidth, 40),
+                         QStringLiteral("Папка: %1").arg(runName(run)), pageFont(11), Qt::darkGray);
+        }
 
         QStringList notes;
         for (const Flag& f : run.flags)
             notes << QStringLiteral("• ") + flagText(f);
-        for (const EarlierLog& e : run.earlier) {
-            notes << QStringLiteral("• раньше: %1 — вариант %2, начало %3, ответов %4, %5")
-                         .arg(e.fileName,
-                              e.log.variant ? QString::number(*e.log.variant) : QStringLiteral("?"),
-                              e.log.start.isEmpty() ? QStringLiteral("?") : e.log.start)
-                         .arg(e.log.answers.size())
-                         .arg(e.log.closed ? QStringLiteral("закрыт")
-                                           : QStringLiteral("не закрыт"));
+        for (qsizetype i = 0; i < run.attempts.size() && run.attempts.size() > 1; ++i) {
+            const AttemptReview& a = run.attempts[i];
+            notes << QStringLiteral("• запуск %1: %2 — вариант %3, начало %4, ответов %5, %6, "
+                                    "сумма %7%8")
+                         .arg(i + 1)
+                         .arg(a.fileName,
+                              a.log.variant ? QString::number(*a.log.variant) : QStringLiteral("?"),
+                              a.log.start.isEmpty() ? QStringLiteral("?") : a.log.start)
+                         .arg(a.log.answers.size())
+                         .arg(a.log.closed ? QStringLiteral("закрыт") : QStringLiteral("не закрыт"),
+                              totalText(a.total),
+                              i == run.counted ? QStringLiteral(" (засчитан)") : QString());
         }
         if (run.drawRecovered) {
-            notes << QStringLiteral("• наборы параметров найдены повторным розыгрышем варианта "
-                                    "по времени начала");
+            notes << QStringLiteral("• вариант разыгран заново по времени начала: задачи, "
+                                    "рисунки и правильные ответы — те, что видел студент");
         }
         if (notes.isEmpty())
             notes << QStringLiteral("Замечаний нет.");
         y += 6;
-        y += drawText(m_painter, QRect(0, y, kPageWidth, 160), notes.join(u'\n'), pageFont(12),
-                      notes.size() == 1 && run.flags.isEmpty() ? Qt::darkGreen : Qt::darkRed);
+        // The remarks continue on the next page when there are more than the page holds.
+        const QColor noteColor = run.flags.isEmpty() ? Qt::darkGreen : Qt::darkRed;
+        for (const QString& note : std::as_const(notes)) {
+            const int h = textHeight(note, pageFont(12), kPageWidth);
+            if (y + h > kPageHeight) {
+                continuePage(run);
+                y = 30;
+            }
+            y += drawText(m_painter, QRect(0, y, kPageWidth, h), note, pageFont(12), noteColor);
+        }
         y += 8;
         // A run still going was not read: no slot to show.
-        if (std::any_of(run.flags.begin(), run.flags.end(),
-                        [](const Flag& f) { return f.code == FlagCode::Running; }))
+        if (run.hasFlag(FlagCode::Running) || run.counted < 0)
             return;
-
-        const int band = (kPageHeight - y) / 5;
-        for (int k = 1; k <= 5; ++k)
-            slotBand(run.slots[k], QRect(0, y + (k - 1) * band, kPageWidth, band - 6));
+        const int band = 200;
+        for (int k = 1; k <= 5; ++k) {
+            if (y + band > kPageHeight) {
+                continuePage(run);
+                y = 30;
+            }
+            slotBand(run.slots[k], QRect(0, y + 4, kPageWidth, band - 6));
+            y += band;
+        }
     }
 
 private:
@@ -245,7 +292,10 @@ private:
         drawText(m_painter, QRect(0, y, kPageWidth, 24), QStringLiteral("Задачи"),
                  pageFont(16, true));
         y += 28;
-        const int cols[] = {0, 330, 390, 480, 570, 660};
+        // Six columns across the page; each header wraps within its column and the row of
+        // headers is as tall as the tallest.
+        const int cols[] = {0, 290, 390, 490, 590, 690};
+        const int widths[] = {285, 95, 95, 95, 95, 110};
         const QString heads[] = {
             QStringLiteral("Задача банка (номер в тесте)"),
             QStringLiteral("Открывали"),
@@ -254,10 +304,13 @@ private:
             QStringLiteral("Баллов в среднем"),
             QStringLiteral("Индекс дискриминации"),
         };
-        const int widths[] = {330, 60, 90, 90, 90, 140};
+        int headHeight = 0;
         for (int c = 0; c < 6; ++c)
-            drawText(m_painter, QRect(cols[c], y, widths[c], 34), heads[c], pageFont(12, true));
-        y += 36;
+            headHeight = std::max(headHeight, textHeight(heads[c], pageFont(12, true), widths[c]));
+        for (int c = 0; c < 6; ++c)
+            drawText(m_painter, QRect(cols[c], y, widths[c], headHeight), heads[c],
+                     pageFont(12, true));
+        y += headHeight + 4;
         m_painter.setPen(Qt::gray);
         m_painter.drawLine(0, y - 2, kPageWidth, y - 2);
         for (int k = 1; k <= 5; ++k) {
@@ -275,9 +328,12 @@ private:
                     ps.runs ? decimal(ps.meanPoints) : QStringLiteral("—"),
                     ps.discrimination ? decimal(*ps.discrimination, 2) : QStringLiteral("—"),
                 };
+                int h = 0;
                 for (int c = 0; c < 6; ++c)
-                    drawText(m_painter, QRect(cols[c], y, widths[c], 20), cells[c], pageFont(13));
-                y += 21;
+                    h = std::max(h, textHeight(cells[c], pageFont(13), widths[c]));
+                for (int c = 0; c < 6; ++c)
+                    drawText(m_painter, QRect(cols[c], y, widths[c], h), cells[c], pageFont(13));
+                y += h + 1;
             }
         }
         y += 4;
@@ -286,7 +342,8 @@ private:
                                      "баллов за остальные четыре задачи: чем он выше, тем лучше "
                                      "задача отделяет сильных от слабых. Меньше чем по %1 работам "
                                      "он не считается («—»); не считается и тогда, когда все "
-                                     "получили за задачу одно и то же.")
+                                     "получили за задачу одно и то же. Работы без суммы баллов "
+                                     "(нет журнала, журнал не читается) в статистику не входят.")
                           .arg(kMinRunsForDiscrimination),
                       pageFont(11), Qt::darkGray);
         return y;
@@ -312,47 +369,95 @@ private:
                  pageFont(12));
     }
 
-    // The grades: one row per run, as many pages as needed.
+    // The grades: one row per run, as many pages as needed; a row grows to hold a long name or
+    // flag list. Each group (PATH) ends with its subtotal.
     void gradesTable(const QList<RunReview>& runs)
     {
-        const int rowHeight = 20;
         int y = kPageHeight;
-        for (const RunReview& run : runs) {
-            if (y + rowHeight > kPageHeight) {
-                beginPage();
-                y = 0;
-                y += drawText(m_painter, QRect(0, y, kPageWidth, 30), QStringLiteral("Ведомость"),
-                              pageFont(20, true));
-                y += 6;
-                const QString heads[] = {
-                    QStringLiteral("Работа"), QStringLiteral("Вар."),  QStringLiteral("1"),
-                    QStringLiteral("2"),      QStringLiteral("3"),     QStringLiteral("4"),
-                    QStringLiteral("5"),      QStringLiteral("Сумма"), QStringLiteral("Замечания")};
-                gradesRow(heads, y, true);
-                y += rowHeight + 2;
-            }
-            QString cells[9];
-            cells[0] = QFileInfo(run.folder).fileName();
-            cells[1] = run.log.variant ? QString::number(*run.log.variant) : QString();
+        const auto fit = [&](int height) {
+            if (y + height <= kPageHeight)
+                return;
+            beginPage();
+            y = 0;
+            y += drawText(m_painter, QRect(0, y, kPageWidth, 30), QStringLiteral("Ведомость"),
+                          pageFont(20, true));
+            y += drawText(m_painter, QRect(0, y, kPageWidth, 30),
+                          QStringLiteral("Дата — по времени изменения файла журнала (в журнале "
+                                         "записано только время суток). Пустая сумма: журнала "
+                                         "нет, он не читается или не текст теста."),
+                          pageFont(10), Qt::darkGray);
+            y += 6;
+            const QString heads[] = {QStringLiteral("Работа"), QStringLiteral("Дата"),
+                                     QStringLiteral("Вар."),   QStringLiteral("1"),
+                                     QStringLiteral("2"),      QStringLiteral("3"),
+                                     QStringLiteral("4"),      QStringLiteral("5"),
+                                     QStringLiteral("Сумма"),  QStringLiteral("Замечания")};
+            y += gradesRow(heads, y, true) + 2;
+            m_painter.setPen(Qt::gray);
+            m_painter.drawLine(0, y - 1, kPageWidth, y - 1);
+        };
+        for (qsizetype i = 0; i < runs.size(); ++i) {
+            const RunReview& run = runs[i];
+            QString cells[10];
+            cells[0] = pageName(run);
+            cells[1] = runDate(run);
+            cells[2] = run.log.variant ? QString::number(*run.log.variant) : QString();
             for (int k = 1; k <= 5; ++k) {
                 const SlotReview& s = run.slots[k];
-                cells[1 + k] = s.points ? QString::number(*s.points) : QStringLiteral("?");
+                cells[2 + k] = !run.total && !s.points ? QString()
+                               : s.points              ? QString::number(*s.points)
+                                                       : QStringLiteral("?");
             }
-            cells[7] = totalText(run.total);
-            cells[8] = flagCodes(run);
-            gradesRow(cells, y, false);
-            y += rowHeight;
+            cells[8] = totalText(run.total);
+            cells[9] = flagWords(run);
+            fit(gradesHeight(cells, false));
+            y += gradesRow(cells, y, false);
+            const bool groupEnds = i + 1 == runs.size() || runs[i + 1].group != run.group;
+            if (groupEnds && !run.group.isEmpty()) {
+                QList<RunReview> group;
+                for (const RunReview& r : runs) {
+                    if (r.group == run.group)
+                        group.append(r);
+                }
+                const ClassStats stats = classStats(group);
+                const QString subtotal =
+                    stats.scored > 0
+                        ? QStringLiteral("Итого по группе %1: работ %2, с суммой %3, средний балл "
+                                         "%4, медиана %5")
+                              .arg(run.group)
+                              .arg(stats.runs)
+                              .arg(stats.scored)
+                              .arg(decimal(stats.mean), decimal(stats.median))
+                        : QStringLiteral("Итого по группе %1: работ %2, ни одной суммы")
+                              .arg(run.group)
+                              .arg(stats.runs);
+                const int h = textHeight(subtotal, pageFont(12, true), kPageWidth) + 8;
+                fit(h);
+                drawText(m_painter, QRect(0, y + 2, kPageWidth, h), subtotal, pageFont(12, true));
+                y += h;
+            }
         }
     }
 
-    void gradesRow(const QString* cells, int y, bool bold)
+    static constexpr int kGradeCols[] = {0, 190, 270, 310, 345, 380, 415, 450, 485, 535};
+    static constexpr int kGradeWidths[] = {185, 75, 38, 33, 33, 33, 33, 33, 48, 265};
+
+    int gradesHeight(const QString* cells, bool bold)
     {
-        const int cols[] = {0, 200, 250, 290, 330, 370, 410, 450, 510};
-        const int widths[] = {195, 45, 40, 40, 40, 40, 40, 55, 290};
-        for (int c = 0; c < 9; ++c) {
-            drawText(m_painter, QRect(cols[c], y, widths[c], 20), cells[c], pageFont(12, bold),
-                     Qt::black, Qt::AlignLeft | Qt::AlignTop);
+        int h = 0;
+        for (int c = 0; c < 10; ++c)
+            h = std::max(h, textHeight(cells[c], pageFont(12, bold), kGradeWidths[c]));
+        return h + 2;
+    }
+
+    int gradesRow(const QString* cells, int y, bool bold)
+    {
+        const int h = gradesHeight(cells, bold);
+        for (int c = 0; c < 10; ++c) {
+            drawText(m_painter, QRect(kGradeCols[c], y, kGradeWidths[c], h), cells[c],
+                     pageFont(12, bold), Qt::black, Qt::AlignLeft | Qt::AlignTop);
         }
+        return h;
     }
 
     void slotBand(const SlotReview& s, const QRect& band)
@@ -363,29 +468,34 @@ private:
         // The figure, fitted into a square at the left.
         const int side = std::min(band.height() - 4, 190);
         const QRect figureBox(band.left(), band.top() + 2, side, side);
-        if (!s.rows.isEmpty()) {
-            const QImage figure = ProblemEvaluator(s.problem).renderFigure(s.rows.first().row);
-            const QSize fitted = figure.size().scaled(figureBox.size(), Qt::KeepAspectRatio);
+        const std::optional<FigureSource> figure = slotFigure(s);
+        if (figure) {
+            // Vectors and text on the page, from the run's own row: what the student saw.
+            const QSize visible = figureView(figure->problem).visible();
+            const QSize fitted = visible.scaled(figureBox.size(), Qt::KeepAspectRatio);
             const QRect target(figureBox.topLeft(), fitted);
-            m_painter.drawImage(target, figure);
+            paintFigure(m_painter, figure->problem, figure->row, target);
             m_painter.setPen(Qt::lightGray);
+            m_painter.setBrush(Qt::NoBrush);
             m_painter.drawRect(target);
         } else {
             m_painter.fillRect(figureBox, QColor(240, 240, 240));
             drawText(m_painter, figureBox.adjusted(8, 8, -8, -8),
-                     s.statementPresent
+                     s.problem == 0 && s.statementPresent
                          ? QStringLiteral("Файл условия не узнан: рисунок не построить")
-                         : QStringLiteral("Файла условия нет: задача не открывалась"),
+                     : s.problem == 0
+                         ? QStringLiteral("Файла условия нет: задача не открывалась")
+                         : QStringLiteral("Условие дают несколько строк параметров, а вариант "
+                                          "заново не разыгран: рисунок не выбрать"),
                      pageFont(12), Qt::darkGray, Qt::AlignCenter);
         }
 
         // The statement as the window's view reads it.
         const int statementLeft = band.left() + side + 10;
         const int statementWidth = 330;
-        if (!s.rows.isEmpty()) {
-            ParamRow row = s.rows.first().row;
-            ProblemEvaluator evaluator(s.problem);
-            evaluator.evaluate(row);
+        if (figure) {
+            ProblemEvaluator evaluator(figure->problem);
+            evaluator.evaluate(figure->row);
             QTextDocument doc;
             loadRtf(TextFileWriter::encode(joinStatement(evaluator.statementLines())), doc);
             doc.setTextWidth(statementWidth);
@@ -430,13 +540,12 @@ private:
         } else if (!s.answers.isEmpty()) {
             tail << QStringLiteral("Правильный ответ неизвестен");
         }
-        if (!s.statementPresent && !s.rows.isEmpty()) {
+        if (!s.statementPresent && figure) {
             tail << QStringLiteral("Файла условия нет (задача не открывалась); рисунок и "
                                    "условие — по розыгрышу варианта");
         }
-        if (s.rows.size() > 1) {
-            tail << QStringLiteral("Условие%1 дают %2 параметров (они различаются рисунком); "
-                                   "рисунок по первому")
+        if (s.rows.size() > 1 && !s.drawnRow) {
+            tail << QStringLiteral("Условие%1 дают %2 параметров (они различаются рисунком)")
                         .arg(s.correct ? QStringLiteral(" и ответ") : QString(),
                              setsOfParameters(s.rows.size()));
         }
@@ -454,9 +563,24 @@ private:
 
 } // namespace
 
+QString flagWords(const RunReview& run)
+{
+    QStringList words;
+    for (const Flag& f : run.flags)
+        words.append(flagWord(f.code));
+    return words.join(QStringLiteral(", "));
+}
+
+QString runDate(const RunReview& run)
+{
+    if (!run.modified)
+        return {};
+    return QDateTime::fromSecsSinceEpoch(*run.modified).date().toString(Qt::ISODate);
+}
+
 QString summaryLine(const RunReview& run)
 {
-    return QStringLiteral("%1\t%2\t%3").arg(runName(run), totalText(run.total), flagCodes(run));
+    return QStringLiteral("%1\t%2\t%3").arg(runName(run), totalText(run.total), flagWords(run));
 }
 
 QByteArray csvReport(const QList<RunReview>& runs)
@@ -468,7 +592,9 @@ QByteArray csvReport(const QList<RunReview>& runs)
         head << QStringLiteral("problem%1").arg(k) << QStringLiteral("attempts%1").arg(k)
              << QStringLiteral("points%1").arg(k);
     }
-    head << QStringLiteral("total") << QStringLiteral("flags");
+    head << QStringLiteral("total") << QStringLiteral("flags") << QStringLiteral("name")
+         << QStringLiteral("group") << QStringLiteral("date") << QStringLiteral("log")
+         << QStringLiteral("starts");
     rows << head.join(u',');
     for (const RunReview& run : runs) {
         QStringList cells;
@@ -480,10 +606,15 @@ QByteArray csvReport(const QList<RunReview>& runs)
             cells << (s.problem ? QString::number(s.problem) : QString())
                   << QString::number(s.attempts) << optionalNumber(s.points);
         }
-        cells << optionalNumber(run.total) << flagCodes(run);
+        cells << optionalNumber(run.total) << flagCodes(run) << csvField(run.name)
+              << csvField(run.group) << runDate(run)
+              << csvField(run.counted >= 0 ? run.attempts[run.counted].fileName : QString())
+              << QString::number(run.attempts.size());
         rows << cells.join(u',');
     }
-    return (rows.join(u'\n') + u'\n').toUtf8();
+    // UTF-8 with its byte order mark, so a spreadsheet in a Russian locale reads the Cyrillic
+    // right; lines end in CR LF as RFC 4180 has it.
+    return "\xEF\xBB\xBF" + (rows.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
 bool writePdfReport(const QList<RunReview>& runs, QIODevice& device)

@@ -11,12 +11,18 @@ class QIODevice;
 
 namespace mech::review {
 
-// "folder<TAB>total<TAB>flag codes": one line per run for the terminal. An unknown total is "?".
+// "folder<TAB>total<TAB>flags in Russian words": one line per run for the terminal. An unknown
+// total is "?".
 QString summaryLine(const RunReview& run);
+// The flags in Russian words, separated by commas.
+QString flagWords(const RunReview& run);
+// The date of the run: its counted log's modification date (the log holds times of day only).
+QString runDate(const RunReview& run);
 
-// The CSV (UTF-8, LF line ends): a header row, then one row per run: folder, variant, start,
-// end (empty if not closed), problem, attempts and points of slots 1-5, total, flag codes
-// separated by blanks.
+// The CSV (UTF-8 with a byte order mark, RFC 4180: CR LF line ends, fields quoted where
+// needed): a header row, then one row per run: folder, variant, start, end (empty if not
+// closed), problem, attempts and points of slots 1-5, total, flag codes separated by blanks,
+// then the run's name, its group (the PATH), date, the log counted and the number of starts.
 QByteArray csvReport(const QList<RunReview>& runs);
 
 // The PDF: the class pages, then a page per run. Needs a QGuiApplication. False when the

@@ -6,17 +6,20 @@
 #include "platform/runfiles.h"
 #include "platform/runlock.h"
 #include "platform/strtoint.h"
+#include "platform/textfile.h"
 #include "problems/evaluation.h"
 #include "problems/registry.h"
-#include "problems/variant.h"
+#include "review/redraw.h"
 #include "state/logformat.h"
-#include "state/runrecord.h"
+#include "state/runinfo.h"
 #include "state/scoring.h"
 
-#include <QCollator>
+#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
-#include <QRegularExpression>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +29,14 @@ namespace mech::review {
 namespace {
 
 constexpr qsizetype kMaxStatementBytes = 64 * 1024;
+// A run lasts 40 minutes unless its record beside the log says otherwise; answers logged later
+// than that and this margin after the start, when the log has no end, were not typed into that
+// run (the margin takes a clock set during the run).
+constexpr int kRunMinutes = 40;
+constexpr int kTimeMarginSeconds = 5 * 60;
+// Class folders are looked into this deep for run folders (/home/<account>/mechanics-test is
+// two).
+constexpr int kMaxDepth = 6;
 
 void addFlag(QList<Flag>& flags, FlagCode code, const QString& detail)
 {
@@ -38,36 +49,6 @@ void addFlag(QList<Flag>& flags, FlagCode code, const QString& detail)
         }
     }
     flags.append(Flag{code, detail});
-}
-
-// The answer a solution text ends with: " S = 12", "\r I= 1+(2)+(3)= 6", " T=4+8=12".
-std::optional<qint32> answerOfSolution(const QString& solution)
-{
-    static const QRegularExpression lastNumber(QStringLiteral("(-?\\d{1,10})\\s*$"));
-    const QRegularExpressionMatch m = lastNumber.match(solution);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return textToInt(m.captured(1));
-}
-
-// The problem whose solution text this is, when the slot tells it apart by the text alone
-// (slot 5's two truss problems both write " S = ").
-int problemOfSolution(int slot, const QString& solution)
-{
-    struct Prefix
-    {
-        int problem;
-        const char16_t* text;
-    };
-    static const Prefix prefixes[] = {
-        {1, u"\r I= "}, {2, u" M= "}, {3, u" omega= "}, {4, u" a = "},
-        {5, u" v = "},  {9, u"V = "}, {7, u" Q = "},    {10, u" T="},
-    };
-    for (const Prefix& p : prefixes) {
-        if (solution.startsWith(QString::fromUtf16(p.text)) && slotOfProblem(p.problem) == slot)
-            return p.problem;
-    }
-    return 0;
 }
 
 // The start of a regular file (never a pipe or device, which could keep the review waiting),
@@ -83,105 +64,182 @@ std::optional<QByteArray> readStart(const QString& path, qsizetype limit,
     return bytes;
 }
 
-// The time of day a log writes ("9:05:07", "09:05:07 PM") in seconds since midnight.
-std::optional<int> secondsOfDay(const QString& time)
+// What the exam computes for one problem and row: answer, solution and the statement file's
+// bytes. Rows repeat across a class (and across the candidate draws of one run), so each is
+// worked out once per process.
+struct RowFacts
 {
-    static const QRegularExpression re(QStringLiteral("(\\d{1,2}):(\\d{2}):(\\d{2})"));
-    const QRegularExpressionMatch m = re.match(time);
-    if (!m.hasMatch())
-        return std::nullopt;
-    int h = m.captured(1).toInt();
-    const bool pm = time.contains(QStringLiteral("PM"), Qt::CaseInsensitive);
-    const bool am = time.contains(QStringLiteral("AM"), Qt::CaseInsensitive);
-    if (pm && h < 12)
-        h += 12;
-    if (am && h == 12)
-        h = 0;
-    const int seconds = h * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toInt();
-    return seconds < 24 * 3600 ? std::optional<int>(seconds) : std::nullopt;
+    qint32 answer = 0;
+    QString solution;
+    QByteArray statement;
+};
+
+RowFacts factsOf(int p, const ParamRow& row)
+{
+    // Shared by the threads that review runs; a copy goes out (its texts are shared, not
+    // copied).
+    static QMutex mutex;
+    static QHash<QByteArray, RowFacts> cache;
+    QByteArray key(reinterpret_cast<const char*>(row.data()), qsizetype(row.size()));
+    key.append(char(p));
+    {
+        const QMutexLocker lock(&mutex);
+        const auto found = cache.constFind(key);
+        if (found != cache.constEnd())
+            return *found;
+    }
+    ProblemEvaluator evaluator(p);
+    evaluator.evaluate(row);
+    RowFacts facts{evaluator.answer(), evaluator.solution(),
+                   TextFileWriter::encode(joinStatement(evaluator.statementLines()))};
+    const QMutexLocker lock(&mutex);
+    if (cache.size() > 50000)
+        cache.clear();
+    cache.insert(key, facts);
+    return facts;
 }
 
-// True when a slot was answered, its statement leaves several rows with different answers and
-// no closing solution tells which.
-bool needsTheDraw(const RunReview& run)
+// What speaks for a draw: the statement files present (read back into the rows that give
+// exactly their bytes) and the closing solutions of answered slots.
+struct Evidence
 {
-    for (int k = 1; k <= 5; ++k) {
-        const SlotReview& s = run.slots[k];
-        const std::optional<QString>& closing = run.log.solutions[k];
-        if (s.rows.size() < 2 || (closing && !isUnanswered(*closing)))
-            continue;
-        const bool answered = std::any_of(run.log.answers.begin(), run.log.answers.end(),
-                                          [k](const LogAnswer& a) { return a.slot == k; });
-        const qint32 first = s.rows.first().answer;
-        const bool differ = std::any_of(s.rows.begin(), s.rows.end(),
-                                        [first](const RowOutcome& r) { return r.answer != first; });
-        if (answered && differ)
-            return true;
+    std::array<std::optional<SlotIdentity>, 6> statements{};
+    std::array<std::optional<QString>, 6> solutions{};
+    int items() const
+    {
+        int n = 0;
+        for (int k = 1; k <= 5; ++k)
+            n += int(statements[k].has_value()) + int(solutions[k].has_value());
+        return n;
     }
-    return false;
+};
+
+bool statementFits(const SlotIdentity& identity, int p, const ParamRow& row)
+{
+    if (identity.problem != p)
+        return false;
+    const ParamRow normal = normaliseRow(p, row);
+    return std::any_of(identity.rows.begin(), identity.rows.end(),
+                       [&normal](const RowOutcome& r) { return r.row == normal; });
 }
 
-// The exam seeds its generator with the milliseconds since midnight just before it writes the
-// start time into the log, so the seed lies within the second before the end of that second.
-// Drawing the variant again from each seed there and keeping the draws that give the log's
-// variant number and the rows the statements allow finds the very rows of the run, where the
-// statements alone leave several. Nothing changes unless every such draw agrees.
-void recoverTheDraw(RunReview& run)
+bool solutionFits(const QString& solution, int p, const ParamRow& row)
 {
-    const std::optional<int> start = secondsOfDay(run.log.start);
-    if (!run.log.variant || !start)
-        return;
-    const qint64 last = qint64(*start) * 1000 + 999;
-    const qint64 first = std::max<qint64>(0, qint64(*start) * 1000 - 1000);
+    return factsOf(p, row).solution == solution;
+}
 
-    // Each draw goes into a record of the review's own.
-    RunRecord record;
-    std::optional<std::array<std::pair<int, ParamRow>, 6>> found;
-    bool agree = true;
-    for (qint64 seed = first; seed <= last && agree; ++seed) {
-        SeededRandom random(static_cast<quint32>(seed));
-        drawVariant(record, random);
-        if (record.variantNumber != *run.log.variant)
-            continue;
-        std::array<std::pair<int, ParamRow>, 6> drawn{};
-        bool fits = true;
-        for (int k = 1; k <= 5 && fits; ++k) {
-            const SlotReview& s = run.slots[k];
-            const int p = record.slotProblem[k];
-            drawn[k] = {p, normaliseRow(p, record.variantParams[p])};
-            if (s.problem != 0 && s.problem != p)
-                fits = false;
-            else if (s.statementPresent &&
-                     std::none_of(s.rows.begin(), s.rows.end(),
-                                  [&](const RowOutcome& r) { return r.row == drawn[k].second; }))
-                fits = false;
-        }
-        if (!fits)
-            continue;
-        if (found && *found != drawn)
-            agree = false;
-        found = drawn;
-    }
-    if (!found || !agree)
-        return;
+// How many evidence items the draw agrees with; statements first, as they are cheap to check.
+int agreement(const Draw& draw, const Evidence& evidence, bool statementsOnly = false)
+{
+    int n = 0;
     for (int k = 1; k <= 5; ++k) {
-        SlotReview& s = run.slots[k];
-        const auto& [p, row] = (*found)[k];
-        s.problem = p;
-        QList<RowOutcome> kept;
-        for (const RowOutcome& r : s.rows) {
-            if (r.row == row)
-                kept.append(r);
-        }
-        if (!s.statementPresent) {
-            // A slot never opened: what its window would have shown.
-            ProblemEvaluator evaluator(p);
-            evaluator.evaluate(row);
-            kept.append(RowOutcome{row, evaluator.answer(), evaluator.solution()});
-        }
-        s.rows = kept;
+        if (evidence.statements[k] &&
+            statementFits(*evidence.statements[k], draw.problem[k], draw.row[k]))
+            ++n;
+        if (!statementsOnly && evidence.solutions[k] &&
+            solutionFits(*evidence.solutions[k], draw.problem[k], draw.row[k]))
+            ++n;
     }
-    run.drawRecovered = true;
+    return n;
+}
+
+bool sameRows(const Draw& a, const Draw& b)
+{
+    for (int k = 1; k <= 5; ++k) {
+        if (a.problem[k] != b.problem[k] ||
+            normaliseRow(a.problem[k], a.row[k]) != normaliseRow(b.problem[k], b.row[k]))
+            return false;
+    }
+    return true;
+}
+
+// The draws that fit the attempt best: those of the logged variant number at the logged start
+// that agree with the most evidence. When none agrees with all of it, every seed of the start
+// time is drawn in full: a draw of another variant number that agrees with all of it means the
+// number was changed.
+QList<Draw> bestDraws(int variant, SeedWindow window, const Evidence& evidence)
+{
+    const int items = evidence.items();
+    // The seed lies just before the logged time, so the window is searched from its end.
+    // Three statement files that a draw of the logged number gives are evidence enough that no
+    // other seed gives the same (the chance is below one in a million): the search stops
+    // there. With less, the whole window is searched, so that two draws that fit are both seen.
+    int statementsPresent = 0;
+    for (int k = 1; k <= 5; ++k)
+        statementsPresent += int(evidence.statements[k].has_value());
+    const QList<Draw> ofVariant = drawsOfVariant(window, variant, [&](const Draw& d) {
+        return statementsPresent >= 3 && agreement(d, evidence) == items;
+    });
+    int best = -1;
+    QList<Draw> kept;
+    for (const Draw& d : ofVariant) {
+        const int n = agreement(d, evidence);
+        if (n > best) {
+            best = n;
+            kept.clear();
+        }
+        if (n == best)
+            kept.append(d);
+    }
+    if (best == items || items == 0)
+        return kept;
+    QList<Draw> full;
+    for (quint64 seed = window.first; seed <= window.last; ++seed) {
+        const Draw d = drawOfSeed(quint32(seed));
+        if (d.variant != variant &&
+            agreement(d, evidence, true) == items -
+                                                [&evidence] {
+                                                    int n = 0;
+                                                    for (int k = 1; k <= 5; ++k)
+                                                        n += int(evidence.solutions[k].has_value());
+                                                    return n;
+                                                }() &&
+            agreement(d, evidence) == items)
+            full.append(d);
+    }
+    if (!full.isEmpty())
+        return full;
+    // Nothing agrees with everything: a draw that agrees with nothing is no better than none.
+    return best > 0 ? kept : QList<Draw>{};
+}
+
+// Answer times as a hand edit leaves them: going backwards, before the start, after the end
+// (or, without an end, later than any run lasts).
+void checkTimes(const RunLog& log, int minutes, QList<Flag>& flags)
+{
+    const std::optional<int> start = secondsOfDay(log.start);
+    if (!start)
+        return;
+    // Seconds after the start, across midnight.
+    const auto sinceStart = [&start](int t) {
+        int d = t - *start;
+        if (d < -12 * 3600)
+            d += 24 * 3600;
+        else if (d > 12 * 3600)
+            d -= 24 * 3600;
+        return d;
+    };
+    const std::optional<int> endTime = log.closed ? secondsOfDay(log.end) : std::nullopt;
+    const int limit = endTime ? sinceStart(*endTime) : minutes * 60 + kTimeMarginSeconds;
+    int previous = 0;
+    for (const LogAnswer& a : log.answers) {
+        const std::optional<int> t = secondsOfDay(a.time);
+        if (!t)
+            continue;
+        const int d = sinceStart(*t);
+        QString what;
+        if (d < 0)
+            what = QStringLiteral("раньше начала");
+        else if (d > limit)
+            what = endTime ? QStringLiteral("позже конца")
+                           : QStringLiteral("позже %1 минут").arg(limit / 60);
+        else if (d < previous)
+            what = QStringLiteral("раньше предыдущего");
+        if (!what.isEmpty())
+            addFlag(flags, FlagCode::TimeOrder,
+                    QStringLiteral("ответ %1 в %2 — %3").arg(a.serial).arg(a.time, what));
+        previous = std::max(previous, d);
+    }
 }
 
 void scoreSlot(SlotReview& s, const RunLog& log, QList<Flag>& flags)
@@ -192,48 +250,13 @@ void scoreSlot(SlotReview& s, const RunLog& log, QList<Flag>& flags)
         if (line.slot == k)
             s.answers.append(GivenAnswer{line, std::nullopt, std::nullopt});
     }
-
-    // The correct answer: the closing solution when there is one, else the one answer all
-    // identified rows share.
     const std::optional<QString>& closing = log.solutions[k];
     const bool hasSolution = closing && !isUnanswered(*closing);
     if (closing && !hasSolution && !s.answers.isEmpty())
         addFlag(flags, FlagCode::Mismatch, where + QStringLiteral(": ответы есть, решения нет"));
     if (hasSolution && s.answers.isEmpty())
         addFlag(flags, FlagCode::Mismatch, where + QStringLiteral(": решение без ответов"));
-    if (!s.statementPresent && !s.answers.isEmpty())
-        addFlag(flags, FlagCode::Mismatch, where + QStringLiteral(": нет файла условия"));
 
-    if (hasSolution) {
-        QList<RowOutcome> matching;
-        for (const RowOutcome& r : s.rows) {
-            if (r.solution == *closing)
-                matching.append(r);
-        }
-        if (!matching.isEmpty()) {
-            s.rows = matching;
-            s.correct = matching.first().answer;
-            s.solution = *closing;
-        } else {
-            if (!s.rows.isEmpty()) {
-                addFlag(flags, FlagCode::Mismatch,
-                        where + QStringLiteral(": решение в журнале не даёт ни одна строка "
-                                               "параметров условия"));
-            }
-            s.correct = answerOfSolution(*closing);
-            s.solution = *closing;
-        }
-        if (s.problem == 0)
-            s.problem = problemOfSolution(k, *closing);
-    } else if (!s.rows.isEmpty()) {
-        const qint32 first = s.rows.first().answer;
-        const bool shared = std::all_of(s.rows.begin(), s.rows.end(),
-                                        [first](const RowOutcome& r) { return r.answer == first; });
-        if (shared) {
-            s.correct = first;
-            s.solution = s.rows.first().solution;
-        }
-    }
     if (!s.correct && !s.answers.isEmpty()) {
         addFlag(flags, FlagCode::UnknownAnswer,
                 s.rows.size() > 1 ? where + QStringLiteral(": %1 возможных строк параметров с "
@@ -241,7 +264,6 @@ void scoreSlot(SlotReview& s, const RunLog& log, QList<Flag>& flags)
                                                 .arg(s.rows.size())
                                   : where);
     }
-
     // Scored as the exam scores; a slot whose problem cannot be told gets problem 1's marks,
     // the same as every other problem's.
     const int scoredAs = s.problem >= 1 && s.problem <= 10 ? s.problem : 1;
@@ -263,6 +285,64 @@ void scoreSlot(SlotReview& s, const RunLog& log, QList<Flag>& flags)
         s.points = score.points();
 }
 
+// The slot from the draws that fit: the correct answer is the drawn row's whenever all fitting
+// draws agree on it, never the log's solution line.
+void takeDraws(AttemptReview& attempt, const QList<Draw>& draws, const Evidence& evidence)
+{
+    for (int k = 1; k <= 5; ++k) {
+        SlotReview& s = attempt.slots[k];
+        const Draw& first = draws.first();
+        const int p = first.problem[k];
+        const RowFacts facts = factsOf(p, first.row[k]);
+        const bool agree = std::all_of(draws.begin(), draws.end(), [&](const Draw& d) {
+            return d.problem[k] == p && factsOf(p, d.row[k]).answer == facts.answer;
+        });
+        s.problem = p;
+        s.rows.clear();
+        for (const Draw& d : draws) {
+            const ParamRow normal = normaliseRow(d.problem[k], d.row[k]);
+            if (d.problem[k] == p &&
+                std::none_of(s.rows.begin(), s.rows.end(),
+                             [&](const RowOutcome& r) { return r.row == normal; }))
+                s.rows.append(
+                    RowOutcome{normal, factsOf(p, d.row[k]).answer, factsOf(p, d.row[k]).solution});
+        }
+        if (draws.size() == 1 || std::all_of(draws.begin(), draws.end(),
+                                             [&](const Draw& d) { return sameRows(d, first); }))
+            s.drawnRow = first.row[k];
+        if (agree) {
+            s.correct = facts.answer;
+            s.solution = facts.solution;
+        }
+        const QString where = QStringLiteral("задача %1").arg(k);
+        if (evidence.statements[k] && !statementFits(*evidence.statements[k], p, first.row[k]))
+            addFlag(attempt.flags, FlagCode::StatementMismatch, where);
+        if (evidence.solutions[k] && !solutionFits(*evidence.solutions[k], p, first.row[k]))
+            addFlag(attempt.flags, FlagCode::SolutionMismatch, where);
+    }
+}
+
+// Without the draw, what the statements alone tell: the rows that give each file's bytes, and
+// their answer where they all share one.
+void takeStatements(AttemptReview& attempt, const Evidence& evidence)
+{
+    for (int k = 1; k <= 5; ++k) {
+        SlotReview& s = attempt.slots[k];
+        if (!evidence.statements[k])
+            continue;
+        s.problem = evidence.statements[k]->problem;
+        s.rows = evidence.statements[k]->rows;
+        if (s.rows.isEmpty())
+            continue;
+        const qint32 first = s.rows.first().answer;
+        if (std::all_of(s.rows.begin(), s.rows.end(),
+                        [first](const RowOutcome& r) { return r.answer == first; })) {
+            s.correct = first;
+            s.solution = s.rows.first().solution;
+        }
+    }
+}
+
 } // namespace
 
 bool SlotReview::answeredRight() const
@@ -271,161 +351,459 @@ bool SlotReview::answeredRight() const
                        [](const GivenAnswer& a) { return a.right.value_or(false); });
 }
 
-RunReview reviewRunData(const QString& folder, QByteArrayView logBytes,
-                        const std::array<std::optional<QByteArray>, 6>& statements)
+bool RunReview::hasFlag(FlagCode code) const
 {
-    RunReview run;
-    run.folder = folder;
-    run.read = true;
-    run.log = parseRunLog(logBytes);
-    run.flags = run.log.flags;
+    return std::any_of(flags.begin(), flags.end(),
+                       [code](const Flag& f) { return f.code == code; });
+}
+
+AttemptReview reviewAttempt(const QString& fileName, const std::optional<QByteArray>& logBytes,
+                            const std::array<std::optional<QByteArray>, 6>& statements, int minutes)
+{
+    AttemptReview attempt;
+    attempt.fileName = fileName;
+    for (int k = 1; k <= 5; ++k)
+        attempt.slots[k].slot = k;
+    if (!logBytes) {
+        attempt.flags.append(Flag{FlagCode::Unreadable, fileName});
+        return attempt;
+    }
+    attempt.read = true;
+    attempt.digest = QCryptographicHash::hash(*logBytes, QCryptographicHash::Sha1);
+    attempt.log = parseRunLog(*logBytes);
+    attempt.flags = attempt.log.flags;
+    // A log that is not the exam's text (saved as UTF-8 by an editor, a binary file) gives no
+    // points: its lines cannot be trusted to be what the exam wrote.
+    if (attempt.log.hasFlag(FlagCode::NotText))
+        return attempt;
+    attempt.scored = true;
+    checkTimes(attempt.log, minutes > 0 ? minutes : kRunMinutes, attempt.flags);
+
+    Evidence evidence;
     for (int k = 1; k <= 5; ++k) {
-        SlotReview& s = run.slots[k];
-        s.slot = k;
+        SlotReview& s = attempt.slots[k];
         if (statements[k]) {
             s.statementPresent = true;
-            const SlotIdentity identity = statements[k]->size() > kMaxStatementBytes
-                                              ? SlotIdentity{}
-                                              : identifyStatement(k, *statements[k]);
-            s.problem = identity.problem;
-            s.rows = identity.rows;
-            if (identity.problem == 0)
-                addFlag(run.flags, FlagCode::UnknownStatement, QStringLiteral("задача %1").arg(k));
+            evidence.statements[k] = statements[k]->size() > kMaxStatementBytes
+                                         ? SlotIdentity{}
+                                         : identifyStatement(k, *statements[k]);
+            if (evidence.statements[k]->problem == 0)
+                addFlag(attempt.flags, FlagCode::UnknownStatement,
+                        QStringLiteral("задача %1").arg(k));
         }
+        const std::optional<QString>& closing = attempt.log.solutions[k];
+        if (closing && !isUnanswered(*closing))
+            evidence.solutions[k] = *closing;
     }
-    if (needsTheDraw(run))
-        recoverTheDraw(run);
-    for (int k = 1; k <= 5; ++k)
-        scoreSlot(run.slots[k], run.log, run.flags);
+    const std::optional<int> start = secondsOfDay(attempt.log.start);
+    QList<Draw> draws;
+    if (attempt.log.variant && start)
+        draws = bestDraws(*attempt.log.variant, seedWindow(*start), evidence);
+    if (!draws.isEmpty()) {
+        attempt.drawFound = true;
+        attempt.seed = draws.first().seed;
+        if (draws.first().variant != *attempt.log.variant) {
+            addFlag(attempt.flags, FlagCode::VariantMismatch,
+                    QStringLiteral("в журнале %1, по времени начала и условиям — %2")
+                        .arg(*attempt.log.variant)
+                        .arg(draws.first().variant));
+        }
+        takeDraws(attempt, draws, evidence);
+    } else {
+        if (attempt.log.variant && start && evidence.items() > 0)
+            addFlag(attempt.flags, FlagCode::VariantMismatch,
+                    QStringLiteral("ни один розыгрыш в %1 не даёт этих условий и решений")
+                        .arg(attempt.log.start));
+        takeStatements(attempt, evidence);
+    }
+    for (int k = 1; k <= 5; ++k) {
+        SlotReview& s = attempt.slots[k];
+        const bool answered = std::any_of(attempt.log.answers.begin(), attempt.log.answers.end(),
+                                          [k](const LogAnswer& a) { return a.slot == k; });
+        // Only the last attempt has statement files: an answered slot there without one lost it.
+        const bool hasStatements = std::any_of(statements.begin() + 1, statements.end(),
+                                               [](const auto& b) { return b.has_value(); });
+        if (hasStatements && answered && !s.statementPresent)
+            addFlag(attempt.flags, FlagCode::Mismatch,
+                    QStringLiteral("задача %1: нет файла условия").arg(k));
+        scoreSlot(s, attempt.log, attempt.flags);
+    }
     qint32 total = 0;
     bool known = true;
     for (int k = 1; k <= 5; ++k) {
-        if (run.slots[k].points)
-            total += *run.slots[k].points;
+        if (attempt.slots[k].points)
+            total += *attempt.slots[k].points;
         else
             known = false;
     }
     if (known)
-        run.total = total;
-    return run;
+        attempt.total = total;
+    return attempt;
 }
 
-RunReview reviewRun(const QString& folder)
+namespace {
+
+// Each attempt's log, the earliest first: log.N.txt from the highest N down, then log.txt.
+QList<std::pair<int, QString>> attemptLogNames(const QDir& dir)
+{
+    QList<std::pair<int, QString>> names;
+    QList<FolderEntry> entries;
+    if (!listFolder(dir.path(), &entries, nullptr))
+        return names;
+    for (const FolderEntry& e : std::as_const(entries)) {
+        if (e.folder || !isValidName(e.name))
+            continue;
+        const QString name = QString::fromUtf8(e.name);
+        if (name == testLogName())
+            names.append({0, name});
+        else if (const std::optional<int> n = earlierLogNumber(name))
+            names.append({*n, name});
+    }
+    std::sort(names.begin(), names.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    return names;
+}
+
+int chooseAttempt(const QList<AttemptReview>& attempts, AttemptChoice choice)
+{
+    if (attempts.isEmpty())
+        return -1;
+    switch (choice) {
+    case AttemptChoice::First:
+        return 0;
+    case AttemptChoice::Last:
+        return int(attempts.size()) - 1;
+    case AttemptChoice::Best: {
+        int best = 0;
+        for (int i = 1; i < attempts.size(); ++i) {
+            if (attempts[i].total &&
+                (!attempts[best].total || *attempts[i].total > *attempts[best].total))
+                best = i;
+        }
+        return best;
+    }
+    }
+    return 0;
+}
+
+} // namespace
+
+RunReview reviewRun(const QString& folder, AttemptChoice choice)
 {
     const QDir dir(folder);
-    QList<FileIdentity> reads;
+    RunReview run;
+    run.folder = folder;
+    run.shownFolder = shownName(folder);
+    for (int k = 1; k <= 5; ++k)
+        run.slots[k].slot = k;
     if (const std::optional<FileIdentity> lock = fileIdentity(dir.filePath(runLockName())))
-        reads.append(*lock);
+        run.readFiles.append(*lock);
     // A run still going is not read at all: its answers, and the correct ones the statements
     // give away, would be shown to whoever asks while the student can still change them.
     if (RunLock::heldByLiveRun(dir.filePath(runLockName()))) {
-        RunReview run;
-        run.folder = folder;
         run.read = true;
-        for (int k = 1; k <= 5; ++k)
-            run.slots[k].slot = k;
         run.flags.append(Flag{FlagCode::Running, {}});
-        run.shownFolder = shownName(folder);
-        run.readFiles = reads;
         return run;
     }
-    QString logReason;
-    const std::optional<QByteArray> logBytes =
-        readStart(dir.filePath(testLogName()), kMaxLogBytes + 1, reads, &logReason);
+
+    const QList<std::pair<int, QString>> names = attemptLogNames(dir);
+    const bool hasLog = !names.isEmpty() && names.last().first == 0;
     std::array<std::optional<QByteArray>, 6> statements;
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= 5; ++k)
         statements[k] =
-            readStart(dir.filePath(statementFileName(k)), kMaxStatementBytes + 1, reads);
-    }
-    RunReview run = reviewRunData(folder, logBytes.value_or(QByteArray()), statements);
-    run.shownFolder = shownName(folder);
-    if (!logBytes) {
-        run.read = false;
-        run.flags.prepend(
-            Flag{FlagCode::Unreadable, testLogName() + QStringLiteral(": ") + logReason});
+            readStart(dir.filePath(statementFileName(k)), kMaxStatementBytes + 1, run.readFiles);
+    for (const auto& [n, name] : names) {
+        QString reason;
+        const QString path = dir.filePath(name);
+        const std::optional<QByteArray> bytes =
+            readStart(path, kMaxLogBytes + 1, run.readFiles, &reason);
+        // The minutes the start was allowed, from its record beside the log when there is one
+        // (the exam's own; a record that cannot be read leaves the usual 40).
+        const std::optional<RunInfo> info = readRunRecordFile(
+            dir.filePath(n == 0 ? runRecordFileName() : earlierRunRecordFileName(n)));
+        const int minutes = info && info->minutes > 0 ? info->minutes : kRunMinutes;
+        if (info) {
+            if (const std::optional<FileIdentity> id = fileIdentity(
+                    dir.filePath(n == 0 ? runRecordFileName() : earlierRunRecordFileName(n))))
+                run.readFiles.append(*id);
+        }
+        // The statement files belong to the last start alone.
+        AttemptReview attempt = reviewAttempt(
+            name, bytes, n == 0 ? statements : std::array<std::optional<QByteArray>, 6>{}, minutes);
+        if (!bytes)
+            attempt.flags.first().detail = name + QStringLiteral(": ") + reason;
+        attempt.modified = modificationTime(path);
+        run.attempts.append(attempt);
+        if (n > 0)
+            run.earlier.prepend(EarlierLog{name, attempt.log});
     }
 
-    // Earlier starts, newest first: log.1.txt, log.2.txt, ...
-    QList<std::pair<int, QString>> names;
-    for (const QString& name : dir.entryList(QDir::Files)) {
-        if (const std::optional<int> n = earlierLogNumber(name))
-            names.append({*n, name});
+    if (!hasLog) {
+        run.flags.append(
+            Flag{FlagCode::NoLog,
+                 names.isEmpty() ? QStringLiteral("журналов нет")
+                                 : QStringLiteral("только прежние: %1").arg(names.first().second)});
     }
-    std::sort(names.begin(), names.end());
-    for (const auto& [n, name] : names) {
-        const std::optional<QByteArray> bytes =
-            readStart(dir.filePath(name), kMaxLogBytes + 1, reads);
-        run.earlier.append(EarlierLog{name, parseRunLog(bytes.value_or(QByteArray()))});
+    run.counted = chooseAttempt(run.attempts, choice);
+    if (run.counted >= 0) {
+        const AttemptReview& a = run.attempts[run.counted];
+        run.read = a.read;
+        run.log = a.log;
+        run.slots = a.slots;
+        run.total = hasLog && a.scored ? a.total : std::nullopt;
+        run.drawRecovered = a.drawFound;
+        run.modified = a.modified;
+        for (const Flag& f : a.flags)
+            addFlag(run.flags, f.code, f.detail);
     }
-    if (!run.earlier.isEmpty()) {
+    if (run.attempts.size() > 1) {
         addFlag(run.flags, FlagCode::Restarted,
-                QStringLiteral("%1 раз(а): %2")
-                    .arg(run.earlier.size())
-                    .arg(names.size() == 1
-                             ? names.first().second
-                             : names.first().second + QStringLiteral(" … ") + names.last().second));
+                QStringLiteral("запусков %1, засчитан %2")
+                    .arg(run.attempts.size())
+                    .arg(run.attempts[run.counted].fileName));
     }
-    run.readFiles = reads;
     return run;
 }
 
-QList<RunFolder> runFolders(const QString& path)
+namespace {
+
+// The folder holds what a run leaves: a log, an earlier log or a statement file.
+bool holdsRunFiles(const QList<FolderEntry>& entries)
 {
-    const QDir dir(path);
-    if (!dir.exists())
-        return {};
-    const auto found = [](const QString& folder, const QString& shown) {
-        return RunFolder{folder, shown, RunFolder::Trouble::None, {}};
-    };
-    if (entryKind(dir.filePath(testLogName())) != EntryKind::Missing)
-        return {found(dir.path(), shownName(dir.path()))};
+    return std::any_of(entries.begin(), entries.end(), [](const FolderEntry& e) {
+        if (e.folder)
+            return false;
+        const QString name = QString::fromUtf8(e.name);
+        if (name == testLogName() || earlierLogNumber(name) || name == runRecordFileName())
+            return true;
+        for (int k = 1; k <= 5; ++k) {
+            if (name == statementFileName(k))
+                return true;
+        }
+        return false;
+    });
+}
+
+// Names in the order people read them: runs of digits by their value (s1, s2, s10), the rest
+// letter by letter, case aside. QCollator's numeric mode needs ICU's collation of the locale,
+// which the C locale of a server does not give.
+bool naturalLess(const QString& a, const QString& b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype ie = i;
+            qsizetype je = j;
+            while (ie < a.size() && a[ie].isDigit())
+                ++ie;
+            while (je < b.size() && b[je].isDigit())
+                ++je;
+            // Leading zeros aside, the longer run is the larger number.
+            QStringView da = QStringView(a).sliced(i, ie - i);
+            QStringView db = QStringView(b).sliced(j, je - j);
+            while (da.size() > 1 && da.front() == u'0')
+                da = da.sliced(1);
+            while (db.size() > 1 && db.front() == u'0')
+                db = db.sliced(1);
+            if (da.size() != db.size())
+                return da.size() < db.size();
+            if (const int c = da.compare(db); c != 0)
+                return c < 0;
+            i = ie;
+            j = je;
+            continue;
+        }
+        const QChar ca = a[i].toCaseFolded();
+        const QChar cb = b[j].toCaseFolded();
+        if (ca != cb)
+            return ca < cb;
+        ++i;
+        ++j;
+    }
+    if ((a.size() - i) != (b.size() - j))
+        return a.size() - i < b.size() - j;
+    return a < b;
+}
+
+struct Walk
+{
+    QString root;
+    QList<RunFolder> found;
+    QSet<QPair<quint64, quint64>> seen;
+};
+
+// Looks for run folders below folder; true when it found any (or listed one it could not read).
+bool walk(Walk& w, const QString& folder, const QString& relative, int depth)
+{
     QList<FolderEntry> entries;
     QString reason;
-    if (!listFolder(path, &entries, &reason))
-        return {
-            RunFolder{dir.path(), shownName(dir.path()), RunFolder::Trouble::Unreadable, reason}};
-    QList<RunFolder> runs;
-    for (const FolderEntry& e : std::as_const(entries)) {
-        if (!e.folder)
-            continue;
-        if (!isValidName(e.name)) {
-            const QString shown = shownName(dir.path()) + u'/' + shownName(e.name);
-            runs.append(RunFolder{QString(), shown, RunFolder::Trouble::BadName,
-                                  QStringLiteral("имя папки не в UTF-8")});
-            continue;
-        }
-        const QString sub = dir.filePath(QString::fromUtf8(e.name));
-        QList<FolderEntry> inside;
-        if (!listFolder(sub, &inside, &reason)) {
-            runs.append(RunFolder{sub, shownName(sub), RunFolder::Trouble::Unreadable, reason});
-            continue;
-        }
-        if (entryKind(QDir(sub).filePath(testLogName())) != EntryKind::Missing)
-            runs.append(found(sub, shownName(sub)));
+    if (!listFolder(folder, &entries, &reason)) {
+        w.found.append(RunFolder{folder, shownName(folder), relative, w.root,
+                                 RunFolder::Trouble::Unreadable, reason});
+        return true;
     }
-    QCollator order;
-    order.setNumericMode(true);
-    std::stable_sort(runs.begin(), runs.end(), [&order](const RunFolder& a, const RunFolder& b) {
-        return order.compare(a.shown, b.shown) < 0;
+    if (holdsRunFiles(entries)) {
+        w.found.append(
+            RunFolder{folder, shownName(folder), relative, w.root, RunFolder::Trouble::None, {}});
+        return true;
+    }
+    if (depth >= kMaxDepth)
+        return false;
+    bool any = false;
+    for (const FolderEntry& e : std::as_const(entries)) {
+        // Hidden folders (caches, settings) hold no runs.
+        if (!e.folder || e.name.startsWith('.'))
+            continue;
+        const QString childRelative = relative.isEmpty() ? QString() : relative + u'/';
+        if (!isValidName(e.name)) {
+            w.found.append(RunFolder{QString(), shownName(folder) + u'/' + shownName(e.name),
+                                     childRelative + shownName(e.name), w.root,
+                                     RunFolder::Trouble::BadName,
+                                     QStringLiteral("имя папки не в UTF-8")});
+            any = true;
+            continue;
+        }
+        const QString name = QString::fromUtf8(e.name);
+        const QString child = QDir(folder).filePath(name);
+        // A folder reached twice (a link to it, the same PATH given twice) is one run.
+        if (const std::optional<FileIdentity> id = fileIdentity(child)) {
+            const QPair<quint64, quint64> key{id->device, id->inode};
+            if (w.seen.contains(key))
+                continue;
+            w.seen.insert(key);
+        }
+        const qsizetype before = w.found.size();
+        const bool inside = walk(w, child, childRelative + name, depth + 1);
+        any = inside || any;
+        // A student's folder of the class folder itself with no run anywhere inside: listed,
+        // so an absent log is seen, never a silent gap.
+        if (!inside && depth == 0) {
+            w.found.insert(before, RunFolder{child,
+                                             shownName(child),
+                                             childRelative + name,
+                                             w.root,
+                                             RunFolder::Trouble::None,
+                                             {}});
+            any = true;
+        }
+    }
+    return any;
+}
+
+} // namespace
+
+QList<RunFolder> runFolders(const QString& path)
+{
+    Walk w;
+    w.root = path;
+    if (const std::optional<FileIdentity> id = fileIdentity(path))
+        w.seen.insert({id->device, id->inode});
+    walk(w, QDir(path).path(), QString(), 0);
+    QList<RunFolder>& runs = w.found;
+    // The folder itself is the run: it is named by its own name.
+    for (RunFolder& r : runs) {
+        if (r.name.isEmpty())
+            r.name = QFileInfo(QDir(path).absolutePath()).fileName();
+    }
+    // A trailing folder name that every run below a subfolder shares ("mechanics-test" of
+    // /home/<account>/mechanics-test) tells no run apart. Folders listed without a run (an
+    // account that never sat the exam) do not keep it.
+    const auto nested = [](const RunFolder& r) { return r.name.contains(u'/'); };
+    if (std::count_if(runs.begin(), runs.end(), nested) > 1) {
+        const auto first = std::find_if(runs.begin(), runs.end(), nested);
+        const QString last = first->name.section(u'/', -1);
+        const bool shared = std::all_of(runs.begin(), runs.end(), [&](const RunFolder& r) {
+            return !nested(r) || r.name.section(u'/', -1) == last;
+        });
+        if (shared) {
+            for (RunFolder& r : runs) {
+                if (nested(r))
+                    r.name = r.name.section(u'/', 0, -2);
+            }
+        }
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](const RunFolder& a, const RunFolder& b) {
+        return naturalLess(a.name, b.name);
     });
     return runs;
 }
 
-RunReview reviewFolder(const RunFolder& folder)
+QList<RunFolder> runFolders(const QStringList& paths)
 {
-    if (folder.trouble == RunFolder::Trouble::None)
-        return reviewRun(folder.path);
+    QList<RunFolder> all;
+    QSet<QPair<quint64, quint64>> seen;
+    for (const QString& path : paths) {
+        for (RunFolder& r : runFolders(path)) {
+            if (!r.path.isEmpty()) {
+                if (const std::optional<FileIdentity> id = fileIdentity(r.path)) {
+                    const QPair<quint64, quint64> key{id->device, id->inode};
+                    if (seen.contains(key))
+                        continue;
+                    seen.insert(key);
+                }
+            }
+            all.append(r);
+        }
+    }
+    return all;
+}
+
+RunReview reviewFolder(const RunFolder& folder, AttemptChoice choice)
+{
     RunReview run;
-    run.folder = folder.path;
+    if (folder.trouble == RunFolder::Trouble::None) {
+        run = reviewRun(folder.path, choice);
+    } else {
+        run.folder = folder.path;
+        for (int k = 1; k <= 5; ++k)
+            run.slots[k].slot = k;
+        if (folder.trouble == RunFolder::Trouble::BadName)
+            run.flags.append(Flag{FlagCode::BadName, {}});
+        else
+            run.flags.append(Flag{FlagCode::Unreadable,
+                                  QStringLiteral("папка не читается: %1").arg(folder.reason)});
+    }
     run.shownFolder = folder.shown;
-    for (int k = 1; k <= 5; ++k)
-        run.slots[k].slot = k;
-    if (folder.trouble == RunFolder::Trouble::BadName)
-        run.flags.append(Flag{FlagCode::BadName, {}});
-    else
-        run.flags.append(
-            Flag{FlagCode::Unreadable, QStringLiteral("папка не читается: %1").arg(folder.reason)});
+    run.name = folder.name;
+    run.group = folder.group;
     return run;
+}
+
+void flagCopies(QList<RunReview>& runs)
+{
+    QHash<QByteArray, QList<int>> byLog;
+    QHash<QString, QList<int>> byStart;
+    for (int i = 0; i < runs.size(); ++i) {
+        const RunReview& r = runs[i];
+        if (r.counted < 0 || !r.read)
+            continue;
+        const AttemptReview& a = r.attempts[r.counted];
+        byLog[a.digest].append(i);
+        // Two students may start in the same second and draw the same number (one pair in
+        // about ninety): the seeds found tell them apart, so only one seed, or a draw not
+        // found, makes the same variant and start a copy.
+        if (a.log.variant && !a.log.start.isEmpty())
+            byStart[QString::number(*a.log.variant) + u' ' + a.log.start + u' ' +
+                    (a.drawFound ? QString::number(a.seed) : QStringLiteral("?"))]
+                .append(i);
+    }
+    const auto mark = [&runs](const QList<int>& same, const QString& what) {
+        if (same.size() < 2)
+            return;
+        for (int i : same) {
+            QStringList others;
+            for (int j : same) {
+                if (j != i)
+                    others << runs[j].name;
+            }
+            addFlag(runs[i].flags, FlagCode::Copy, what + others.join(QStringLiteral(", ")));
+        }
+    };
+    for (const QList<int>& same : std::as_const(byLog))
+        mark(same, QStringLiteral("тот же журнал, что в "));
+    for (const QList<int>& same : std::as_const(byStart))
+        mark(same, QStringLiteral("тот же вариант и время начала, что в "));
 }
 
 std::optional<double> correlation(const QList<std::pair<double, double>>& pairs)

@@ -25,14 +25,33 @@ struct SlotReview
 {
     int slot = 0;
     int problem = 0;               // 0: cannot be told
-    bool statementPresent = false; // textK.rtf was there
-    QList<RowOutcome> rows;        // the parameter rows that give the statement
+    bool statementPresent = false; // textK.rtf was there (the last attempt's alone)
+    // The slot's row as the run's own draw gave it; empty when the draw was not found.
+    std::optional<ParamRow> drawnRow;
+    QList<RowOutcome> rows;        // the rows the slot may have had (the drawn one first)
     std::optional<qint32> correct; // the correct answer
     QString solution;              // the worked correct answer, when known
     QList<GivenAnswer> answers;
     int attempts = 0;
     std::optional<qint32> points; // nullopt: answered, but the correct answer is unknown
     bool answeredRight() const;
+};
+
+// One start of the exam in the folder: log.txt, or an earlier log.N.txt.
+struct AttemptReview
+{
+    QString fileName;
+    bool read = false;   // its log could be read
+    bool scored = false; // its points were worked out (the log is text of the exam)
+    RunLog log;
+    std::array<SlotReview, 6> slots{}; // 1..5
+    std::optional<qint32> total;
+    QList<Flag> flags; // the log's and the review's
+    // The draw was found again from the start time: the rows are the run's own.
+    bool drawFound = false;
+    quint32 seed = 0;               // the seed of the draw found
+    std::optional<qint64> modified; // the log's modification time, seconds since the epoch
+    QByteArray digest;              // of the log's bytes, to find the same log elsewhere
 };
 
 // An earlier start's log beside log.txt ("log.1.txt" is the newest).
@@ -42,28 +61,46 @@ struct EarlierLog
     RunLog log;
 };
 
+// Which attempt of a folder its row counts.
+enum class AttemptChoice
+{
+    First, // the earliest: a restart cannot buy a better variant
+    Last,  // log.txt
+    Best,  // the highest known total
+};
+
 struct RunReview
 {
     QString folder;
     QString shownFolder; // the folder as the terminal shows it (control characters escaped)
-    bool read = false;   // log.txt could be read
+    QString name;        // relative to the PATH it was found under
+    QString group;       // the PATH it was found under, as given
+    bool read = false;   // the counted attempt's log could be read
+    // Every attempt, the earliest first; log.txt's is the last.
+    QList<AttemptReview> attempts;
+    int counted = -1; // the attempt the row counts
+    // The counted attempt's, for the reports.
     RunLog log;
-    QList<EarlierLog> earlier;
     std::array<SlotReview, 6> slots{}; // 1..5
     std::optional<qint32> total;
-    QList<Flag> flags; // the log's and the review's
-    // The run's rows were found by drawing its variant again from the seeds its start time
-    // allows (done only where the statements leave an answered slot's answer open).
+    QList<Flag> flags;         // the folder's and the counted attempt's
+    QList<EarlierLog> earlier; // the attempts other than log.txt, the newest first
     bool drawRecovered = false;
+    std::optional<qint64> modified; // the counted log's modification time
     // Every file read for the run: no output may be written over one of them.
     QList<FileIdentity> readFiles;
+    bool hasFlag(FlagCode code) const;
 };
 
-// The run in the folder: reads its log.txt, its earlier logs and its statement files.
-RunReview reviewRun(const QString& folder);
-// The same from the bytes of the files (a missing statement is an empty optional).
-RunReview reviewRunData(const QString& folder, QByteArrayView logBytes,
-                        const std::array<std::optional<QByteArray>, 6>& statements);
+// The run in the folder: reads its log.txt, its earlier logs and its statement files, reviews
+// every attempt against its own redrawn variant and counts the one the choice names.
+RunReview reviewRun(const QString& folder, AttemptChoice choice = AttemptChoice::First);
+// One attempt from the bytes of its log (nullopt: the log cannot be read) and of the statement
+// files (a missing one is an empty optional; only the last attempt has them); minutes is the
+// time the start was allowed (0: the usual 40).
+AttemptReview reviewAttempt(const QString& fileName, const std::optional<QByteArray>& logBytes,
+                            const std::array<std::optional<QByteArray>, 6>& statements,
+                            int minutes = 0);
 
 // A folder found to be reviewed. One that cannot be read, or whose name is not UTF-8 (it cannot
 // be opened by name then), is still listed, with the reason, so no student drops out unseen.
@@ -71,6 +108,8 @@ struct RunFolder
 {
     QString path;
     QString shown; // as the terminal shows it
+    QString name;  // relative to the PATH, a trailing folder name all runs share dropped
+    QString group; // the PATH
     enum class Trouble
     {
         None,
@@ -81,14 +120,23 @@ struct RunFolder
     QString reason;
 };
 
-// The run folders a PATH names: the folder itself when it holds log.txt, otherwise its
-// subfolders that hold log.txt, and those that cannot be looked into, in name order. Empty
-// when there are none.
+// The run folders a PATH names: the folder itself when it holds a log, otherwise every folder
+// below it (at any depth) that holds run files, and every subfolder of PATH itself that leads
+// to none (a student without a log), in natural order (s1, s2, s10). Folders that cannot be
+// read or whose names are not UTF-8 are listed too. A folder reached twice (through a link)
+// is listed once. Empty when the PATH holds nothing at all.
 QList<RunFolder> runFolders(const QString& path);
+
+// The folders of several PATHs, each PATH a group; a folder named twice is listed once.
+QList<RunFolder> runFolders(const QStringList& paths);
 
 // The run in a folder found by runFolders: one that could not be read is a run with its flag
 // and nothing else.
-RunReview reviewFolder(const RunFolder& folder);
+RunReview reviewFolder(const RunFolder& folder, AttemptChoice choice = AttemptChoice::First);
+
+// Flags runs of a class that are one run twice: the same variant and start time, or the same
+// log bytes, in two folders.
+void flagCopies(QList<RunReview>& runs);
 
 // Class statistics over runs.
 struct ProblemStats

@@ -76,6 +76,20 @@ QString flagCodeName(FlagCode code)
         return QStringLiteral("running");
     case FlagCode::BadName:
         return QStringLiteral("bad-name");
+    case FlagCode::NoLog:
+        return QStringLiteral("no-log");
+    case FlagCode::VariantMismatch:
+        return QStringLiteral("variant-mismatch");
+    case FlagCode::StatementMismatch:
+        return QStringLiteral("statement-mismatch");
+    case FlagCode::SolutionMismatch:
+        return QStringLiteral("solution-mismatch");
+    case FlagCode::TimeOrder:
+        return QStringLiteral("time-order");
+    case FlagCode::AfterEnd:
+        return QStringLiteral("after-end");
+    case FlagCode::Copy:
+        return QStringLiteral("copy");
     }
     return {};
 }
@@ -122,11 +136,82 @@ QString flagMeaning(FlagCode code)
         return QStringLiteral("тест ещё идёт: работа не проверяется, пока программа не закрыта");
     case FlagCode::BadName:
         return QStringLiteral("имя папки не в UTF-8: папку не открыть по имени, переименуйте её");
+    case FlagCode::NoLog:
+        return QStringLiteral("в папке нет журнала log.txt (нет никакого или только прежние)");
+    case FlagCode::VariantMismatch:
+        return QStringLiteral("номер варианта не тот, что выпадает по времени начала");
+    case FlagCode::StatementMismatch:
+        return QStringLiteral("файл условия не тот, что дал розыгрыш варианта");
+    case FlagCode::SolutionMismatch:
+        return QStringLiteral("решение в журнале не то, что дал розыгрыш варианта");
+    case FlagCode::TimeOrder:
+        return QStringLiteral("время ответов идёт назад или выходит за время теста");
+    case FlagCode::AfterEnd:
+        return QStringLiteral("строки после завершающих строк (не засчитываются)");
+    case FlagCode::Copy:
+        return QStringLiteral("та же работа, что в другой папке");
     }
     return {};
 }
 
 } // namespace
+
+QString flagWord(FlagCode code)
+{
+    switch (code) {
+    case FlagCode::NotClosed:
+        return QStringLiteral("не закрыт");
+    case FlagCode::CutLine:
+        return QStringLiteral("строка оборвана");
+    case FlagCode::ForeignBytes:
+        return QStringLiteral("посторонние байты");
+    case FlagCode::NotText:
+        return QStringLiteral("не текст 1251");
+    case FlagCode::TooLarge:
+        return QStringLiteral("слишком велик");
+    case FlagCode::NoHeader:
+        return QStringLiteral("нет заголовка");
+    case FlagCode::SecondHeader:
+        return QStringLiteral("второй заголовок");
+    case FlagCode::SerialOrder:
+        return QStringLiteral("номера не по порядку");
+    case FlagCode::SlotOutOfRange:
+        return QStringLiteral("задача вне 1–5");
+    case FlagCode::OddLine:
+        return QStringLiteral("странная строка");
+    case FlagCode::BadAnswer:
+        return QStringLiteral("ответ не число");
+    case FlagCode::Restarted:
+        return QStringLiteral("перезапуск");
+    case FlagCode::Mismatch:
+        return QStringLiteral("журнал и условия расходятся");
+    case FlagCode::UnknownStatement:
+        return QStringLiteral("условие не узнано");
+    case FlagCode::UnknownAnswer:
+        return QStringLiteral("ответ неизвестен");
+    case FlagCode::Unreadable:
+        return QStringLiteral("не читается");
+    case FlagCode::Running:
+        return QStringLiteral("тест идёт");
+    case FlagCode::BadName:
+        return QStringLiteral("имя не UTF-8");
+    case FlagCode::NoLog:
+        return QStringLiteral("нет журнала");
+    case FlagCode::VariantMismatch:
+        return QStringLiteral("вариант изменён");
+    case FlagCode::StatementMismatch:
+        return QStringLiteral("условие изменено");
+    case FlagCode::SolutionMismatch:
+        return QStringLiteral("решение изменено");
+    case FlagCode::TimeOrder:
+        return QStringLiteral("время не по порядку");
+    case FlagCode::AfterEnd:
+        return QStringLiteral("строки после конца");
+    case FlagCode::Copy:
+        return QStringLiteral("копия");
+    }
+    return {};
+}
 
 QString flagText(const Flag& flag)
 {
@@ -268,9 +353,11 @@ RunLog parseRunLog(QByteArrayView bytes)
         if (fields) {
             if (stage == Stage::Start)
                 stage = Stage::Answers; // no start line; the answers still count
+            // An answer after the end line is no answer the exam took: it is flagged and
+            // never scored.
             if (stage != Stage::Answers) {
-                log.addFlag(FlagCode::OddLine,
-                            QStringLiteral("ответ после конца, строка %1").arg(lineNo));
+                log.addFlag(FlagCode::AfterEnd, QStringLiteral("строка %1").arg(lineNo));
+                continue;
             }
             LogAnswer answer;
             bool ok = false;
@@ -289,6 +376,13 @@ RunLog parseRunLog(QByteArrayView bytes)
             }
             answer.text = fields->text;
             log.answers.append(answer);
+            continue;
+        }
+        // A run cut by a crash and continued by the next start says so among its answers.
+        if (const std::optional<QString> continued = parseContinuedLine(line);
+            continued && (stage == Stage::Answers || stage == Stage::Start)) {
+            log.continued.append(*continued);
+            stage = Stage::Answers;
             continue;
         }
         const std::optional<QString> end = parseEndLine(line);
@@ -314,6 +408,10 @@ RunLog parseRunLog(QByteArrayView bytes)
         // An unfinished last line is flagged as cut (or the file as too large) already.
         if (lf < 0)
             continue;
+        if (stage == Stage::Done) {
+            log.addFlag(FlagCode::AfterEnd, QStringLiteral("строка %1").arg(lineNo));
+            continue;
+        }
         log.addFlag(FlagCode::OddLine, QStringLiteral("строка %1").arg(lineNo));
     }
 

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -15,26 +16,33 @@ namespace mech::review {
 // carries it); the text says it in plain Russian for the teacher.
 enum class FlagCode
 {
-    NotClosed,        // no closing lines: the run was killed or the main window not closed
-    CutLine,          // the last line has no line end: the writing stopped inside it
-    ForeignBytes,     // NUL or other control bytes inside the text
-    NotText,          // not Windows-1251 text at all
-    TooLarge,         // far larger than any run writes; only its beginning was read
-    NoHeader,         // the first line is not the header
-    SecondHeader,     // a second header inside: two runs wrote into one file
-    SerialOrder,      // answer numbers out of sequence (other than 255 -> 0)
-    SlotOutOfRange,   // an answer line for a slot outside 1-5
-    OddLine,          // a line of no known kind, or in the wrong place
-    BadAnswer,        // an answer text the exam could not have accepted
-    Restarted,        // earlier logs beside log.txt
-    Mismatch,         // the log and the statement files do not agree
-    UnknownStatement, // a statement file that no parameter row of the slot gives
-    UnknownAnswer,    // the slot's correct answer cannot be told
-    Unreadable,       // log.txt cannot be read
-    Running,          // the exam still runs in the folder: nothing of it is read
-    BadName,          // the folder's name is not UTF-8: it cannot be opened by name
+    NotClosed,         // no closing lines: the run was killed or the main window not closed
+    CutLine,           // the last line has no line end: the writing stopped inside it
+    ForeignBytes,      // NUL or other control bytes inside the text
+    NotText,           // not Windows-1251 text at all
+    TooLarge,          // far larger than any run writes; only its beginning was read
+    NoHeader,          // the first line is not the header
+    SecondHeader,      // a second header inside: two runs wrote into one file
+    SerialOrder,       // answer numbers out of sequence (other than 255 -> 0)
+    SlotOutOfRange,    // an answer line for a slot outside 1-5
+    OddLine,           // a line of no known kind, or in the wrong place
+    BadAnswer,         // an answer text the exam could not have accepted
+    Restarted,         // earlier logs beside log.txt
+    Mismatch,          // the log and the statement files do not agree
+    UnknownStatement,  // a statement file that no parameter row of the slot gives
+    UnknownAnswer,     // the slot's correct answer cannot be told
+    Unreadable,        // log.txt cannot be read
+    Running,           // the exam still runs in the folder: nothing of it is read
+    BadName,           // the folder's name is not UTF-8: it cannot be opened by name
+    NoLog,             // the folder holds no log.txt (none at all, or only earlier logs)
+    VariantMismatch,   // no draw at the logged start time gives the logged variant number
+    StatementMismatch, // a statement file is not the one the run's draw gives
+    SolutionMismatch,  // a closing solution is not the one the run's draw gives
+    TimeOrder,         // answer times going backwards or outside the run's time
+    AfterEnd,          // lines after the closing lines (never scored)
+    Copy,              // the same run as in another folder (same variant and start, or same log)
 };
-inline constexpr FlagCode kLastFlagCode = FlagCode::BadName;
+inline constexpr FlagCode kLastFlagCode = FlagCode::Copy;
 
 struct Flag
 {
@@ -46,6 +54,8 @@ struct Flag
 QString flagCodeName(FlagCode code);
 // The flag in plain Russian, with its detail.
 QString flagText(const Flag& flag);
+// The flag in a few Russian words, for the terminal's line and the grade sheet.
+QString flagWord(FlagCode code);
 // Every code with its meaning in Russian, in the order of FlagCode.
 QList<QPair<QString, QString>> flagGlossary();
 
@@ -65,6 +75,8 @@ struct RunLog
     std::optional<int> variant;
     QString start;
     QList<LogAnswer> answers;
+    // Times at which the run, cut by a crash, was continued by the next start.
+    QStringList continued;
     bool closed = false; // the closing lines were there
     QString end;
     // The closing solution of slots 1-5 (entry 0 unused); nullopt when the line is missing.

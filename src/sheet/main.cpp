@@ -58,7 +58,8 @@ const char16_t* const kHelp =
 
 int fail(const QString& message, int code = 2)
 {
-    std::fprintf(stderr, "mechanics-sheet: %s\n", qPrintable(message));
+    const QByteArray bytes = (QStringLiteral("mechanics-sheet: ") + message + u'\n').toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     return code;
 }
 
@@ -67,16 +68,16 @@ bool prepareDir(const QString& path, QString& error)
 {
     const QFileInfo info(path);
     if (info.exists() && !info.isDir()) {
-        error = QStringLiteral("%1 is not a folder").arg(path);
+        error = QStringLiteral("%1 — не папка").arg(path);
         return false;
     }
     if (!QDir().mkpath(path)) {
-        error = QStringLiteral("cannot create folder %1").arg(path);
+        error = QStringLiteral("не создать папку %1").arg(path);
         return false;
     }
     QFile probe(QDir(path).filePath(QStringLiteral(".mechanics-sheet-probe")));
     if (!probe.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("cannot write into folder %1").arg(path);
+        error = QStringLiteral("в папку %1 не записать").arg(path);
         return false;
     }
     probe.close();
@@ -98,8 +99,9 @@ struct Outputs
     std::unique_ptr<QPainter> pdfPainter;
     // A page of the worked solution after each problem's page (PNG and PDF).
     bool solutions = false;
-    bool wantsFigure() const { return !pngDir.isEmpty() || pdf; }
-    bool wantsPages() const { return wantsFigure() || !statementDir.isEmpty(); }
+    // The rendered image serves the PNG pages; the PDF paints its figures again as vectors.
+    bool wantsFigure() const { return !pngDir.isEmpty(); }
+    bool wantsPages() const { return wantsFigure() || pdf || !statementDir.isEmpty(); }
     int pages = 0;
     // Key lines not yet written, when only the key is asked for.
     QByteArray keyBlock;
@@ -112,14 +114,14 @@ bool savePage(Outputs& out, const QString& path, const std::function<bool(QIODev
     OutputFile& file = out.set.add(path);
     if (file.begin() && write(file) && file.finish())
         return true;
-    error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    error = QStringLiteral("не записать %1: %2").arg(path, file.errorString());
     return false;
 }
 
 bool writeKeyLine(Outputs& out, const QByteArray& line, QString& error)
 {
     if (out.key->write(line) != line.size()) {
-        error = QStringLiteral("cannot write the answer key: %1").arg(out.key->errorString());
+        error = QStringLiteral("ключ ответов не записать: %1").arg(out.key->errorString());
         return false;
     }
     return true;
@@ -195,7 +197,7 @@ bool writeRendering(Outputs& out, const Rendering& r, QString& error)
         painter.save();
         const double scale = out.pdf->width() / double(kPageSize.width());
         painter.scale(scale, scale);
-        paintPage(painter, r);
+        paintPage(painter, r, FigureOnPage::Vectors);
         painter.restore();
     }
     // After the problem's page, in the PDF as among the PNG pages.
@@ -256,9 +258,14 @@ int main(int argc, char* argv[])
     parser.addOptions({problemOpt, paramsOpt, allOpt, sampleOpt, seedOpt, variantOpt, pngOpt,
                        pdfOpt, keyOpt, statementsOpt, solutionsOpt});
     if (!parser.parse(QCoreApplication::arguments()))
-        return fail(parser.errorText() + QStringLiteral("; see --help"), 1);
+        return fail(parser.unknownOptionNames().isEmpty()
+                        ? QStringLiteral("у параметра нет значения (%1); справка: --help")
+                              .arg(parser.errorText())
+                        : QStringLiteral("неизвестный параметр %1; справка: --help")
+                              .arg(parser.unknownOptionNames().constFirst()),
+                    1);
     if (!parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("unexpected argument \"%1\"; options only, see --help")
+        return fail(QStringLiteral("лишний аргумент «%1»: нужны только параметры, справка: --help")
                         .arg(parser.positionalArguments().constFirst()),
                     1);
 
@@ -273,21 +280,22 @@ int main(int argc, char* argv[])
         for (const QCommandLineOption* other :
              {&problemOpt, &paramsOpt, &allOpt, &sampleOpt, &seedOpt}) {
             if (parser.isSet(*other))
-                return fail(QStringLiteral("--variant chooses the problems and rows itself; it "
-                                           "cannot go with --%1")
+                return fail(QStringLiteral("--variant сам выбирает задачи и параметры и не "
+                                           "сочетается с --%1")
                                 .arg(other->names().constFirst()),
                             1);
         }
         bool ok = false;
         seed = parser.value(variantOpt).toUInt(&ok);
         if (!ok)
-            return fail(QStringLiteral("--variant takes a whole number from 0 to 4294967295, "
-                                       "not \"%1\"")
+            return fail(QStringLiteral("--variant: целое число от 0 до 4294967295, а не "
+                                       "«%1»")
                             .arg(parser.value(variantOpt)),
                         1);
     } else {
         if (!parser.isSet(problemOpt))
-            return fail(QStringLiteral("say --problem P (or --variant SEED); see --help"), 1);
+            return fail(
+                QStringLiteral("укажите --problem P (или --variant ЧИСЛО); справка: --help"), 1);
         if (parser.value(problemOpt) == QLatin1String("all")) {
             for (int p = 1; p <= kProblemCount; ++p)
                 problems.append(p);
@@ -295,8 +303,8 @@ int main(int argc, char* argv[])
             bool ok = false;
             const int p = parser.value(problemOpt).toInt(&ok);
             if (!ok || !isProblem(p))
-                return fail(QStringLiteral("--problem takes a problem number from 1 to 10 or "
-                                           "\"all\", not \"%1\"")
+                return fail(QStringLiteral("--problem: номер задачи от 1 до 10 или all, а не "
+                                           "«%1»")
                                 .arg(parser.value(problemOpt)),
                             1);
             problems.append(p);
@@ -304,13 +312,13 @@ int main(int argc, char* argv[])
         const int modes =
             int(parser.isSet(paramsOpt)) + int(parser.isSet(allOpt)) + int(parser.isSet(sampleOpt));
         if (modes != 1)
-            return fail(QStringLiteral("say exactly one of --params, --all, --sample"), 1);
+            return fail(QStringLiteral("укажите ровно одно из --params, --all, --sample"), 1);
         if (parser.isSet(paramsOpt)) {
             givenRow = parseParams(parser.value(paramsOpt));
             if (!givenRow)
-                return fail(QStringLiteral("--params takes nine whole numbers a,b,...,i, each "
-                                           "from 1 to its column's range (at most 255), not "
-                                           "\"%1\"")
+                return fail(QStringLiteral("--params: девять целых чисел a,b,...,i, каждое "
+                                           "от 1 до размера своего столбца (не больше 255), а не "
+                                           "«%1»")
                                 .arg(parser.value(paramsOpt)),
                             1);
             for (int p : problems) {
@@ -323,8 +331,8 @@ int main(int argc, char* argv[])
             bool ok = false;
             sample = parser.value(sampleOpt).toInt(&ok);
             if (!ok || sample < 1)
-                return fail(QStringLiteral("--sample takes a whole number from 1 to 2147483647, "
-                                           "not \"%1\"")
+                return fail(QStringLiteral("--sample: целое число от 1 до 2147483647, а не "
+                                           "«%1»")
                                 .arg(parser.value(sampleOpt)),
                             1);
         }
@@ -332,8 +340,8 @@ int main(int argc, char* argv[])
             bool ok = false;
             seed = parser.value(seedOpt).toUInt(&ok);
             if (!ok)
-                return fail(QStringLiteral("--seed takes a whole number from 0 to 4294967295, "
-                                           "not \"%1\"")
+                return fail(QStringLiteral("--seed: целое число от 0 до 4294967295, а не "
+                                           "«%1»")
                                 .arg(parser.value(seedOpt)),
                             1);
         }
@@ -342,8 +350,10 @@ int main(int argc, char* argv[])
     // Where to. Every output is checked (folders made, files opened under temporary names)
     // before anything is written, so a wrong path leaves every existing file as it was.
     if (parser.isSet(solutionsOpt) && !parser.isSet(pngOpt) && !parser.isSet(pdfOpt))
-        return fail(QStringLiteral("--solutions adds pages to --png or --pdf; give one of them"),
-                    1);
+        return fail(
+            QStringLiteral(
+                "--solutions добавляет страницы решений к --png или --pdf: укажите один из них"),
+            1);
     Outputs out;
     out.solutions = parser.isSet(solutionsOpt);
     QString error;
@@ -362,12 +372,12 @@ int main(int argc, char* argv[])
         OutputFile& file = out.set.add(path);
         if (file.begin())
             return &file;
-        error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        error = QStringLiteral("не записать %1: %2").arg(path, file.errorString());
         return nullptr;
     };
     if (parser.isSet(keyOpt) && parser.isSet(pdfOpt) &&
         sameOutput(parser.value(keyOpt), parser.value(pdfOpt)))
-        return fail(QStringLiteral("--key and --pdf name one file"), 1);
+        return fail(QStringLiteral("--key и --pdf указывают на один файл"), 1);
     if (parser.isSet(keyOpt)) {
         out.key = openOutput(keyOpt);
         if (!out.key)
@@ -386,7 +396,7 @@ int main(int argc, char* argv[])
         out.pdfPainter = std::make_unique<QPainter>(out.pdf.get());
     }
     if (!out.key && !out.wantsPages())
-        return fail(QStringLiteral("say where to: --png, --pdf, --key or --statements"), 1);
+        return fail(QStringLiteral("укажите, куда: --png, --pdf, --key или --statements"), 1);
 
     const auto one = [&](int p, const ParamRow& row) {
         if (out.wantsPages())
@@ -445,18 +455,22 @@ int main(int argc, char* argv[])
     }
     if (out.pdfPainter && !out.pdfPainter->end() && ok) {
         ok = false;
-        error = QStringLiteral("cannot finish the PDF %1").arg(parser.value(pdfOpt));
+        error = QStringLiteral("PDF %1 не завершить").arg(parser.value(pdfOpt));
     }
     if (ok && out.key && !out.keyBlock.isEmpty())
         ok = writeKeyLine(out, out.keyBlock, error);
     if (!ok) {
         out.set.discardAll();
-        return fail(error + QStringLiteral("; no file was changed"));
+        return fail(error + QStringLiteral("; ни один файл не изменён"));
     }
     // Named only now, all together: a key, PDF or page the disk could not take leaves every
     // file that was there before.
     if (!out.set.commitAll(&error))
-        return fail(QStringLiteral("cannot write %1; no file was changed").arg(error));
-    std::fprintf(stderr, "mechanics-sheet: %d problem(s) rendered\n", out.pages);
+        return fail(QStringLiteral("не записать %1; ни один файл не изменён").arg(error));
+    std::fprintf(stderr, "%s",
+                 QStringLiteral("mechanics-sheet: задач нарисовано: %1\n")
+                     .arg(out.pages)
+                     .toLocal8Bit()
+                     .constData());
     return 0;
 }

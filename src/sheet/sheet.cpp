@@ -5,6 +5,7 @@
 #include "problems/evaluation.h"
 #include "problems/problem.h"
 #include "problems/registry.h"
+#include "review/figure.h"
 #include "text/rtfreader.h"
 
 #include <QPainter>
@@ -29,12 +30,10 @@ QString joinParams(const ParamRow& row, QChar separator)
 QString checkParams(int problem, const ParamRow& row)
 {
     if (!isProblem(problem))
-        return QStringLiteral("problem number %1 is outside 1 to %2")
-            .arg(problem)
-            .arg(kProblemCount);
+        return QStringLiteral("номер задачи %1 вне 1–%2").arg(problem).arg(kProblemCount);
     for (int c = 1; c <= 9; ++c) {
         if (row[c] < 1 || row[c] > problemEntry(problem).ranges[c]) {
-            return QStringLiteral("index %1 of column %2 is outside 1 to %3 for problem %4")
+            return QStringLiteral("индекс %1 столбца %2 вне 1–%3 у задачи %4")
                 .arg(row[c])
                 .arg(c)
                 .arg(problemEntry(problem).ranges[c])
@@ -154,10 +153,16 @@ QString baseName(int problem, const ParamRow& row)
     return QStringLiteral("p%1_%2").arg(problem).arg(joinParams(row, QLatin1Char('-')));
 }
 
-void paintPage(QPainter& painter, const Rendering& r)
+void paintPage(QPainter& painter, const Rendering& r, FigureOnPage figure)
 {
     painter.fillRect(QRect(QPoint(0, 0), kPageSize), Qt::white);
+    paintPageHeader(painter, r);
+    paintPageFigure(painter, r, figure);
+    paintPageText(painter, r);
+}
 
+void paintPageHeader(QPainter& painter, const Rendering& r)
+{
     painter.setPen(Qt::black);
     QFont header(QStringLiteral("Liberation Sans"));
     header.setPixelSize(16);
@@ -168,14 +173,28 @@ void paintPage(QPainter& painter, const Rendering& r)
                          .arg(r.problem)
                          .arg(windowTraits(r.problem).caption.trimmed(),
                               joinParams(r.params, QLatin1Char(' '))));
+}
 
+void paintPageFigure(QPainter& painter, const Rendering& r, FigureOnPage figure)
+{
     const QPoint figureAt(10, 40);
-    if (!r.figure.isNull()) {
+    QSize size;
+    if (figure == FigureOnPage::Vectors) {
+        size = figureView(r.problem).visible();
+        review::paintFigure(painter, r.problem, r.params, QRectF(figureAt, size));
+    } else if (!r.figure.isNull()) {
+        size = r.figure.size();
         painter.drawImage(figureAt, r.figure);
-        painter.setPen(Qt::lightGray);
-        painter.drawRect(QRect(figureAt, r.figure.size()).adjusted(0, 0, -1, -1));
     }
+    if (size.isEmpty())
+        return;
+    painter.setPen(Qt::lightGray);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(figureAt, size).adjusted(0, 0, -1, -1));
+}
 
+void paintPageText(QPainter& painter, const Rendering& r)
+{
     const int columnX = 620;
     const int columnWidth = kPageSize.width() - columnX - 10;
     QTextDocument statement;

@@ -57,8 +57,20 @@ private:
 // "p6_1-1-1-20-1-1-1-1-1": names a rendering's files.
 QString baseName(int problem, const ParamRow& row);
 
-// A page of the sheet in a 1000 x 700 logical area: header, figure, statement, answer.
+// A page of the sheet in a 1000 x 700 logical area: header, figure, statement, answer. The page
+// is composed of its parts (paintPageHeader, paintPageFigure, paintPageText), so other pages
+// can be put together from them.
 inline constexpr QSize kPageSize{1000, 700};
-void paintPage(QPainter& painter, const Rendering& r);
+// How the figure goes onto the page: the rendered image (a PNG page), or painted again as
+// vectors and text through the same figure code (a PDF page, sharp at any print size).
+enum class FigureOnPage
+{
+    Image,
+    Vectors,
+};
+void paintPage(QPainter& painter, const Rendering& r, FigureOnPage figure = FigureOnPage::Image);
+void paintPageHeader(QPainter& painter, const Rendering& r);
+void paintPageFigure(QPainter& painter, const Rendering& r, FigureOnPage figure);
+void paintPageText(QPainter& painter, const Rendering& r);
 
 } // namespace mech::sheet

@@ -43,6 +43,7 @@ struct Outcome
     std::array<qint32, 6> points{};
     qint32 total = 0;
     int variant = 0;
+    std::array<ParamRow, 11> params{}; // the rows the variant drew, problems 1 to 10
 };
 
 inline ProblemWindow* windowOf(int p)
@@ -105,6 +106,8 @@ inline Outcome runExam(const QString& folder, const Script& script)
         }
         outcome.total = program.record().totalPoints();
         outcome.variant = program.record().variantNumber;
+        for (int p = 1; p <= 10; ++p)
+            outcome.params[p] = program.record().variantParams[p];
         if (script.close)
             form.close();
         else

@@ -7,8 +7,11 @@
 #include "problems/evaluation.h"
 #include "problems/registry.h"
 
+#include "platform/recordingcanvas.h"
 #include "platform/runlock.h"
 #include "problems/frame/problemwindow.h"
+#include "review/figure.h"
+#include "review/redraw.h"
 #include "review/report.h"
 #include "review/review.h"
 
@@ -16,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -78,7 +83,10 @@ QStringList codes(const RunReview& run)
 Script answering(quint32 seed, const QString& answers, bool close = true)
 {
     Script s;
-    s.seed = seed;
+    // The exam seeds with the milliseconds since midnight just before it logs its start, which
+    // the scripted clock gives as 10:00:00: a small number stands for a millisecond of that
+    // second, so the review can draw the variant again.
+    s.seed = seed < 1000 ? 36000000 + seed : seed;
     const QStringList slots = answers.split(u'|');
     for (int k = 1; k <= 5 && k <= slots.size(); ++k) {
         for (const QString& a : slots[k - 1].split(u',', Qt::SkipEmptyParts))
@@ -179,20 +187,167 @@ private Q_SLOTS:
         QCOMPARE(run.slots[2].points.value_or(-100), 5);
     }
 
-    // A restart keeps the earlier log as log.1.txt; the run reviewed is log.txt's.
-    void restartedRun()
+    // A restart keeps the earlier log as log.1.txt. Every start is scored from its own log
+    // against its own redrawn variant; the row counts the one the grading method names: the
+    // first by default (a restart cannot buy a better variant), the last, or the best.
+    void restartAfterFinishing_data()
     {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("countsFirst");
+        QTest::addRow("first") << int(AttemptChoice::First) << true;
+        QTest::addRow("last") << int(AttemptChoice::Last) << false;
+        QTest::addRow("best") << int(AttemptChoice::Best) << true;
+    }
+    void restartAfterFinishing()
+    {
+        QFETCH(int, choice);
+        QFETCH(bool, countsFirst);
         QTemporaryDir dir;
-        examrun::runExam(dir.path(), answering(12, "W |  |  |  | ", false));
+        const Outcome first = examrun::runExam(dir.path(), answering(12, "R | W,R | R |  | R"));
         QVERIFY(QFile::rename(dir.filePath(QStringLiteral("log.txt")),
                               dir.filePath(QStringLiteral("log.1.txt"))));
-        const Outcome second = examrun::runExam(dir.path(), answering(13, "R | R |  |  | "));
-        const RunReview run = reviewRun(dir.path());
-        QCOMPARE(codes(run), QStringList{QStringLiteral("restarted")});
+        const Outcome second = examrun::runExam(dir.path(), answering(13, " | W |  |  | ", false));
+        const RunReview run = reviewRun(dir.path(), AttemptChoice(choice));
+        QCOMPARE(run.attempts.size(), 2);
+        QCOMPARE(run.attempts[0].fileName, QStringLiteral("log.1.txt"));
+        QCOMPARE(run.attempts[0].total.value_or(-100), first.total);
+        QCOMPARE(run.attempts[1].total.value_or(-100), second.total);
+        QCOMPARE(run.total.value_or(-100), countsFirst ? first.total : second.total);
+        QVERIFY(codes(run).contains(QStringLiteral("restarted")));
+        QCOMPARE(codes(run).contains(QStringLiteral("not-closed")), !countsFirst);
         QCOMPARE(run.earlier.size(), 1);
-        QCOMPARE(run.earlier.first().log.answers.size(), 1);
-        QVERIFY(!run.earlier.first().log.closed);
-        QCOMPARE(run.total.value_or(-100), second.total);
+        QVERIFY(run.earlier.first().log.closed);
+    }
+
+    // Copies of exam-made runs edited by hand: each edit is flagged, never scored, and a log
+    // that cannot be trusted gets no total rather than a false one.
+    void handEdits_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<bool>("totalKept"); // the exam's own total; else no total at all
+        QTest::addRow("answer appended after the closing lines") << "append"
+                                                                 << "after-end" << true;
+        QTest::addRow("closing solution changed") << "solution"
+                                                  << "solution-mismatch" << true;
+        QTest::addRow("variant number changed") << "variant"
+                                                << "variant-mismatch" << true;
+        QTest::addRow("answer time before the start") << "time"
+                                                      << "time-order" << true;
+        QTest::addRow("statement file changed") << "statement"
+                                                << "statement-mismatch" << true;
+        QTest::addRow("saved as UTF-8 by an editor") << "utf8"
+                                                     << "not-text" << false;
+        QTest::addRow("log cannot be read") << "fifo"
+                                            << "unreadable" << false;
+        QTest::addRow("log deleted") << "delete"
+                                     << "no-log" << false;
+        QTest::addRow("only an earlier log") << "earlier"
+                                             << "no-log" << false;
+    }
+    void handEdits()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, flag);
+        QFETCH(bool, totalKept);
+        QTemporaryDir dir;
+        const Outcome exam = examrun::runExam(dir.path(), answering(16, "W | R | W,R |  | R"));
+        const QString log = dir.filePath(QStringLiteral("log.txt"));
+        QByteArray bytes = readAll(log);
+        const auto replaceLineAfter = [&bytes](const QByteArray& marker, const QByteArray& by) {
+            const qsizetype at = bytes.indexOf(marker);
+            QVERIFY(at >= 0);
+            const qsizetype end = bytes.indexOf("\r\n", at + marker.size());
+            bytes.replace(at + marker.size(), end - at - marker.size(), by);
+        };
+        if (edit == QLatin1String("append")) {
+            // The right answer of slot 1 added after the closing lines: 4 more points if scored.
+            const RunReview before = reviewRun(dir.path());
+            bytes += "9) 10:00:00 \xe7\xe0\xe4\xe0\xf7\xe0 1. \xc4\xe0\xed \xee\xf2\xe2\xe5\xf2 " +
+                     QByteArray::number(before.slots[1].correct.value_or(0)) + "\r\n";
+        } else if (edit == QLatin1String("solution")) {
+            replaceLineAfter("\r\n  2)", " 123");
+        } else if (edit == QLatin1String("variant")) {
+            replaceLineAfter("****** ",
+                             QByteArray::number(exam.variant == 98 ? 10 : exam.variant + 1) +
+                                 " *********");
+        } else if (edit == QLatin1String("time")) {
+            replaceLineAfter(
+                "\r\n1) ",
+                "9:00:00 \xe7\xe0\xe4\xe0\xf7\xe0 1. \xc4\xe0\xed \xee\xf2\xe2\xe5\xf2 0");
+        } else if (edit == QLatin1String("statement")) {
+            const QString text3 = dir.filePath(QStringLiteral("text3.rtf"));
+            QByteArray statement = readAll(text3);
+            // Another row's figures in the same statement: a digit of its first value changed.
+            const qsizetype eq = statement.indexOf('=');
+            QVERIFY(eq > 0);
+            for (qsizetype i = eq; i < statement.size(); ++i) {
+                if (statement[i] >= '1' && statement[i] <= '8') {
+                    statement[i] = char(statement[i] + 1);
+                    break;
+                }
+            }
+            writeAll(text3, statement);
+        } else if (edit == QLatin1String("utf8")) {
+            bytes = decodeCp1251(bytes).toUtf8();
+        }
+        if (edit == QLatin1String("fifo")) {
+            QVERIFY(QFile::remove(log));
+            QVERIFY(::mkfifo(QFile::encodeName(log).constData(), 0644) == 0);
+        } else if (edit == QLatin1String("delete")) {
+            QVERIFY(QFile::remove(log));
+        } else if (edit == QLatin1String("earlier")) {
+            QVERIFY(QFile::rename(log, dir.filePath(QStringLiteral("log.1.txt"))));
+        } else {
+            writeAll(log, bytes);
+        }
+        const RunReview run = reviewRun(dir.path());
+        QVERIFY2(codes(run).contains(flag), qPrintable(codes(run).join(u' ')));
+        if (totalKept)
+            QCOMPARE(run.total.value_or(-100), exam.total);
+        else
+            QVERIFY(!run.total);
+    }
+
+    // The same run in two folders (a copied classmate's folder): flagged on both.
+    void copiedFolder()
+    {
+        QTemporaryDir runs;
+        examrun::runExam(runs.filePath(QStringLiteral("ivanov")), answering(17, "R | R |  |  | "));
+        examrun::runExam(runs.filePath(QStringLiteral("petrov")), answering(18, "R |  |  |  | "));
+        QDir().mkpath(runs.filePath(QStringLiteral("sidorov")));
+        for (const QString& name :
+             QDir(runs.filePath(QStringLiteral("ivanov"))).entryList(QDir::Files))
+            QVERIFY(QFile::copy(runs.filePath(QStringLiteral("ivanov/") + name),
+                                runs.filePath(QStringLiteral("sidorov/") + name)));
+        QList<RunReview> reviews;
+        for (const RunFolder& f : runFolders(runs.path()))
+            reviews.append(reviewFolder(f));
+        flagCopies(reviews);
+        QCOMPARE(reviews.size(), 3);
+        QCOMPARE(reviews[0].name, QStringLiteral("ivanov"));
+        QVERIFY(reviews[0].hasFlag(FlagCode::Copy));
+        QVERIFY(!reviews[1].hasFlag(FlagCode::Copy));
+        QVERIFY(reviews[2].hasFlag(FlagCode::Copy));
+        QVERIFY(reviews[2].flags.last().detail.contains(QStringLiteral("ivanov")));
+
+        // Two students who started in the same second and drew the same number are no copies:
+        // their seeds differ.
+        QTemporaryDir twins;
+        const QList<Draw> same = drawsOfVariant(seedWindow(36000), 40);
+        QVERIFY(same.size() >= 2);
+        examrun::runExam(twins.filePath(QStringLiteral("a")),
+                         answering(same[0].seed, "R |  |  |  | "));
+        examrun::runExam(twins.filePath(QStringLiteral("b")),
+                         answering(same[1].seed, "R |  |  |  | "));
+        QList<RunReview> pair;
+        for (const RunFolder& f : runFolders(twins.path()))
+            pair.append(reviewFolder(f));
+        flagCopies(pair);
+        QCOMPARE(pair.size(), 2);
+        QCOMPARE(pair[0].log.variant, pair[1].log.variant);
+        QCOMPARE(pair[0].log.start, pair[1].log.start);
+        QVERIFY(!pair[0].hasFlag(FlagCode::Copy) && !pair[1].hasFlag(FlagCode::Copy));
     }
 
     // Two copies of the exam writing into one file: a second header inside.
@@ -209,29 +364,96 @@ private Q_SLOTS:
         QCOMPARE(run.log.answers.size(), 2);
     }
 
-    // A closing solution that no row of the slot's statement gives; an answered slot whose
-    // statement file is gone.
-    void editedByHand()
+    // An answered slot whose statement file is gone: flagged, and still scored from the draw.
+    void statementFileGone()
     {
         QTemporaryDir dir;
-        examrun::runExam(dir.path(), answering(16, " | R |  |  | R"));
-        const QString log = dir.filePath(QStringLiteral("log.txt"));
-        QByteArray bytes = readAll(log);
-        const qsizetype at = bytes.indexOf("\r\n  2)");
-        QVERIFY(at > 0);
-        const qsizetype end = bytes.indexOf("\r\n", at + 2);
-        bytes.replace(at + 6, end - at - 6, " omega= 100000");
-        writeAll(log, bytes);
-        RunReview run = reviewRun(dir.path());
-        QCOMPARE(codes(run), QStringList{QStringLiteral("mismatch")});
-        QVERIFY(run.flags.first().detail.contains(QStringLiteral("задача 2")));
-        // The log's solution is the correct answer: the right answer typed is now wrong.
-        QCOMPARE(run.slots[2].points.value_or(-100), -1);
-
+        examrun::runExam(dir.path(), answering(19, " | R |  |  | R"));
         QVERIFY(QFile::remove(dir.filePath(QStringLiteral("text5.rtf"))));
-        run = reviewRun(dir.path());
+        const RunReview run = reviewRun(dir.path());
         QVERIFY(run.flags.first().detail.contains(QStringLiteral("задача 5: нет файла условия")));
         QCOMPARE(run.slots[5].points.value_or(-100), 5);
+    }
+
+    // The figure a run page shows for each slot is the one the student saw: the same
+    // primitives, with the same pen, brush and font, as the exam's own problem over the drawn
+    // row, also for a killed run whose statements several rows give (problem 7's loads are
+    // only drawn) and for slots never opened.
+    void figureIsTheStudents()
+    {
+        for (const quint32 seed : {36000123u, 35999999u, 36000777u}) {
+            QTemporaryDir dir;
+            Script script = answering(seed, "R | W |  | W | ", false);
+            script.opened = {false, false, false, true, false, false};
+            const Outcome exam = examrun::runExam(dir.path(), script);
+            const RunReview run = reviewRun(dir.path());
+            for (int k = 1; k <= 5; ++k) {
+                const std::optional<FigureSource> source = slotFigure(run.slots[k]);
+                QVERIFY(source);
+                QCOMPARE(source->problem, exam.problem[k]);
+                RecordingCanvas page;
+                drawFigure(page, source->problem, source->row);
+                RecordingCanvas window;
+                const std::unique_ptr<Problem> problem =
+                    makeProblem(exam.problem[k], exam.params[exam.problem[k]]);
+                startFigurePaint(figureView(exam.problem[k]), window);
+                problem->paint(window);
+                QCOMPARE(page.calls().size(), window.calls().size());
+                for (qsizetype i = 0; i < page.calls().size(); ++i) {
+                    const DrawCall& a = page.calls()[i];
+                    const DrawCall& b = window.calls()[i];
+                    QVERIFY(a.kind == b.kind && a.points == b.points && a.text == b.text &&
+                            a.pen == b.pen && a.brush == b.brush && a.font == b.font);
+                }
+            }
+        }
+    }
+
+    // The spreadsheet read back: the runs' cells (numbers as numbers), the frozen header, the
+    // flags in words beside their codes, the problems' sheet; and the PDF has no raster image.
+    void xlsxAndPdfReadBack()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+            QSKIP("unzip and pdfimages (unzip, poppler-utils) are needed");
+        QTemporaryDir runs;
+        const Outcome a = examrun::runExam(runs.filePath(QStringLiteral("group/s10")),
+                                           answering(61, "R | W,R |  |  | "));
+        examrun::runExam(runs.filePath(QStringLiteral("group/s2")),
+                         answering(62, "W |  |  |  | ", false));
+        const QString xlsx = runs.filePath(QStringLiteral("r.xlsx"));
+        const QString pdf = runs.filePath(QStringLiteral("r.pdf"));
+        const ReviewResult result =
+            runReview({runs.filePath(QStringLiteral("group")), QStringLiteral("--xlsx"), xlsx,
+                       QStringLiteral("--pdf"), pdf});
+        QCOMPARE(result.exitCode, 0);
+        const auto member = [&xlsx](const QString& name) {
+            QProcess unzip;
+            unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, name});
+            unzip.waitForFinished();
+            return QString::fromUtf8(unzip.readAllStandardOutput());
+        };
+        const QString sheet = member(QStringLiteral("xl/worksheets/sheet1.xml"));
+        const QString strings = member(QStringLiteral("xl/sharedStrings.xml"));
+        const QString problems = member(QStringLiteral("xl/worksheets/sheet2.xml"));
+        QVERIFY(sheet.contains(QStringLiteral("state=\"frozen\"")));
+        QVERIFY(!problems.isEmpty());
+        // Natural order: s2 before s10; the total a number in column V (after group, name,
+        // date, variant, start, end and three columns per slot).
+        QVERIFY(strings.indexOf(QStringLiteral(">s2<")) < strings.indexOf(QStringLiteral(">s10<")));
+        QVERIFY2(sheet.contains(QRegularExpression(
+                     QStringLiteral("<c r=\"V3\"[^>]*><v>%1</v></c>").arg(a.total))),
+                 qPrintable(sheet));
+        QVERIFY(strings.contains(QStringLiteral("не закрыт")));
+        QVERIFY(strings.contains(QStringLiteral("not-closed")));
+        QVERIFY(strings.contains(QStringLiteral("Сумма")));
+
+        QProcess images;
+        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        QVERIFY(images.waitForFinished());
+        QCOMPARE(images.exitCode(), 0);
+        // The two header lines and nothing else.
+        QCOMPARE(images.readAllStandardOutput().trimmed().count('\n'), 1);
     }
 
     // The figures the review draws have the windows' own sizes and font.
@@ -283,21 +505,24 @@ private Q_SLOTS:
         const QString csv = QString::fromUtf8(readAll(out.filePath(QStringLiteral("r.csv"))));
         QCOMPARE(!csv.isEmpty(), csvWritten);
         if (csvWritten) {
-            const QStringList rows = csv.trimmed().split(u'\n');
+            // UTF-8 with its byte order mark, CR LF line ends.
+            QVERIFY(readAll(out.filePath(QStringLiteral("r.csv"))).startsWith("\xEF\xBB\xBF"));
+            const QStringList rows =
+                QString(csv).remove(QChar(0xFEFF)).trimmed().split(QStringLiteral("\r\n"));
             QVERIFY(rows[0].startsWith(QStringLiteral("folder,variant,start,end,problem1,")));
             // Slot 1 right: 5; slot 2 wrong then right: 4.
             QVERIFY2(rows[1].contains(QStringLiteral(",1,5,")), qPrintable(rows[1]));
             QVERIFY2(rows[1].contains(QStringLiteral(",2,4,")), qPrintable(rows[1]));
-            QVERIFY(rows[1].endsWith(QStringLiteral(",9,")));
+            QVERIFY2(rows[1].contains(QStringLiteral(",9,,a,")), qPrintable(rows[1]));
             if (rows.size() > 2)
-                QVERIFY(rows[2].endsWith(QStringLiteral(",0,not-closed")));
+                QVERIFY2(rows[2].contains(QStringLiteral(",0,not-closed,b,")), qPrintable(rows[2]));
         }
         if (arguments.contains(QStringLiteral("--pdf")))
             QVERIFY(readAll(out.filePath(QStringLiteral("r.pdf"))).startsWith("%PDF"));
         if (arguments == QStringList{QStringLiteral("--help")}) {
             const QString help = QString::fromUtf8(review.readAllStandardOutput());
-            QVERIFY(help.contains(QStringLiteral("--csv FILE")));
-            QVERIFY(help.contains(QStringLiteral("--pdf FILE")));
+            QVERIFY(help.contains(QStringLiteral("--csv ФАЙЛ")));
+            QVERIFY(help.contains(QStringLiteral("--pdf ФАЙЛ")));
         }
     }
 
@@ -310,10 +535,14 @@ private Q_SLOTS:
         QDir(dir.path()).mkpath(QStringLiteral("a"));
         writeAll(dir.filePath(QStringLiteral("a/log.txt")), "y");
         QDir(dir.path()).mkpath(QStringLiteral("c"));
+        // c holds nothing: a student without a log, listed all the same.
         const QList<RunFolder> runs = runFolders(dir.path());
-        QCOMPARE(runs.size(), 2);
+        QCOMPARE(runs.size(), 3);
         QVERIFY(runs[0].path.endsWith(QStringLiteral("/a")));
         QVERIFY(runs[1].path.endsWith(QStringLiteral("/b")));
+        QVERIFY(runs[2].path.endsWith(QStringLiteral("/c")));
+        QVERIFY(reviewFolder(runs[2]).hasFlag(FlagCode::NoLog));
+        QVERIFY(!reviewFolder(runs[2]).total);
         QCOMPARE(runFolders(dir.filePath(QStringLiteral("a"))).size(), 1);
         QVERIFY(runFolders(dir.filePath(QStringLiteral("c"))).isEmpty());
     }
@@ -350,12 +579,12 @@ private Q_SLOTS:
             }
             return QString();
         };
-        QVERIFY2(lineOf(QStringLiteral("a")).contains(QStringLiteral("unreadable")),
+        QVERIFY2(lineOf(QStringLiteral("a")).contains(QStringLiteral("не читается")),
                  qPrintable(result.out));
         QVERIFY(lineOf(QStringLiteral("b")).contains(QStringLiteral("\t5")));
         QVERIFY2(lineOf(QStringLiteral("c\\nfake\\t25")).contains(QStringLiteral("\t5")),
                  qPrintable(result.out));
-        QVERIFY2(lineOf(QStringLiteral("\\xea\\xe8\\xf0")).contains(QStringLiteral("bad-name")),
+        QVERIFY2(lineOf(QStringLiteral("\\xea\\xe8\\xf0")).contains(QStringLiteral("имя не UTF-8")),
                  qPrintable(result.out));
         QVERIFY(result.err.contains(QStringLiteral("не обычный файл")));
     }
@@ -414,6 +643,28 @@ private Q_SLOTS:
         }
     }
 
+    // The per-account layout given as /home: runs at any depth, named below the PATH without
+    // the folder name all share, an account without the exam listed, a PATH given twice read
+    // once, in natural order.
+    void namesBelowThePath()
+    {
+        QTemporaryDir home;
+        for (const char* account : {"s10", "s2", "s1"}) {
+            QDir(home.path()).mkpath(QStringLiteral("%1/mechanics-test").arg(account));
+            writeAll(home.filePath(QStringLiteral("%1/mechanics-test/log.txt").arg(account)), "x");
+        }
+        QDir(home.path()).mkpath(QStringLiteral("teacher/Documents"));
+        QDir(home.path()).mkpath(QStringLiteral("s2/.cache/deep"));
+        const QList<RunFolder> runs = runFolders(QStringList{home.path(), home.path()});
+        QStringList names;
+        for (const RunFolder& r : runs)
+            names << r.name;
+        QCOMPARE(names, (QStringList{"s1", "s2", "s10", "teacher"}));
+        QVERIFY(runs[0].path.endsWith(QStringLiteral("s1/mechanics-test")));
+        QCOMPARE(runs[0].group, home.path());
+        QVERIFY(reviewFolder(runs[3]).hasFlag(FlagCode::NoLog));
+    }
+
     // A folder whose exam still runs is reported as running and nothing of it is read: no
     // answer, no correct answer and no solution reaches the terminal line, the CSV or the PDF
     // (both made from the review alone). A lock whose run is over hides nothing.
@@ -462,7 +713,7 @@ private Q_SLOTS:
             const SlotReview& s = run.slots[k];
             QVERIFY(s.rows.isEmpty() && !s.correct && s.solution.isEmpty() && s.answers.isEmpty());
         }
-        QVERIFY(summaryLine(run).endsWith(QStringLiteral("\t?\trunning")));
+        QVERIFY(summaryLine(run).endsWith(QStringLiteral("\t?\tтест идёт")));
         QBuffer pdf;
         QVERIFY(pdf.open(QIODevice::WriteOnly));
         QVERIFY(writePdfReport({run}, pdf));
@@ -473,10 +724,15 @@ private Q_SLOTS:
                                                         runs.filePath(QStringLiteral("r.csv"))});
         QVERIFY(review.waitForFinished(60000));
         QCOMPARE(review.exitCode(), 0);
-        QVERIFY(review.readAllStandardOutput().trimmed().endsWith("\t?\trunning"));
+        QVERIFY(QString::fromUtf8(review.readAllStandardOutput())
+                    .trimmed()
+                    .endsWith(QStringLiteral("\t?\tтест идёт")));
         const QList<QByteArray> rows = readAll(runs.filePath(QStringLiteral("r.csv"))).split('\n');
-        QCOMPARE(rows[1], csvReport({run}).split('\n')[1]);
-        QVERIFY(rows[1].endsWith(",0,,,running"));
+        // The columns up to the flags are the review's own; name, group and date follow.
+        const QByteArray mine = csvReport({run}).split('\n')[1];
+        const qsizetype flags = mine.indexOf(",0,,,running,");
+        QVERIFY(flags > 0);
+        QVERIFY(rows[1].startsWith(mine.left(flags + 13)));
         QCOMPARE(readAll(lockPath), before);
     }
 };

@@ -7,6 +7,7 @@
 #include "problems/problem.h"
 #include "problems/registry.h"
 #include "review/identify.h"
+#include "review/redraw.h"
 #include "review/review.h"
 #include "review/runlog.h"
 #include "state/runrecord.h"
@@ -133,6 +134,20 @@ private Q_SLOTS:
         QTest::addRow("a line of no known kind")
             << encodeLines(head + QStringList{QStringLiteral("привет")} + closing())
             << QStringList{"odd-line"} << 0 << true;
+        QTest::addRow("an answer appended after the closing lines")
+            << encodeLines(head + QStringList{answer(1, 2, "12")} + closing(" a = 12") +
+                           QStringList{answer(2, 2, "13")})
+            << QStringList{"after-end"} << 1 << true;
+        QTest::addRow("an answer between the end and the solutions")
+            << encodeLines(head + closing().mid(0, 1) + QStringList{answer(1, 2, "12")} +
+                           closing().mid(1))
+            << QStringList{"after-end"} << 0 << true;
+        QTest::addRow("continued after a cut")
+            << encodeLines(head + QStringList{answer(1, 2, "12"),
+                                              QStringLiteral("Тестирование продолжено 9:20:00"),
+                                              answer(2, 2, "13")} +
+                           closing(" a = 12"))
+            << none << 2 << true;
         QTest::addRow("LF without CR")
             << QByteArray(encodeLines(head + closing())).replace("\r\n", "\n")
             << QStringList{"odd-line"} << 0 << true;
@@ -147,6 +162,23 @@ private Q_SLOTS:
         QCOMPARE(codes(log), flags);
         QCOMPARE(log.answers.size(), answers);
         QCOMPARE(log.closed, closed);
+    }
+
+    // The redraw's variant numbers, worked out from the generator's first output eight seeds at
+    // a time, are the exam's own draw's, across the day (midnight, noon, the day's last second)
+    // and at every lane of the eight.
+    void variantNumbersAreTheDraws()
+    {
+        for (const quint32 start : {0u, 7u, 36000000u, 43200000u, 86399000u}) {
+            for (quint32 seed = start; seed < start + 1000; ++seed)
+                QCOMPARE(variantNumberOfSeed(seed), drawOfSeed(seed).variant);
+        }
+        const QList<Draw> draws = drawsOfVariant(seedWindow(36000), 57);
+        QVERIFY(!draws.isEmpty());
+        for (const Draw& d : draws) {
+            QCOMPARE(d.variant, 57);
+            QVERIFY(d.seed >= 35999000 && d.seed <= 36000999);
+        }
     }
 
     void fieldsOfALog()

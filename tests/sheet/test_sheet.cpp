@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -131,21 +132,21 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("says");
         QTest::newRow("problem 11") << QStringList{"--problem", "11", "--all", "--key", "k.csv"}
-                                    << 1 << "--problem takes a problem number from 1 to 10";
+                                    << 1 << "--problem: номер задачи от 1 до 10";
         QTest::newRow("problem 0")
             << QStringList{"--problem", "0", "--all", "--key", "k.csv"} << 1 << "--problem";
         QTest::newRow("index outside")
             << QStringList{"--problem", "1", "--params", "8,1,1,1,1,1,1,1,1", "--key", "k.csv"} << 1
-            << "--params: index 8 of column 1 is outside 1 to";
+            << "--params: индекс 8 столбца 1 вне 1–";
         QTest::newRow("sample not a number")
             << QStringList{"--problem", "1", "--sample", "x", "--key", "k.csv"} << 1
-            << "--sample takes a whole number from 1 to";
+            << "--sample: целое число от 1 до";
         QTest::newRow("seed negative")
             << QStringList{"--problem", "1", "--sample", "2", "--seed", "-1", "--key", "k.csv"} << 1
-            << "--seed takes a whole number from 0 to 4294967295";
+            << "--seed: целое число от 0 до 4294967295";
         QTest::newRow("stray argument")
             << QStringList{"--problem", "1", "--all", "--key", "k.csv", "extra"} << 1
-            << "unexpected argument \"extra\"";
+            << "лишний аргумент «extra»";
         QTest::newRow("unwritable key")
             << QStringList{"--problem", "1", "--all", "--key", "/nonexistent/dir/k.csv"} << 2
             << "/nonexistent/dir/k.csv";
@@ -155,21 +156,22 @@ private Q_SLOTS:
         QTest::newRow("unwritable png dir")
             << QStringList{"--problem", "1", "--all", "--png", "/proc/no-such-dir"} << 2
             << "/proc/no-such-dir";
-        QTest::newRow("no output") << QStringList{"--problem", "1", "--all"} << 1 << "say where to";
+        QTest::newRow("no output")
+            << QStringList{"--problem", "1", "--all"} << 1 << "укажите, куда";
         QTest::newRow("variant with problem")
             << QStringList{"--variant", "5", "--problem", "2", "--key", "k.csv"} << 1
-            << "cannot go with --problem";
+            << "не сочетается с --problem";
         QTest::newRow("variant with seed")
             << QStringList{"--variant", "5", "--seed", "2", "--key", "k.csv"} << 1
-            << "cannot go with --seed";
+            << "не сочетается с --seed";
         QTest::newRow("key is a folder")
             << QStringList{"--variant", "5", "--key", "/tmp"} << 2 << "это папка";
         QTest::newRow("key and pdf one file")
             << QStringList{"--variant", "5", "--key", "/tmp/same", "--pdf", "/tmp/same"} << 1
-            << "name one file";
+            << "указывают на один файл";
         QTest::newRow("solutions without pages")
             << QStringList{"--problem", "1", "--all", "--key", "k.csv", "--solutions"} << 1
-            << "--solutions adds pages to --png or --pdf";
+            << "--solutions добавляет страницы решений";
     }
     void commandLineErrors()
     {
@@ -246,6 +248,22 @@ private Q_SLOTS:
         QFile written(key);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll().count('\n'), 5);
+    }
+
+    // The PDF's figures are vectors and text, painted by the figure code itself: no raster
+    // image in the file.
+    void pdfFiguresAreVectors()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+            QSKIP("pdfimages (poppler-utils) is needed");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("v.pdf");
+        QCOMPARE(runSheet({"--variant", "12345", "--pdf", pdf}, dir.path()), 0);
+        QProcess images;
+        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        QVERIFY(images.waitForFinished());
+        QCOMPARE(images.exitCode(), 0);
+        QCOMPARE(images.readAllStandardOutput().trimmed().count('\n'), 1); // the header alone
     }
 
     // The key alone takes the fast path (no figure, no statement): its answers and solutions

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/canvas.h"
+#include "review/review.h"
+#include "state/params.h"
+
+#include <QRectF>
+
+#include <optional>
+
+class QPainter;
+
+namespace mech::review {
+
+// What a run page draws for a slot: the problem and the run's own row (from the redrawn
+// variant), or, without the draw, the one row the statement allows. Nothing when neither is
+// known.
+struct FigureSource
+{
+    int problem = 0;
+    ParamRow row{};
+};
+std::optional<FigureSource> slotFigure(const SlotReview& slot);
+
+// Problem p's figure over the row on the canvas, as the window's first paint draws it (the
+// window's font, a white brush, the default pen).
+void drawFigure(Canvas& canvas, int p, const ParamRow& row);
+
+// The same onto any painter (a PDF page): the visible part of the figure box, scaled to fit the
+// target keeping its proportions, as vectors and text, never an image.
+void paintFigure(QPainter& painter, int p, const ParamRow& row, const QRectF& target);
+
+} // namespace mech::review
