@@ -29,7 +29,9 @@ typedef quint32 Lanes __attribute__((vector_size(kLanes * sizeof(quint32))));
 
 // The variant numbers of the seeds first .. first + kLanes - 1 into out. Where the processor
 // has AVX2 (GCC makes both versions and picks at run time) the eight go in one instruction each.
-#if defined(__GNUC__) && !defined(__clang__)
+// The pick at run time needs the loader's indirect functions, which ELF systems have and
+// Windows has not; there the default version alone is built.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void variantNumbers(quint32 first, int* out)
