@@ -55,7 +55,8 @@ const char16_t* const kHelp =
 void printError(const QString& message)
 {
     const QByteArray bytes = (QStringLiteral("mechanics-review: ") + message + u'\n').toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    // Through the checked printf, as the exam's own messages go.
+    std::fprintf(stderr, "%.*s", int(bytes.size()), bytes.constData());
 }
 
 int usageError(const QString& message)
