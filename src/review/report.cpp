@@ -183,14 +183,32 @@ public:
         head << (run.log.variant ? QStringLiteral("Вариант %1").arg(*run.log.variant)
                                  : QStringLiteral("Вариант не указан"));
         if (!runDate(run).isEmpty())
-            head << QStringLiteral("дата %1").arg(runDate(run));
+            head << (runDateFromRecord(run)
+                         ? QStringLiteral("дата %1").arg(runDate(run))
+                         : QStringLiteral("дата %1 (по времени изменения журнала)")
+                               .arg(runDate(run)));
         if (!run.log.start.isEmpty())
             head << QStringLiteral("начало %1").arg(run.log.start);
         head << (run.log.closed ? QStringLiteral("конец %1").arg(run.log.end)
                                 : QStringLiteral("тест не закрыт"));
+        if (run.record && run.record->minutes > 0)
+            head << QStringLiteral("отведено %1 мин").arg(run.record->minutes);
         if (run.counted >= 0)
             head << QStringLiteral("засчитан %1").arg(run.attempts[run.counted].fileName);
         y += 4;
+        if (run.record) {
+            QStringList who;
+            if (!run.record->fullName.isEmpty())
+                who << run.record->fullName;
+            if (!run.record->account.isEmpty())
+                who << QStringLiteral("учётная запись %1").arg(run.record->account);
+            if (!run.record->host.isEmpty())
+                who << QStringLiteral("компьютер %1").arg(run.record->host);
+            if (!who.isEmpty())
+                y += drawText(m_painter, QRect(0, y, kPageWidth, 40),
+                              QStringLiteral("Студент: %1").arg(who.join(QStringLiteral(", "))),
+                              pageFont(14));
+        }
         y += drawText(m_painter, QRect(0, y, kPageWidth, 40), head.join(QStringLiteral(", ")),
                       pageFont(14));
         if (!run.group.isEmpty() || !run.folder.isEmpty()) {
@@ -202,6 +220,11 @@ public:
         QStringList notes;
         for (const Flag& f : run.flags)
             notes << QStringLiteral("• ") + flagText(f);
+        if (!run.log.continued.isEmpty()) {
+            notes << QStringLiteral("• тест прерывался и был продолжен в %1: это одна попытка, "
+                                    "время теста шло и во время перерыва")
+                         .arg(run.log.continued.join(QStringLiteral(", ")));
+        }
         for (qsizetype i = 0; i < run.attempts.size() && run.attempts.size() > 1; ++i) {
             const AttemptReview& a = run.attempts[i];
             notes << QStringLiteral("• запуск %1: %2 — вариант %3, начало %4, ответов %5, %6, "
@@ -211,7 +234,12 @@ public:
                               a.log.variant ? QString::number(*a.log.variant) : QStringLiteral("?"),
                               a.log.start.isEmpty() ? QStringLiteral("?") : a.log.start)
                          .arg(a.log.answers.size())
-                         .arg(a.log.closed ? QStringLiteral("закрыт") : QStringLiteral("не закрыт"),
+                         .arg(QString(a.log.closed ? QStringLiteral("закрыт")
+                                                   : QStringLiteral("не закрыт")) +
+                                  (a.log.continued.isEmpty()
+                                       ? QString()
+                                       : QStringLiteral(", продолжен в %1")
+                                             .arg(a.log.continued.join(QStringLiteral(", ")))),
                               totalText(a.total),
                               i == run.counted ? QStringLiteral(" (засчитан)") : QString());
         }
@@ -382,8 +410,10 @@ private:
             y += drawText(m_painter, QRect(0, y, kPageWidth, 30), QStringLiteral("Ведомость"),
                           pageFont(20, true));
             y += drawText(m_painter, QRect(0, y, kPageWidth, 30),
-                          QStringLiteral("Дата — по времени изменения файла журнала (в журнале "
-                                         "записано только время суток). Пустая сумма: журнала "
+                          QStringLiteral("Дата — из записи о запуске (run.ini рядом с журналом), "
+                                         "под работой — имя студента из неё. Дата со звёздочкой "
+                                         "(*) — по времени изменения файла журнала: записи нет, "
+                                         "а в журнале только время суток. Пустая сумма: журнала "
                                          "нет, он не читается или не текст теста."),
                           pageFont(10), Qt::darkGray);
             y += 6;
@@ -400,7 +430,11 @@ private:
             const RunReview& run = runs[i];
             QString cells[10];
             cells[0] = pageName(run);
+            if (run.record && !run.record->fullName.isEmpty())
+                cells[0] += u'\n' + run.record->fullName;
             cells[1] = runDate(run);
+            if (!cells[1].isEmpty() && !runDateFromRecord(run))
+                cells[1] += QStringLiteral(" *");
             cells[2] = run.log.variant ? QString::number(*run.log.variant) : QString();
             for (int k = 1; k <= 5; ++k) {
                 const SlotReview& s = run.slots[k];
@@ -571,8 +605,16 @@ QString flagWords(const RunReview& run)
     return words.join(QStringLiteral(", "));
 }
 
+bool runDateFromRecord(const RunReview& run)
+{
+    return run.record && run.record->started.isValid();
+}
+
 QString runDate(const RunReview& run)
 {
+    // The day as the record wrote it, in the zone of the computer the run was sat on.
+    if (runDateFromRecord(run))
+        return run.record->started.date().toString(Qt::ISODate);
     if (!run.modified)
         return {};
     return QDateTime::fromSecsSinceEpoch(*run.modified).date().toString(Qt::ISODate);
@@ -594,7 +636,7 @@ QByteArray csvReport(const QList<RunReview>& runs)
     }
     head << QStringLiteral("total") << QStringLiteral("flags") << QStringLiteral("name")
          << QStringLiteral("group") << QStringLiteral("date") << QStringLiteral("log")
-         << QStringLiteral("starts");
+         << QStringLiteral("starts") << QStringLiteral("student") << QStringLiteral("account");
     rows << head.join(u',');
     for (const RunReview& run : runs) {
         QStringList cells;
@@ -609,7 +651,9 @@ QByteArray csvReport(const QList<RunReview>& runs)
         cells << optionalNumber(run.total) << flagCodes(run) << csvField(run.name)
               << csvField(run.group) << runDate(run)
               << csvField(run.counted >= 0 ? run.attempts[run.counted].fileName : QString())
-              << QString::number(run.attempts.size());
+              << QString::number(run.attempts.size())
+              << csvField(run.record ? run.record->fullName : QString())
+              << csvField(run.record ? run.record->account : QString());
         rows << cells.join(u',');
     }
     // UTF-8 with its byte order mark, so a spreadsheet in a Russian locale reads the Cyrillic

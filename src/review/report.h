@@ -16,13 +16,17 @@ namespace mech::review {
 QString summaryLine(const RunReview& run);
 // The flags in Russian words, separated by commas.
 QString flagWords(const RunReview& run);
-// The date of the run: its counted log's modification date (the log holds times of day only).
+// The date of the run (ISO 8601): its counted start's record's, or without one its counted
+// log's modification date (the log holds times of day only).
 QString runDate(const RunReview& run);
+// Whether runDate is the record's.
+bool runDateFromRecord(const RunReview& run);
 
 // The CSV (UTF-8 with a byte order mark, RFC 4180: CR LF line ends, fields quoted where
 // needed): a header row, then one row per run: folder, variant, start, end (empty if not
 // closed), problem, attempts and points of slots 1-5, total, flag codes separated by blanks,
-// then the run's name, its group (the PATH), date, the log counted and the number of starts.
+// then the run's name, its group (the PATH), date, the log counted, the number of starts, and
+// the student's full name and account from the counted start's record (empty without one).
 QByteArray csvReport(const QList<RunReview>& runs);
 
 // The PDF: the class pages, then a page per run. Needs a QGuiApplication. False when the

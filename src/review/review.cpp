@@ -242,6 +242,29 @@ void checkTimes(const RunLog& log, int minutes, QList<Flag>& flags)
     }
 }
 
+// What in the record is not the log's: its start time, its variant, a seed that the logged
+// start second does not allow or that draws another variant number. Empty when it agrees.
+QString recordDisagreement(const RunInfo& record, const RunLog& log, std::optional<int> start)
+{
+    if (!log.start.isEmpty() && record.logStart != log.start)
+        return QStringLiteral("начало в записи %1, в журнале %2").arg(record.logStart, log.start);
+    if (log.variant && record.variant != *log.variant)
+        return QStringLiteral("вариант в записи %1, в журнале %2")
+            .arg(record.variant)
+            .arg(*log.variant);
+    if (!start || !log.variant)
+        return {};
+    const SeedWindow window = seedWindow(*start);
+    if (record.seed < window.first || record.seed > window.last)
+        return QStringLiteral("зерно %1 не из секунды начала %2").arg(record.seed).arg(log.start);
+    if (const int v = variantNumberOfSeed(record.seed); v != record.variant)
+        return QStringLiteral("зерно %1 даёт вариант %2, а не %3")
+            .arg(record.seed)
+            .arg(v)
+            .arg(record.variant);
+    return {};
+}
+
 void scoreSlot(SlotReview& s, const RunLog& log, QList<Flag>& flags)
 {
     const int k = s.slot;
@@ -358,10 +381,12 @@ bool RunReview::hasFlag(FlagCode code) const
 }
 
 AttemptReview reviewAttempt(const QString& fileName, const std::optional<QByteArray>& logBytes,
-                            const std::array<std::optional<QByteArray>, 6>& statements, int minutes)
+                            const std::array<std::optional<QByteArray>, 6>& statements,
+                            const std::optional<RunInfo>& record)
 {
     AttemptReview attempt;
     attempt.fileName = fileName;
+    attempt.record = record;
     for (int k = 1; k <= 5; ++k)
         attempt.slots[k].slot = k;
     if (!logBytes) {
@@ -377,7 +402,8 @@ AttemptReview reviewAttempt(const QString& fileName, const std::optional<QByteAr
     if (attempt.log.hasFlag(FlagCode::NotText))
         return attempt;
     attempt.scored = true;
-    checkTimes(attempt.log, minutes > 0 ? minutes : kRunMinutes, attempt.flags);
+    checkTimes(attempt.log, record && record->minutes > 0 ? record->minutes : kRunMinutes,
+               attempt.flags);
 
     Evidence evidence;
     for (int k = 1; k <= 5; ++k) {
@@ -396,9 +422,33 @@ AttemptReview reviewAttempt(const QString& fileName, const std::optional<QByteAr
             evidence.solutions[k] = *closing;
     }
     const std::optional<int> start = secondsOfDay(attempt.log.start);
+    QString recordTrouble = record ? recordDisagreement(*record, attempt.log, start) : QString();
     QList<Draw> draws;
-    if (attempt.log.variant && start)
+    // A record that agrees with the log names the seed: its draw is taken when it agrees with
+    // every statement file and closing solution, and the search over the start second is
+    // spared.
+    if (record && recordTrouble.isEmpty() && attempt.log.variant && start) {
+        const Draw own = drawOfSeed(record->seed);
+        if (agreement(own, evidence) == evidence.items())
+            draws = {own};
+    }
+    if (draws.isEmpty() && attempt.log.variant && start) {
         draws = bestDraws(*attempt.log.variant, seedWindow(*start), evidence);
+        if (record && recordTrouble.isEmpty() && !draws.isEmpty()) {
+            const auto own = std::find_if(draws.begin(), draws.end(), [&record](const Draw& d) {
+                return d.seed == record->seed;
+            });
+            if (own != draws.end())
+                draws = {*own};
+            else
+                recordTrouble =
+                    QStringLiteral("зерно %1 даёт не те условия и решения, что найдены (зерно %2)")
+                        .arg(record->seed)
+                        .arg(draws.first().seed);
+        }
+    }
+    if (!recordTrouble.isEmpty())
+        addFlag(attempt.flags, FlagCode::RecordMismatch, recordTrouble);
     if (!draws.isEmpty()) {
         attempt.drawFound = true;
         attempt.seed = draws.first().seed;
@@ -517,11 +567,10 @@ RunReview reviewRun(const QString& folder, AttemptChoice choice)
         const QString path = dir.filePath(name);
         const std::optional<QByteArray> bytes =
             readStart(path, kMaxLogBytes + 1, run.readFiles, &reason);
-        // The minutes the start was allowed, from its record beside the log when there is one
-        // (the exam's own; a record that cannot be read leaves the usual 40).
+        // The start's record beside its log, when there is one (a record that cannot be read
+        // leaves the usual 40 minutes and the draw found from the start time alone).
         const std::optional<RunInfo> info = readRunRecordFile(
             dir.filePath(n == 0 ? runRecordFileName() : earlierRunRecordFileName(n)));
-        const int minutes = info && info->minutes > 0 ? info->minutes : kRunMinutes;
         if (info) {
             if (const std::optional<FileIdentity> id = fileIdentity(
                     dir.filePath(n == 0 ? runRecordFileName() : earlierRunRecordFileName(n))))
@@ -529,7 +578,7 @@ RunReview reviewRun(const QString& folder, AttemptChoice choice)
         }
         // The statement files belong to the last start alone.
         AttemptReview attempt = reviewAttempt(
-            name, bytes, n == 0 ? statements : std::array<std::optional<QByteArray>, 6>{}, minutes);
+            name, bytes, n == 0 ? statements : std::array<std::optional<QByteArray>, 6>{}, info);
         if (!bytes)
             attempt.flags.first().detail = name + QStringLiteral(": ") + reason;
         attempt.modified = modificationTime(path);
@@ -553,6 +602,7 @@ RunReview reviewRun(const QString& folder, AttemptChoice choice)
         run.total = hasLog && a.scored ? a.total : std::nullopt;
         run.drawRecovered = a.drawFound;
         run.modified = a.modified;
+        run.record = a.record;
         for (const Flag& f : a.flags)
             addFlag(run.flags, f.code, f.detail);
     }

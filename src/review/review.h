@@ -4,6 +4,7 @@
 #include "platform/outputfiles.h"
 #include "review/identify.h"
 #include "review/runlog.h"
+#include "state/runinfo.h"
 
 #include <QList>
 #include <QString>
@@ -52,6 +53,9 @@ struct AttemptReview
     quint32 seed = 0;               // the seed of the draw found
     std::optional<qint64> modified; // the log's modification time, seconds since the epoch
     QByteArray digest;              // of the log's bytes, to find the same log elsewhere
+    // The start's record beside its log (run.ini, run.N.ini), when it could be read: who sat
+    // it, on which day, the seed and the minutes. Its seed is checked against the draw found.
+    std::optional<RunInfo> record;
 };
 
 // An earlier start's log beside log.txt ("log.1.txt" is the newest).
@@ -87,6 +91,7 @@ struct RunReview
     QList<EarlierLog> earlier; // the attempts other than log.txt, the newest first
     bool drawRecovered = false;
     std::optional<qint64> modified; // the counted log's modification time
+    std::optional<RunInfo> record;  // the counted start's record
     // Every file read for the run: no output may be written over one of them.
     QList<FileIdentity> readFiles;
     bool hasFlag(FlagCode code) const;
@@ -96,11 +101,13 @@ struct RunReview
 // every attempt against its own redrawn variant and counts the one the choice names.
 RunReview reviewRun(const QString& folder, AttemptChoice choice = AttemptChoice::First);
 // One attempt from the bytes of its log (nullopt: the log cannot be read) and of the statement
-// files (a missing one is an empty optional; only the last attempt has them); minutes is the
-// time the start was allowed (0: the usual 40).
+// files (a missing one is an empty optional; only the last attempt has them) and its record
+// (none: the usual 40 minutes, the draw found from the start time alone). A record whose start
+// time, variant or seed is not the log's and the draw's is flagged; one that agrees names the
+// seed among draws that fit equally well.
 AttemptReview reviewAttempt(const QString& fileName, const std::optional<QByteArray>& logBytes,
                             const std::array<std::optional<QByteArray>, 6>& statements,
-                            int minutes = 0);
+                            const std::optional<RunInfo>& record = std::nullopt);
 
 // A folder found to be reviewed. One that cannot be read, or whose name is not UTF-8 (it cannot
 // be opened by name then), is still listed, with the reason, so no student drops out unseen.

@@ -90,6 +90,8 @@ QString flagCodeName(FlagCode code)
         return QStringLiteral("after-end");
     case FlagCode::Copy:
         return QStringLiteral("copy");
+    case FlagCode::RecordMismatch:
+        return QStringLiteral("record-mismatch");
     }
     return {};
 }
@@ -150,6 +152,9 @@ QString flagMeaning(FlagCode code)
         return QStringLiteral("строки после завершающих строк (не засчитываются)");
     case FlagCode::Copy:
         return QStringLiteral("та же работа, что в другой папке");
+    case FlagCode::RecordMismatch:
+        return QStringLiteral("запись о запуске (run.ini) не сходится с журналом: другое время "
+                              "начала, вариант или зерно розыгрыша");
     }
     return {};
 }
@@ -209,6 +214,8 @@ QString flagWord(FlagCode code)
         return QStringLiteral("строки после конца");
     case FlagCode::Copy:
         return QStringLiteral("копия");
+    case FlagCode::RecordMismatch:
+        return QStringLiteral("запись не сходится");
     }
     return {};
 }

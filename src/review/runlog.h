@@ -41,8 +41,9 @@ enum class FlagCode
     TimeOrder,         // answer times going backwards or outside the run's time
     AfterEnd,          // lines after the closing lines (never scored)
     Copy,              // the same run as in another folder (same variant and start, or same log)
+    RecordMismatch,    // the run's record (run.ini) names another start, variant or seed
 };
-inline constexpr FlagCode kLastFlagCode = FlagCode::Copy;
+inline constexpr FlagCode kLastFlagCode = FlagCode::RecordMismatch;
 
 struct Flag
 {

@@ -80,7 +80,8 @@ void runsSheet(lxw_workbook* book, const QList<RunReview>& runs, lxw_format* bol
     }
     head << QStringLiteral("Сумма") << QStringLiteral("Отметки") << QStringLiteral("Коды отметок")
          << QStringLiteral("Засчитан журнал") << QStringLiteral("Запусков")
-         << QStringLiteral("Папка");
+         << QStringLiteral("Папка") << QStringLiteral("Студент")
+         << QStringLiteral("Учётная запись");
     for (int c = 0; c < head.size(); ++c)
         w.text(0, c, head[c], bold);
     worksheet_freeze_panes(sheet, 1, 0);
@@ -109,6 +110,8 @@ void runsSheet(lxw_workbook* book, const QList<RunReview>& runs, lxw_format* bol
         w.text(row, c++, run.counted >= 0 ? run.attempts[run.counted].fileName : QString());
         w.number(row, c++, double(run.attempts.size()));
         w.text(row, c++, run.folder);
+        w.text(row, c++, run.record ? run.record->fullName : QString());
+        w.text(row, c++, run.record ? run.record->account : QString());
         ++row;
     }
     w.setWidths();

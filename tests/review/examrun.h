@@ -3,11 +3,15 @@
 
 // Run folders made by the exam itself: the main window and the ten problem windows over a
 // seeded variant, slots opened through the main window, answers typed into the answer field and
-// accepted with "Ok", the main window closed (or not, as a killed run is not).
+// accepted with "Ok", the main window closed (or not, as a killed run is not). A recorded run
+// starts as the program starts one: its record written beside the log, an earlier log kept, a
+// cut run in the folder continued.
 #include "fakeservices.h"
 
 #include "app/program.h"
+#include "app/startup.h"
 #include "platform/nullcanvas.h"
+#include "platform/runlock.h"
 #include "problems/problem.h"
 #include "problems/registry.h"
 #include "problems/variant.h"
@@ -33,6 +37,8 @@ struct Script
     std::array<bool, 6> opened{};
     bool close = true;
     QString time = QStringLiteral("10:00:00");
+    bool recorded = false;
+    QDate date = QDate(2025, 3, 14); // a recorded run's day
 };
 
 // What the exam itself held at the end of the run.
@@ -76,7 +82,19 @@ inline Outcome runExam(const QString& folder, const Script& script)
         services.time = script.time;
         services.replies = {Reply::Yes};
         SeededRandom random(script.seed);
-        ExamProgram program(random);
+        std::unique_ptr<RunLock> lock;
+        std::unique_ptr<ExamProgram> started;
+        if (script.recorded) {
+            services.setClock(
+                QDateTime(script.date, QTime::fromString(script.time, QStringLiteral("HH:mm:ss"))));
+            lock = std::make_unique<RunLock>();
+            started = startExam(*lock, {script.seed, 40});
+            if (!started)
+                qFatal("the exam did not start: %s", qPrintable(services.errors.join(u' ')));
+        } else {
+            started = std::make_unique<ExamProgram>(random);
+        }
+        ExamProgram& program = *started;
         MainWindow& form = program.mainWindow();
         form.findChild<QTimer*>(QStringLiteral("ticker"))->stop();
         for (int k = 1; k <= 5; ++k) {

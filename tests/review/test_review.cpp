@@ -14,6 +14,7 @@
 #include "review/redraw.h"
 #include "review/report.h"
 #include "review/review.h"
+#include "state/runinfo.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -307,6 +308,108 @@ private Q_SLOTS:
             QCOMPARE(run.total.value_or(-100), exam.total);
         else
             QVERIFY(!run.total);
+    }
+
+    // The record beside the log: the student's name and the day in the CSV and on the pages,
+    // its seed checked against the draw found from the start time (a record that disagrees is
+    // flagged, the points stay the log's), and a run cut and continued by the next start scored
+    // as the one attempt it is.
+    void runRecord_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("flag"); // empty: none
+        QTest::addRow("record agrees") << ""
+                                       << "";
+        QTest::addRow("no record: the log's date") << "remove"
+                                                   << "";
+        QTest::addRow("seed of another second") << "seed+1000"
+                                                << "record-mismatch";
+        QTest::addRow("seed of the same second, not the run's") << "seed-1"
+                                                                << "record-mismatch";
+        QTest::addRow("variant not the log's") << "variant"
+                                               << "record-mismatch";
+        QTest::addRow("cut and continued") << "continued"
+                                           << "";
+    }
+    void runRecord()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, flag);
+        QTemporaryDir runs;
+        const QString folder = runs.filePath(QStringLiteral("s1"));
+        Outcome exam;
+        if (edit == QLatin1String("continued")) {
+            // Cut after slots 1 and 3 at 10:00, continued at 10:10 with slot 2, then closed.
+            Script cut = answering(31, "R |  | W |  | ", false);
+            cut.recorded = true;
+            examrun::runExam(folder, cut);
+            Script rest = answering(31, " | W,R |  |  | ");
+            rest.recorded = true;
+            rest.time = QStringLiteral("10:10:00");
+            exam = examrun::runExam(folder, rest);
+            QCOMPARE(exam.attempts[1], 1);
+            QCOMPARE(exam.attempts[2], 2);
+        } else {
+            Script script = answering(31, "R | W,R | W |  | ");
+            script.recorded = true;
+            exam = examrun::runExam(folder, script);
+        }
+        const QString recordPath = QDir(folder).filePath(runRecordFileName());
+        std::optional<RunInfo> info = readRunRecordFile(recordPath);
+        QVERIFY(info);
+        QCOMPARE(info->seed, 36000031u);
+        info->fullName = QStringLiteral("Иванов Иван Иванович");
+        info->account = QStringLiteral("ivanov");
+        if (edit == QLatin1String("seed+1000"))
+            info->seed += 1000;
+        else if (edit == QLatin1String("seed-1"))
+            info->seed -= 1;
+        else if (edit == QLatin1String("variant"))
+            info->variant = info->variant == 98 ? 10 : info->variant + 1;
+        writeAll(recordPath, runInfoBytes(*info));
+        if (edit == QLatin1String("remove"))
+            QVERIFY(QFile::remove(recordPath));
+
+        const RunReview run = reviewRun(folder);
+        QCOMPARE(codes(run), flag.isEmpty() ? QStringList() : QStringList{flag});
+        QCOMPARE(run.attempts.size(), 1);
+        QCOMPARE(run.total.value_or(-100), exam.total);
+        QVERIFY(run.drawRecovered);
+        QCOMPARE(run.attempts[0].seed, 36000031u);
+        QCOMPARE(run.log.continued, edit == QLatin1String("continued")
+                                        ? QStringList{QStringLiteral("10:10:00")}
+                                        : QStringList());
+
+        const QString csv = runs.filePath(QStringLiteral("r.csv"));
+        const QString pdf = runs.filePath(QStringLiteral("r.pdf"));
+        const ReviewResult result =
+            runReview({folder, QStringLiteral("--csv"), csv, QStringLiteral("--pdf"), pdf});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out.contains(QStringLiteral("запись не сходится")), !flag.isEmpty());
+        const QStringList rows = QString::fromUtf8(readAll(csv))
+                                     .remove(QChar(0xFEFF))
+                                     .trimmed()
+                                     .split(QStringLiteral("\r\n"));
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(rows[0].endsWith(QStringLiteral(",date,log,starts,student,account")));
+        const QString tail =
+            edit == QLatin1String("remove")
+                ? QStringLiteral(",%1,log.txt,1,,").arg(QDate::currentDate().toString(Qt::ISODate))
+                : QStringLiteral(",2025-03-14,log.txt,1,Иванов Иван Иванович,ivanov");
+        QVERIFY2(rows[1].endsWith(tail), qPrintable(rows[1]));
+        QVERIFY2(rows[1].contains(QStringLiteral(",%1,").arg(flag)) || flag.isEmpty(),
+                 qPrintable(rows[1]));
+
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            return;
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString pages = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        QCOMPARE(pages.contains(QStringLiteral("Иванов Иван Иванович")),
+                 edit != QLatin1String("remove"));
+        QCOMPARE(pages.contains(QStringLiteral("продолжен в 10:10:00")),
+                 edit == QLatin1String("continued"));
     }
 
     // The same run in two folders (a copied classmate's folder): flagged on both.
