@@ -7,6 +7,7 @@
 #include "platform/textfile.h"
 #include "problems/evaluation.h"
 #include "problems/frame/answerfield.h"
+#include "problems/frame/problemwindow.h"
 #include "problems/registry.h"
 #include "text/rtfreader.h"
 
@@ -135,70 +136,8 @@ void PracticeWindow::layOut()
     m_answerField->setText(m_traits.initialAnswer);
     m_okButton->setEnabled(false);
 
-    const QSize panel = panelSize(m_traits);
-    m_figurePanel->setGeometry(5, 5, panel.width(), panel.height());
-    m_figurePanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    m_figurePanel->setAutoFillBackground(true);
-    QPalette white = m_figurePanel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    m_figurePanel->setPalette(white);
-    m_figureBox->setGeometry(m_traits.paintBoxOrigin.x(), m_traits.paintBoxOrigin.y(),
-                             panel.width(), panel.height());
-    m_figureBox->setMask(figureBoxMask(*m_figurePanel, m_traits.paintBoxOrigin));
-    m_figureBox->setBaseFont(
-        paintBoxFont(m_traits, m_figureBox->palette().color(QPalette::WindowText)));
-
-    const int x0 = panel.width() + 10;
-    int statementHeight = panel.height() / 2 + m_traits.statementTopShift;
-    int statementTop = panel.height() / 2 - m_traits.statementTopShift;
-    if (m_traits.statusBold)
-        m_answerStatus->setFont(qtPixelFont(kFace, m_traits.fontPixels, true));
-    m_answerStatus->setText(QStringLiteral("Введите ответ:"));
-    m_answerStatus->adjustSize();
-    m_okButton->setText(QStringLiteral("Ok"));
-    m_nextButton->setText(QStringLiteral("Далее.."));
-
-    int editTop = m_traits.editTop;
-    int statusTop = m_traits.statusTop;
-    QRect ok(x0, m_traits.okTop, m_traits.okWidth, 25);
-    QRect next;
-    switch (m_traits.layout) {
-    case ButtonLayout::Column:
-        next = QRect(x0, ok.top() - 30, m_traits.nextWidth, 25);
-        break;
-    case ButtonLayout::Row:
-        ok.moveTo(x0 + 50, editTop);
-        next = QRect(ok.left() + 50, editTop, m_traits.nextWidth, 25);
-        break;
-    case ButtonLayout::Stacked:
-        next = QRect(x0, 10, m_traits.nextWidth, 25);
-        ok.moveTo(x0, 45);
-        statusTop = 80;
-        editTop = 115;
-        statementHeight = panel.height() / 2 + 80;
-        statementTop = panel.height() - statementHeight;
-        break;
-    }
-    // The answer field shows six characters and the minus however narrow the exam's is.
-    const int fieldWidth =
-        std::max(m_traits.editWidth,
-                 m_answerField->fontMetrics().horizontalAdvance(QStringLiteral("-0000000")) + 10);
-    m_answerField->setGeometry(x0, editTop, fieldWidth, m_traits.editHeight);
-    if (m_traits.layout == ButtonLayout::Row) {
-        // The buttons of the row move right by what the field grew.
-        const int grow = fieldWidth - m_traits.editWidth;
-        ok.translate(grow, 0);
-        next.translate(grow, 0);
-    }
-    m_okButton->setGeometry(ok);
-    m_nextButton->setGeometry(next);
-    m_answerStatus->move(x0, statusTop);
-    m_statementView->setGeometry(x0, statementTop, width - x0 - m_traits.statementRightMargin,
-                                 statementHeight);
-    m_statementView->setReadOnly(true);
-    m_statementView->setAcceptRichText(true);
-    // The statement is read, not typed into: the keyboard goes from the field to the buttons.
-    m_statementView->setFocusPolicy(Qt::ClickFocus);
+    layOutProblemControls(m_traits, {m_figurePanel, m_figureBox, m_statementView, m_answerField,
+                                     m_okButton, m_nextButton, m_answerStatus});
 
     // The strip keeps the usual 13-pixel face whatever the exam's window uses.
     const int stripTop = height + 5;

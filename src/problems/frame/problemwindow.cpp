@@ -115,6 +115,86 @@ ProblemWindow::ProblemWindow(const WindowTraits& traits, RunRecord& record,
 
 ProblemWindow::~ProblemWindow() = default;
 
+ProblemControlsPlace layOutProblemControls(const WindowTraits& traits,
+                                           const ProblemControls& controls)
+{
+    const int width = 800;
+
+    // The figure panel.
+    const int panelWidth = panelSize(traits).width();
+    const int panelHeight = panelSize(traits).height();
+    controls.figurePanel->setGeometry(5, 5, panelWidth, panelHeight);
+    controls.figurePanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    controls.figurePanel->setAutoFillBackground(true);
+    QPalette white = controls.figurePanel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    controls.figurePanel->setPalette(white);
+
+    // The paint box has the panel's size but starts at its own origin, so it reaches past the
+    // panel's right and lower edges; the panel clips it.
+    controls.figureBox->setGeometry(traits.paintBoxOrigin.x(), traits.paintBoxOrigin.y(),
+                                    panelWidth, panelHeight);
+    // The box stays inside the panel's bevel, which then shows whole on all four sides.
+    controls.figureBox->setMask(figureBoxMask(*controls.figurePanel, traits.paintBoxOrigin));
+    controls.figureBox->setBaseFont(
+        paintBoxFont(traits, controls.figureBox->palette().color(QPalette::WindowText)));
+
+    // The column right of the panel; the statement view fills the lower half of it.
+    const int x0 = panelWidth + 10;
+    int statementHeight = panelHeight / 2 + traits.statementTopShift;
+    int statementTop = panelHeight / 2 - traits.statementTopShift;
+
+    // Texts, after the fonts so that the labels fit them.
+    if (traits.statusBold)
+        controls.answerStatus->setFont(qtPixelFont(kFace, traits.fontPixels, true));
+    setLabelText(controls.answerStatus, QStringLiteral("Введите ответ:"));
+    controls.okButton->setText(QStringLiteral("Ok"));
+    controls.nextButton->setText(QStringLiteral("Далее.."));
+
+    // Answer field, buttons and the status label.
+    int editTop = traits.editTop;
+    int statusTop = traits.statusTop;
+    QRect okRect(x0, traits.okTop, traits.okWidth, 25);
+    QRect nextRect;
+    switch (traits.layout) {
+    case ButtonLayout::Column:
+        nextRect = QRect(x0, okRect.top() - 30, traits.nextWidth, 25);
+        break;
+    case ButtonLayout::Row:
+        okRect.moveTo(x0 + 50, editTop);
+        nextRect = QRect(okRect.left() + 50, editTop, traits.nextWidth, 25);
+        break;
+    case ButtonLayout::Stacked:
+        nextRect = QRect(x0, 10, traits.nextWidth, 25);
+        okRect.moveTo(x0, 45);
+        statusTop = 80;
+        editTop = 115;
+        statementHeight = panelHeight / 2 + 80;
+        statementTop = panelHeight - statementHeight;
+        break;
+    }
+    // The field shows six characters with the minus; in the row layout the buttons move right
+    // by what it grew.
+    const int editWidth = std::max(traits.editWidth, controls.answerField->readableWidth());
+    if (traits.layout == ButtonLayout::Row) {
+        okRect.translate(editWidth - traits.editWidth, 0);
+        nextRect.translate(editWidth - traits.editWidth, 0);
+    }
+    controls.answerField->setGeometry(x0, editTop, editWidth, traits.editHeight);
+    controls.okButton->setGeometry(okRect);
+    controls.nextButton->setGeometry(nextRect);
+    controls.answerStatus->move(x0, statusTop);
+    controls.statementView->setGeometry(x0, statementTop, width - x0 - traits.statementRightMargin,
+                                        statementHeight);
+
+    // A read-only view of rich text. Read, not typed into: Tab goes from the answer field to
+    // the buttons; a click still selects text to copy.
+    controls.statementView->setReadOnly(true);
+    controls.statementView->setAcceptRichText(true);
+    controls.statementView->setFocusPolicy(Qt::ClickFocus);
+    return {x0, editTop, statusTop};
+}
+
 void ProblemWindow::layOut()
 {
     // The window's 800 x height is taken as its client area: every position below counts
@@ -133,84 +213,15 @@ void ProblemWindow::layOut()
     const QFont windowFont = qtPixelFont(kFace, m_traits.fontPixels, m_traits.fontBold);
     setFont(windowFont);
 
-    // 3. The figure panel.
-    const int panelWidth = panelSize(m_traits).width();
-    const int panelHeight = panelSize(m_traits).height();
-    m_figurePanel->setGeometry(5, 5, panelWidth, panelHeight);
-    m_figurePanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    m_figurePanel->setAutoFillBackground(true);
-    QPalette white = m_figurePanel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    m_figurePanel->setPalette(white);
-
-    // 4. The paint box has the panel's size but starts at its own origin, so it reaches past
-    // the panel's right and lower edges; the panel clips it.
-    m_figureBox->setGeometry(m_traits.paintBoxOrigin.x(), m_traits.paintBoxOrigin.y(), panelWidth,
-                             panelHeight);
-    // The box stays inside the panel's bevel, which then shows whole on all four sides.
-    m_figureBox->setMask(figureBoxMask(*m_figurePanel, m_traits.paintBoxOrigin));
-    m_figureBox->setBaseFont(
-        paintBoxFont(m_traits, m_figureBox->palette().color(QPalette::WindowText)));
-
-    // 5. The column right of the panel; the statement view fills the lower half of it.
-    const int x0 = panelWidth + 10;
-    int statementHeight = panelHeight / 2 + m_traits.statementTopShift;
-    int statementTop = panelHeight / 2 - m_traits.statementTopShift;
-
-    // 6. Texts, after the fonts so that the labels fit them.
-    if (m_traits.statusBold)
-        m_answerStatus->setFont(qtPixelFont(kFace, m_traits.fontPixels, true));
-    setLabelText(m_answerStatus, QStringLiteral("Введите ответ:"));
-    m_okButton->setText(QStringLiteral("Ok"));
-    m_nextButton->setText(QStringLiteral("Далее.."));
+    const ProblemControlsPlace place =
+        layOutProblemControls(m_traits, {m_figurePanel, m_figureBox, m_statementView, m_answerField,
+                                         m_okButton, m_nextButton, m_answerStatus});
     setLabelText(m_correctAnswer, QString());
-
-    // 7. Answer field, buttons and labels.
-    int editTop = m_traits.editTop;
-    int label1Top = m_traits.statusTop;
-    QRect button1(x0, m_traits.okTop, m_traits.okWidth, 25);
-    QRect button2;
-    switch (m_traits.layout) {
-    case ButtonLayout::Column:
-        button2 = QRect(x0, button1.top() - 30, m_traits.nextWidth, 25);
-        break;
-    case ButtonLayout::Row:
-        button1.moveTo(x0 + 50, editTop);
-        button2 = QRect(button1.left() + 50, editTop, m_traits.nextWidth, 25);
-        break;
-    case ButtonLayout::Stacked:
-        button2 = QRect(x0, 10, m_traits.nextWidth, 25);
-        button1.moveTo(x0, 45);
-        label1Top = 80;
-        editTop = 115;
-        statementHeight = panelHeight / 2 + 80;
-        statementTop = panelHeight - statementHeight;
-        break;
-    }
-    // The field shows six characters with the minus; in the row layout the buttons move right
-    // by what it grew.
-    const int editWidth = std::max(m_traits.editWidth, m_answerField->readableWidth());
-    if (m_traits.layout == ButtonLayout::Row) {
-        button1.translate(editWidth - m_traits.editWidth, 0);
-        button2.translate(editWidth - m_traits.editWidth, 0);
-    }
-    m_answerField->setGeometry(x0, editTop, editWidth, m_traits.editHeight);
-    m_okButton->setGeometry(button1);
-    m_nextButton->setGeometry(button2);
-    m_answerStatus->move(x0, label1Top);
     // In the stacked layout the correct answer lies under the answer field and shows once the
     // review hides the field.
-    m_correctAnswer->move(
-        x0, m_traits.layout == ButtonLayout::Stacked ? editTop : label1Top - m_traits.correctAbove);
-    m_statementView->setGeometry(x0, statementTop, width - x0 - m_traits.statementRightMargin,
-                                 statementHeight);
-
-    // 8. A read-only view of rich text.
-    m_statementView->setReadOnly(true);
-    m_statementView->setAcceptRichText(true);
-    // Read, not typed into: Tab goes from the answer field to the buttons; a click still
-    // selects text to copy.
-    m_statementView->setFocusPolicy(Qt::ClickFocus);
+    m_correctAnswer->move(place.column, m_traits.layout == ButtonLayout::Stacked
+                                            ? place.editTop
+                                            : place.statusTop - m_traits.correctAbove);
 
     // The seconds label: bold, along the right edge over the window's whole height, its text
     // at the top. It keeps one size, wide enough for the widest text it shows, so that a new

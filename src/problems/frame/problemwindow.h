@@ -106,6 +106,34 @@ private:
 std::unique_ptr<ProblemWindow> makeProblemWindow(int p, RunRecord& record,
                                                  QWidget* parent = nullptr);
 
+// The controls every problem window has, the exam's and the practice's.
+struct ProblemControls
+{
+    QFrame* figurePanel;
+    PaintBox* figureBox;
+    QTextEdit* statementView;
+    AnswerField* answerField;
+    QPushButton* okButton;
+    QPushButton* nextButton;
+    QLabel* answerStatus;
+};
+
+// Where the layout put the answer field and the status label, for what a window adds there.
+struct ProblemControlsPlace
+{
+    int column;    // the left edge of the column right of the figure panel
+    int editTop;   // the answer field's top
+    int statusTop; // the status label's top
+};
+
+// Lays out the controls as the exam's window of these traits shows them, in an 800 x
+// traits.height client area: the white figure panel with the paint box clipped to its bevel,
+// the answer field (wide enough for six characters and the minus), the two buttons, the status
+// label with "Введите ответ:", and the read-only statement view out of the Tab chain. The
+// window's own size, caption and font stay with the caller.
+ProblemControlsPlace layOutProblemControls(const WindowTraits& traits,
+                                           const ProblemControls& controls);
+
 // Sets an auto-sized label's text and fits the label to it. A carriage return in the text
 // starts a new line, as it does in the solution of problem 1.
 void setLabelText(QLabel* label, const QString& text);
