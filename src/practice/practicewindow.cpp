@@ -9,6 +9,7 @@
 #include "problems/frame/answerfield.h"
 #include "problems/frame/problemwindow.h"
 #include "problems/registry.h"
+#include "state/countdown.h"
 #include "text/rtfreader.h"
 
 #include <QFrame>
@@ -31,14 +32,7 @@ constexpr int kStripHeight = 40;
 
 QString triesText(int n)
 {
-    const int last = n % 10;
-    const int lastTwo = n % 100;
-    const char* word = "попыток";
-    if (last == 1 && lastTwo != 11)
-        word = "попытка";
-    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        word = "попытки";
-    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(word));
+    return countedNoun(n, "попытка", "попытки", "попыток");
 }
 
 // Rich text draws sub- and superscripts two thirds of the text's size, 8 pixels in the view's
