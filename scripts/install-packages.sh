@@ -9,15 +9,20 @@ set -euo pipefail
 
 # The teacher's review writes spreadsheets through libxlsxwriter, found by pkg-config when the
 # build is configured, so the exam's build needs them too.
+# libxlsxwriter's pkg-config file asks for zlib, which libxlsxwriter-dev does not pull in.
+# libsystemd-dev: the exam writes its witness into the system journal and the review reads it.
 exam=(cmake ninja-build g++ git qt6-base-dev fonts-liberation2 fonts-dejavu-core
-      qt6-translations-l10n pkgconf libxlsxwriter-dev)
+      qt6-translations-l10n pkgconf libxlsxwriter-dev zlib1g-dev libsystemd-dev ccache)
 display=(xvfb xauth imagemagick)
 # The tests run the exam on a virtual display too; clang builds the fuzzers; the rest makes
 # and checks the packages and their icons, menu entry, metadata and manual pages.
-# unzip and poppler-utils read the review's spreadsheet and PDF back.
+# unzip and poppler-utils read the review's spreadsheet and PDF back; the tests write into a
+# running system journal (systemd's journald, started by scripts/journald.sh where none runs)
+# and send journals to a collecting server over the loopback (systemd-journal-remote).
 tools=(x11-apps clang libclang-rt-14-dev
        librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
-       unzip poppler-utils)
+       unzip poppler-utils
+       systemd systemd-journal-remote)
 
 wanted=()
 for set in "$@"; do

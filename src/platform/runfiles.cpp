@@ -39,6 +39,11 @@ QString statementFileName(int k)
     return QStringLiteral("text%1.rtf").arg(k);
 }
 
+QString earlierStatementFileName(int k, int n)
+{
+    return QStringLiteral("text%1.%2.rtf").arg(k).arg(n);
+}
+
 QString runLockName()
 {
     return QStringLiteral(".mechanics-test.lock");

@@ -25,6 +25,9 @@ QString earlierRunRecordFileName(int n);
 
 // "textK.rtf": the statement file of slot k, shared by the slot's two problems.
 QString statementFileName(int k);
+// "textK.N.rtf": slot k's statement file of the start whose log is log.N.txt; a new start moves
+// the earlier start's statement files aside with its log, so each attempt keeps its own.
+QString earlierStatementFileName(int k, int n);
 
 // The lock file that keeps a second run out of the folder (RunLock).
 QString runLockName();
