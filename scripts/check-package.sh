@@ -61,6 +61,11 @@ for p in "${packages[@]}"; do
     fail=1
   fi
   dpkg-deb -f "$deb" Package Version Depends Recommends Breaks Replaces
+  twice=$(dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//' | sort | uniq -d)
+  if [ -n "$twice" ]; then
+    echo "check-package: $p depends on $twice more than once" >&2
+    fail=1
+  fi
 
   # Errors and warnings fail the check, and so does any hardening tag; the rest is listed.
   tags=$(lintian -I --pedantic --tag-display-limit 0 "$deb" 2>&1 || true)

@@ -125,6 +125,15 @@ int main(int argc, char* argv[])
                                                QStringLiteral("mechanics-test"), helpText());
     if (answered >= 0)
         return answered;
+    // A wrong command line is told before the toolkit starts, so that it is told also where no
+    // display can be reached.
+    if (!parseExamArguments(withoutToolkitOptions(argumentList(argc, argv)))) {
+        std::fprintf(stderr, "mechanics-test: %s\n",
+                     usageError(withoutToolkitOptions(argumentList(argc, argv)))
+                         .toLocal8Bit()
+                         .constData());
+        return 1;
+    }
 
     QApplication app(argc, argv);
     // The toolkit has taken its own options (-platform, -style ...) out of argv; anything left

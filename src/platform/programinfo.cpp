@@ -31,6 +31,38 @@ StandardRequest standardRequest(const QStringList& arguments)
     return StandardRequest::None;
 }
 
+QStringList withoutToolkitOptions(const QStringList& arguments)
+{
+    // The options Qt's application objects read and remove from the command line: those with
+    // a value, then those without.
+    static const QStringList withValue{
+        "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry",
+        "-geometry", "-qwindowtitle", "-title", "-qwindowicon", "-icon", "-session", "-display",
+        "-name", "-visual", "-style", "-stylesheet"};
+    static const QStringList alone{"-reverse", "-testability", "-widgetcount", "-nograb",
+                                   "-dograb", "-sync"};
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString option = arguments[i];
+        if (i == 0 || !option.startsWith(u'-')) {
+            kept << arguments[i];
+            continue;
+        }
+        if (option.startsWith(QLatin1String("--")))
+            option.remove(0, 1);
+        if (alone.contains(option) || option.startsWith(QLatin1String("-qmljsdebugger=")) ||
+            option.startsWith(QLatin1String("-style=")) ||
+            option.startsWith(QLatin1String("-stylesheet=")))
+            continue;
+        if (withValue.contains(option) && i + 1 < arguments.size()) {
+            ++i;
+            continue;
+        }
+        kept << arguments[i];
+    }
+    return kept;
+}
+
 QStringList argumentList(int argc, const char* const* argv)
 {
     QStringList arguments;

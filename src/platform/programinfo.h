@@ -29,6 +29,11 @@ enum class StandardRequest
 // "--" ends the options.
 StandardRequest standardRequest(const QStringList& arguments);
 
+// The arguments without the options the toolkit takes for itself when the application object is
+// made (-platform NAME, -style NAME, -reverse ..., with one dash or two), so that a program can
+// judge its own arguments before it needs a display.
+QStringList withoutToolkitOptions(const QStringList& arguments);
+
 // The arguments as the program was given them, in the locale's encoding.
 QStringList argumentList(int argc, const char* const* argv);
 

@@ -105,6 +105,16 @@ private Q_SLOTS:
         QTest::addRow("exam, a stray word")
             << test << QStringList{"-style", "Fusion", "ivanov"} << true << 1 << ""
             << "неизвестный параметр «ivanov»";
+        // Without a display the same words and status, before the toolkit would need one.
+        QTest::addRow("exam, unknown option without a display")
+            << test << QStringList{"--bogus"} << false << 1 << ""
+            << "неизвестный параметр «--bogus»";
+        QTest::addRow("exam, a stray word after Qt options without a display")
+            << test << QStringList{"--style", "Fusion", "-reverse", "ivanov"} << false << 1 << ""
+            << "неизвестный параметр «ivanov»";
+        QTest::addRow("exam --minutes 9 without a display")
+            << test << QStringList{"--home", "--minutes", "9"} << false << 1 << ""
+            << "время теста «9» должно быть числом минут от 10 до 600";
         // Minutes outside 10..600, or not a number, are refused before anything is touched.
         for (const char* minutes : {"9", "601", "сорок", ""}) {
             QTest::addRow("exam --minutes %s", minutes)
