@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs with apt-get the Debian 12 packages one task needs, only those missing (as root).
-# Usage: scripts/install-packages.sh SET...
+# Usage: scripts/install-packages.sh [--list] SET...   (--list prints the packages, one a line)
 #   exam     build and run the exam: compiler, CMake, Qt, the exam's fonts and Qt's Russian texts
 #   display  a virtual display and a screenshot tool, for running the exam without a display
 #   all      everything the tests, the sanitizer and fuzzing builds and the packages need
@@ -19,11 +19,21 @@ display=(xvfb xauth imagemagick)
 # unzip and poppler-utils read the review's spreadsheet and PDF back; the tests write into a
 # running system journal (systemd's journald, started by scripts/journald.sh where none runs)
 # and send journals to a collecting server over the loopback (systemd-journal-remote).
+# The exam session runs under cage with Qt's Wayland platform and is photographed by grim;
+# reprepro and gnupg make the lab's signed package repository; rsync copies the run folders
+# for mechanics-collect; debootstrap makes the fresh Debian tree the build is tried in.
 tools=(x11-apps clang libclang-rt-14-dev
        librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
        unzip poppler-utils
-       systemd systemd-journal-remote)
+       systemd systemd-journal-remote
+       cage xwayland qt6-wayland grim
+       reprepro gnupg rsync debootstrap)
 
+list=false
+if [ "${1:-}" = --list ]; then
+  list=true
+  shift
+fi
 wanted=()
 for set in "$@"; do
   case $set in
@@ -31,12 +41,16 @@ for set in "$@"; do
   display) wanted+=("${display[@]}") ;;
   all) wanted+=("${exam[@]}" "${display[@]}" "${tools[@]}") ;;
   *)
-    echo "usage: $0 exam|display|all..." >&2
+    echo "usage: $0 [--list] exam|display|all..." >&2
     exit 1
     ;;
   esac
 done
 
+if $list; then
+  printf '%s\n' "${wanted[@]}"
+  exit 0
+fi
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
