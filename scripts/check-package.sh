@@ -10,6 +10,7 @@
 # Usage (as root): scripts/check-package.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+top=$PWD
 build=${1:-build}
 packages=(mechanics-test mechanics-test-tools)
 
@@ -112,3 +113,8 @@ head -c 7 log.txt | grep -q '^\*\*\*\*\*\* ' || { echo "the installed exam wrote
 cd ..
 /usr/bin/mechanics-review run | grep -q "run	" || { echo "the installed review read no run" >&2; exit 1; }
 echo "installed programs ran: --version, key.csv, a PNG page, log.txt, the review of that run"
+
+# The same packages from the lab's signed repository, installed by name and upgraded.
+cd "$top"
+apt-get remove -y -qq "${packages[@]}" >/dev/null
+bash tests/packaging/repository.sh "${debs[@]}"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the exam needs to build and run (Debian 12, as root), builds the exam alone and
-# starts it in run/. Without a display it runs on a virtual one, saves a screenshot of what
-# shows and ends the program.
+# starts it in run/. Without a display it runs on a virtual one in a scratch folder, saves a
+# screenshot of what shows into run/ and ends the program, leaving no run behind.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
@@ -16,15 +16,19 @@ exe=$PWD/build/src/app/mechanics-test
 # The program writes log.txt and its statement files into the working directory.
 workdir=${MECH_WORKDIR:-$PWD/run}
 mkdir -p "$workdir"
-cd "$workdir"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  cd "$workdir"
   exec "$exe"
 fi
 shot=$workdir/screenshot.png
 echo "No display found: starting the program on a virtual display."
+# The look is taken in a scratch folder: the run it starts is ended by a signal, and a cut
+# run left in run/ would be continued by the next start there instead of a fresh one.
+scratch=$(mktemp -d)
+cd "$scratch"
 Xvfb :97 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$scratch"' EXIT
 sleep 1
 DISPLAY=:97 QT_QPA_PLATFORM=xcb "$exe" &
 app=$!
