@@ -128,10 +128,9 @@ int main(int argc, char* argv[])
     // A wrong command line is told before the toolkit starts, so that it is told also where no
     // display can be reached.
     if (!parseExamArguments(withoutToolkitOptions(argumentList(argc, argv)))) {
-        std::fprintf(stderr, "mechanics-test: %s\n",
-                     usageError(withoutToolkitOptions(argumentList(argc, argv)))
-                         .toLocal8Bit()
-                         .constData());
+        std::fprintf(
+            stderr, "mechanics-test: %s\n",
+            usageError(withoutToolkitOptions(argumentList(argc, argv))).toLocal8Bit().constData());
         return 1;
     }
 

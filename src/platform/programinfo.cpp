@@ -35,12 +35,24 @@ QStringList withoutToolkitOptions(const QStringList& arguments)
 {
     // The options Qt's application objects read and remove from the command line: those with
     // a value, then those without.
-    static const QStringList withValue{
-        "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry",
-        "-geometry", "-qwindowtitle", "-title", "-qwindowicon", "-icon", "-session", "-display",
-        "-name", "-visual", "-style", "-stylesheet"};
-    static const QStringList alone{"-reverse", "-testability", "-widgetcount", "-nograb",
-                                   "-dograb", "-sync"};
+    static const QStringList withValue{"-platform",
+                                       "-platformpluginpath",
+                                       "-platformtheme",
+                                       "-plugin",
+                                       "-qwindowgeometry",
+                                       "-geometry",
+                                       "-qwindowtitle",
+                                       "-title",
+                                       "-qwindowicon",
+                                       "-icon",
+                                       "-session",
+                                       "-display",
+                                       "-name",
+                                       "-visual",
+                                       "-style",
+                                       "-stylesheet"};
+    static const QStringList alone{"-reverse", "-testability", "-widgetcount",
+                                   "-nograb",  "-dograb",      "-sync"};
     QStringList kept;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString option = arguments[i];

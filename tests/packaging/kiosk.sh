@@ -30,6 +30,7 @@ exec_line=$(sed -n 's/^Exec=//p' "$entry")
 t=$(mktemp -d)
 session=
 trap '[ -z "$session" ] || kill "$session" 2>/dev/null; rm -rf "$t"' EXIT
+chmod 755 "$t"
 mkdir -p "$t/bin" "$t/home" "$t/run"
 cp "$root/usr/bin/mechanics-test" "$root$exec_line" "$t/bin/"
 chmod 700 "$t/run"
@@ -52,10 +53,10 @@ done
 [ -f "$t/home/mechanics-test/log.txt" ] || { problem "the exam did not start: $(cat "$t/session.log")"; exit 1; }
 sleep 3
 socket=$(cd "$t/run" && ls wayland-* | grep -v lock | head -1)
-"${as[@]}" "${env[@]}" WAYLAND_DISPLAY="$socket" grim "$t/shot.png" || problem "grim took no screenshot"
-cp "$t/shot.png" "$shot" 2>/dev/null
+"${as[@]}" "${env[@]}" WAYLAND_DISPLAY="$socket" grim "$t/home/shot.png" || problem "grim took no screenshot"
+cp "$t/home/shot.png" "$shot" 2>/dev/null
 # The exam fills the screen: the picture is far from the one colour of an empty output.
-colours=$(convert "$t/shot.png" -format %k info: 2>/dev/null || echo 0)
+colours=$(convert "$t/home/shot.png" -format %k info: 2>/dev/null || echo 0)
 [ "$colours" -gt 50 ] || problem "the screenshot shows $colours colours: no window"
 exam=$(pgrep -P "$session" -x mechanics-test)
 [ -n "$exam" ] || problem "the exam is not cage's program"
