@@ -21,13 +21,13 @@ display=(xvfb xauth imagemagick)
 # and send journals to a collecting server over the loopback (systemd-journal-remote).
 # The exam session runs under cage with Qt's Wayland platform and is photographed by grim;
 # reprepro and gnupg make the lab's signed package repository; rsync copies the run folders
-# for mechanics-collect; debootstrap makes the fresh Debian tree the build is tried in.
+# for mechanics-collect, from another machine through ssh (a loopback sshd in the tests); debootstrap makes the fresh Debian tree the build is tried in.
 tools=(x11-apps clang libclang-rt-14-dev
        librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
        unzip poppler-utils
        systemd systemd-journal-remote
        cage xwayland qt6-wayland grim
-       reprepro gnupg rsync debootstrap)
+       reprepro gnupg rsync openssh-client openssh-server debootstrap)
 
 list=false
 if [ "${1:-}" = --list ]; then
