@@ -12,11 +12,16 @@
 #include "state/countdown.h"
 #include "text/rtfreader.h"
 
+#include <QCloseEvent>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
+#include <QScreen>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -29,16 +34,20 @@ namespace {
 const QString kFace = QStringLiteral("MS Sans Serif");
 // The strip under the exam's window that holds the practice's own controls.
 constexpr int kStripHeight = 40;
+// The worked solution's pane: wide enough for a step's formula on one line, in a regular face
+// a little larger than the window's.
+constexpr int kSolutionWidth = 600;
+constexpr int kSolutionPixels = 15;
+constexpr int kSolutionScriptPixels = 11;
 
 QString triesText(int n)
 {
     return countedNoun(n, "попытка", "попытки", "попыток");
 }
 
-// Rich text draws sub- and superscripts two thirds of the text's size, 8 pixels in the view's
-// 13-pixel font: from position on, they are set on the line at 10 pixels (7.5 points at 96 dpi)
-// and lowered or raised instead, as the statement's are.
-void readableScripts(QTextDocument& document, int position)
+// Rich text draws sub- and superscripts at two thirds of the text's size: they are set on the
+// line at kSolutionScriptPixels and lowered or raised instead, as the statement's are.
+void readableScripts(QTextDocument& document)
 {
     struct Script
     {
@@ -48,7 +57,7 @@ void readableScripts(QTextDocument& document, int position)
     };
     // Collected first: setting a format merges fragments under the walk.
     QList<Script> scripts;
-    for (QTextBlock block = document.findBlock(position); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             QTextCharFormat format = fragment.charFormat();
@@ -58,7 +67,7 @@ void readableScripts(QTextDocument& document, int position)
                 continue;
             format.setVerticalAlignment(QTextCharFormat::AlignNormal);
             format.setBaselineOffset(alignment == QTextCharFormat::AlignSubScript ? -25 : 33);
-            format.setFontPointSize(7.5);
+            format.setProperty(QTextFormat::FontPixelSize, kSolutionScriptPixels);
             scripts.append({fragment.position(), fragment.length(), format});
         }
     }
@@ -73,20 +82,23 @@ void readableScripts(QTextDocument& document, int position)
 } // namespace
 
 PracticeWindow::PracticeWindow(int p, RandomSource& random, PracticeTally& tally, QWidget* parent)
-    : QWidget(parent, Qt::Dialog), m_traits(windowTraits(p)), m_session(p, random, tally)
+    : QWidget(parent, Qt::Window), m_traits(windowTraits(p)), m_session(p, random, tally)
 {
     setObjectName(QStringLiteral("practiceWindow%1").arg(p));
-    m_figurePanel = new QFrame(this);
+    m_examArea = new QWidget(this);
+    m_figurePanel = new QFrame(m_examArea);
     m_figureBox = new PaintBox(m_figurePanel);
-    m_answerStatus = new QLabel(this);
-    m_answerField = new AnswerField(this);
-    m_okButton = new QPushButton(this);
-    m_nextButton = new QPushButton(this);
-    m_statementView = new QTextEdit(this);
-    m_newDataButton = new QPushButton(QStringLiteral("Новые данные"), this);
-    m_solutionButton = new QPushButton(QStringLiteral("Показать решение"), this);
-    m_verdict = new QLabel(this);
+    m_answerStatus = new QLabel(m_examArea);
+    m_answerField = new AnswerField(m_examArea);
+    m_okButton = new QPushButton(m_examArea);
+    m_nextButton = new QPushButton(m_examArea);
+    m_statementView = new QTextEdit(m_examArea);
+    m_newDataButton = new QPushButton(QStringLiteral("Новые данные"), m_examArea);
+    m_solutionButton = new QPushButton(QStringLiteral("Показать решение"), m_examArea);
+    m_verdict = new QLabel(m_examArea);
+    m_solutionView = new QTextBrowser(this);
     const std::pair<QWidget*, const char*> names[] = {
+        {m_examArea, "examArea"},
         {m_figurePanel, "figurePanel"},
         {m_figureBox, "figureBox"},
         {m_answerStatus, "answerStatus"},
@@ -97,6 +109,7 @@ PracticeWindow::PracticeWindow(int p, RandomSource& random, PracticeTally& tally
         {m_newDataButton, "newDataButton"},
         {m_solutionButton, "solutionButton"},
         {m_verdict, "verdict"},
+        {m_solutionView, "solutionView"},
     };
     for (const auto& [widget, name] : names)
         widget->setObjectName(QString::fromLatin1(name));
@@ -105,9 +118,16 @@ PracticeWindow::PracticeWindow(int p, RandomSource& random, PracticeTally& tally
 
     for (QPushButton* button : {m_okButton, m_nextButton, m_newDataButton, m_solutionButton})
         button->setAutoDefault(true);
+    acceptReturnOnlyByChoice(m_nextButton);
+    m_answerField->setWindowKeys(true);
     connect(m_answerField, &QLineEdit::textChanged, this, [this] {
         m_okButton->setEnabled(true);
         m_answerStatus->clear();
+    });
+    // Return is "Ok": it judges an answer once, until the field changes again.
+    connect(m_answerField, &AnswerField::submitRequested, this, [this] {
+        if (m_okButton->isEnabled())
+            submitAnswer();
     });
     connect(m_okButton, &QPushButton::clicked, this, [this] { submitAnswer(); });
     connect(m_nextButton, &QPushButton::clicked, this, [this] { hide(); });
@@ -121,12 +141,14 @@ PracticeWindow::~PracticeWindow() = default;
 
 void PracticeWindow::layOut()
 {
-    // The exam's window, taken as the client area, with the practice's strip under it.
+    // The exam's window, taken as the client area, with the practice's strip under it; the
+    // solution pane to its right takes whatever the window is given beyond that.
     const int width = 800;
     const int height = m_traits.height;
-    setFixedSize(width, height + kStripHeight);
+    m_examArea->setFixedSize(width, height + kStripHeight);
     setWindowTitle(m_traits.caption.trimmed() + QStringLiteral(" — тренировка"));
-    setFont(qtPixelFont(kFace, m_traits.fontPixels, m_traits.fontBold));
+    // The exam window's face (problem 5's is bold) stays with its controls.
+    m_examArea->setFont(qtPixelFont(kFace, m_traits.fontPixels, m_traits.fontBold));
     m_answerField->setText(m_traits.initialAnswer);
     m_okButton->setEnabled(false);
 
@@ -147,15 +169,49 @@ void PracticeWindow::layOut()
     m_verdict->setGeometry(left, stripTop, width - left - 5, 28);
     m_verdict->setTextFormat(Qt::PlainText);
 
+    // Read with the keys as well as the mouse: Tab reaches the pane, the arrows and the page
+    // keys scroll it.
+    m_solutionView->setFont(qtPixelFont(kFace, kSolutionPixels, false));
+    m_solutionView->setFocusPolicy(Qt::StrongFocus);
+    m_solutionView->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                            Qt::TextSelectableByKeyboard);
+    m_solutionView->setMinimumWidth(320);
+    m_solutionView->hide();
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 5, 5);
+    row->setSpacing(5);
+    row->addWidget(m_examArea, 0, Qt::AlignLeft | Qt::AlignTop);
+    row->addWidget(m_solutionView, 1);
+    resize(width, height + kStripHeight);
+
     setTabOrder(m_answerField, m_okButton);
     setTabOrder(m_okButton, m_nextButton);
     setTabOrder(m_nextButton, m_newDataButton);
     setTabOrder(m_newDataButton, m_solutionButton);
+    setTabOrder(m_solutionButton, m_solutionView);
 
     m_figurePanel->setAccessibleName(QStringLiteral("Рисунок"));
     m_answerField->setAccessibleName(QStringLiteral("Ответ"));
     m_statementView->setAccessibleName(QStringLiteral("Условие задачи"));
     m_verdict->setAccessibleName(QStringLiteral("Проверка ответа"));
+    m_solutionView->setAccessibleName(QStringLiteral("Решение задачи"));
+}
+
+void PracticeWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A window shown again starts in the answer field, not on the button that hid it.
+    m_answerField->setFocus(Qt::OtherFocusReason);
+}
+
+void PracticeWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PracticeWindow::paintFigure(Canvas& canvas)
@@ -172,7 +228,6 @@ void PracticeWindow::showStatement()
         return;
     loadRtf(bytes, *m_statementView->document());
     m_loadedStatement = bytes;
-    m_solutionShown = false;
 }
 
 void PracticeWindow::setVerdict(const QString& text, const QColor& color)
@@ -183,6 +238,12 @@ void PracticeWindow::setVerdict(const QString& text, const QColor& color)
     m_verdict->setText(text);
 }
 
+void PracticeWindow::keepTypingInField()
+{
+    m_answerField->setFocus(Qt::OtherFocusReason);
+    m_answerField->selectAll();
+}
+
 void PracticeWindow::newData()
 {
     m_session.newRow();
@@ -191,10 +252,13 @@ void PracticeWindow::newData()
     m_answerStatus->setText(QStringLiteral("Введите ответ:"));
     m_answerStatus->adjustSize();
     setVerdict(QString(), Qt::black);
+    m_solutionShown = false;
+    m_solutionView->clear();
+    m_solutionView->hide();
     m_loadedStatement.clear();
     showStatement();
     m_figureBox->update();
-    m_answerField->setFocus();
+    m_answerField->setFocus(Qt::OtherFocusReason);
 }
 
 void PracticeWindow::submitAnswer()
@@ -205,7 +269,12 @@ void PracticeWindow::submitAnswer()
     const Verdict verdict = m_session.judge(text);
     switch (verdict) {
     case Verdict::NotANumber:
-        Services::current().error(this, notAnIntegerMessage(text));
+        // Said on the verdict line, with no box to dismiss: the student corrects and goes on.
+        setVerdict(text.trimmed().isEmpty()
+                       ? QStringLiteral("Введите ответ — целое число.")
+                       : QStringLiteral("«%1» — не целое число. Исправьте ответ.").arg(text),
+                   Qt::red);
+        m_answerField->setFocus(Qt::OtherFocusReason);
         return;
     case Verdict::Right:
         setVerdict(QStringLiteral("Верно! Ответ %1 правильный (%2 на эти данные).")
@@ -214,14 +283,14 @@ void PracticeWindow::submitAnswer()
         break;
     case Verdict::Wrong:
         setVerdict(QStringLiteral("Неверно: %1 на эти данные.").arg(triesText(m_session.tries())) +
-                       (m_session.offersSolution()
+                       (m_session.offersSolution() && !m_solutionShown
                             ? QStringLiteral(" Посмотрите решение: «Показать решение».")
                             : QStringLiteral(" Попробуйте ещё раз.")),
                    Qt::red);
-        if (m_session.offersSolution())
-            m_solutionButton->setFocus();
         break;
     }
+    // Before "Ok" is disabled, which would pass the focus on to "Далее..".
+    keepTypingInField();
     m_okButton->setEnabled(false);
     m_answerStatus->setText(QStringLiteral("Ответ проверен"));
     m_answerStatus->adjustSize();
@@ -230,28 +299,67 @@ void PracticeWindow::submitAnswer()
 
 void PracticeWindow::showSolution()
 {
-    if (m_solutionShown)
-        return;
-    QTextCursor cursor(m_statementView->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertBlock();
-    const int start = cursor.position();
-    cursor.insertHtml(QStringLiteral("<hr><p><b>Правильный ответ: %1</b></p>")
-                          .arg(QString::number(m_session.answer())
-                                   .replace(QLatin1Char('-'), QStringLiteral("−"))) +
-                      m_session.workedSolution().html());
-    readableScripts(*m_statementView->document(), start);
-    m_solutionShown = true;
-    // The solution's first line at the top of the view.
-    QTextCursor top(m_statementView->document());
-    top.setPosition(start);
-    m_statementView->setTextCursor(top);
-    const QRect line = m_statementView->cursorRect(top);
-    m_statementView->verticalScrollBar()->setValue(m_statementView->verticalScrollBar()->value() +
-                                                   line.top());
+    m_session.noteSolutionShown();
+    if (!m_solutionShown) {
+        m_solutionView->setHtml(QStringLiteral("<p><b>Правильный ответ: %1</b></p>")
+                                    .arg(QString::number(m_session.answer())
+                                             .replace(QLatin1Char('-'), QStringLiteral("−"))) +
+                                m_session.workedSolution().html());
+        readableScripts(*m_solutionView->document());
+        m_solutionShown = true;
+        // The hint that sent the student here has done its work.
+        if (m_verdict->text().contains(QStringLiteral("Показать решение")))
+            setVerdict(QString(), Qt::black);
+    }
+    if (m_solutionView->isHidden()) {
+        m_solutionView->show();
+        // The window grows by the pane, as far as the screen allows.
+        int wanted = m_examArea->width() + kSolutionWidth + 10;
+        if (const QScreen* where = screen())
+            wanted = std::min(wanted, where->availableGeometry().width());
+        if (width() < wanted)
+            resize(wanted, height());
+    }
+    m_solutionView->moveCursor(QTextCursor::Start);
 }
 
 // --- PracticeMenu -----------------------------------------------------------------------------
+
+QString practiceTitle(int p)
+{
+    const QString caption = windowTraits(p).caption.trimmed();
+    // Both trusses are «Ферма»; what each gives tells them apart.
+    switch (p) {
+    case 6:
+        return caption + QStringLiteral(": две прямоугольные панели, одна сила F");
+    case 8:
+        return caption + QStringLiteral(": наклонный верхний пояс, силы F и P");
+    default:
+        return caption;
+    }
+}
+
+QString progressText(const PracticeProgress& progress)
+{
+    if (progress.tries == 0)
+        return QString();
+    QStringList parts;
+    if (progress.solvedUnaided > 0)
+        parts << QStringLiteral("✓ %1").arg(progress.solvedUnaided);
+    if (progress.solvedWithHelp > 0)
+        parts << QStringLiteral("с решением %1").arg(progress.solvedWithHelp);
+    parts << triesText(progress.tries);
+    return parts.join(QStringLiteral(", "));
+}
+
+QString tallyText(const PracticeProgress& total)
+{
+    return QStringLiteral("Решено самостоятельно: %1. Решено после просмотра решения: %2. "
+                          "Попыток: %3.")
+        .arg(total.solvedUnaided)
+        .arg(total.solvedWithHelp)
+        .arg(total.tries);
+}
 
 PracticeMenu::PracticeMenu(RandomSource& random, QWidget* parent)
     : QWidget(parent), m_random(random)
@@ -267,16 +375,25 @@ PracticeMenu::PracticeMenu(RandomSource& random, QWidget* parent)
         this);
     heading->setWordWrap(true);
     layout->addWidget(heading);
+    auto* problems = new QGridLayout;
     for (int p = 1; p <= kProblemCount; ++p) {
-        auto* button = new QPushButton(
-            QStringLiteral("%1. %2").arg(p).arg(windowTraits(p).caption.trimmed()), this);
+        auto* button = new QPushButton(QStringLiteral("%1. %2").arg(p).arg(practiceTitle(p)), this);
         button->setObjectName(QStringLiteral("problemButton%1").arg(p));
         button->setAutoDefault(true);
+        button->setStyleSheet(QStringLiteral("text-align: left; padding: 3px 8px;"));
         connect(button, &QPushButton::clicked, this, [this, p] { openProblem(p); });
-        layout->addWidget(button);
+        auto* progress = new QLabel(this);
+        progress->setObjectName(QStringLiteral("progressLabel%1").arg(p));
+        progress->setTextFormat(Qt::PlainText);
+        progress->setMinimumWidth(160);
+        m_progressLabels[p] = progress;
+        problems->addWidget(button, p - 1, 0);
+        problems->addWidget(progress, p - 1, 1);
     }
+    layout->addLayout(problems);
     m_tallyLabel = new QLabel(this);
     m_tallyLabel->setObjectName(QStringLiteral("tallyLabel"));
+    m_tallyLabel->setWordWrap(true);
     layout->addWidget(m_tallyLabel);
     showTally();
 }
@@ -285,6 +402,17 @@ PracticeMenu::~PracticeMenu()
 {
     for (PracticeWindow* window : m_windows)
         delete window;
+}
+
+void PracticeMenu::closeEvent(QCloseEvent* event)
+{
+    // The problem windows are windows of their own; left open, they would keep the program
+    // running with no list to come back to.
+    for (PracticeWindow* window : m_windows) {
+        if (window)
+            window->close();
+    }
+    event->accept();
 }
 
 PracticeWindow* PracticeMenu::openProblem(int p)
@@ -305,8 +433,9 @@ PracticeWindow* PracticeMenu::openProblem(int p)
 
 void PracticeMenu::showTally()
 {
-    m_tallyLabel->setText(
-        QStringLiteral("Решено задач: %1. Попыток: %2.").arg(m_tally.solved).arg(m_tally.tries));
+    m_tallyLabel->setText(tallyText(m_tally.total));
+    for (int p = 1; p <= kProblemCount; ++p)
+        m_progressLabels[p]->setText(progressText(m_tally.problems[p]));
 }
 
 } // namespace mech

@@ -11,6 +11,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QTextBrowser;
 class QTextEdit;
 
 namespace mech {
@@ -19,9 +20,11 @@ class AnswerField;
 class PaintBox;
 
 // One problem for practice: the exam's problem window (figure, statement, answer field, "Ok",
-// "Далее..") laid out from the problem's window row, and under it «Новые данные», «Показать
-// решение» and the verdict. Nothing is written anywhere: the statement goes to the view from
-// memory and no answer is logged.
+// "Далее..") laid out from the problem's window row, under it «Новые данные», «Показать
+// решение» and the verdict, and to its right, once asked for, the worked solution in a pane of
+// its own that grows with the window. Return in the answer field judges the answer, Escape
+// closes the window. Nothing is written anywhere: the statement goes to the view from memory
+// and no answer is logged.
 class PracticeWindow : public QWidget
 {
     Q_OBJECT
@@ -35,9 +38,13 @@ public:
     void newData();
     // "Ok": judges the answer in the field.
     void submitAnswer();
-    // «Показать решение»: the correct answer and the worked solution below the statement.
+    // «Показать решение»: the correct answer and the worked solution in the solution pane.
     void showSolution();
     bool solutionShown() const { return m_solutionShown; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 Q_SIGNALS:
     // The tally changed.
@@ -48,12 +55,17 @@ private:
     void paintFigure(Canvas& canvas);
     void showStatement();
     void setVerdict(const QString& text, const QColor& color);
+    // The focus back in the answer field with its text selected, so that what is typed next
+    // replaces the answer just judged.
+    void keepTypingInField();
 
     WindowTraits m_traits;
     PracticeSession m_session;
     bool m_solutionShown = false;
     QByteArray m_loadedStatement;
 
+    // The exam window's controls at the exam's positions, and the strip under them.
+    QWidget* m_examArea = nullptr;
     QFrame* m_figurePanel = nullptr;
     PaintBox* m_figureBox = nullptr;
     AnswerField* m_answerField = nullptr;
@@ -64,9 +76,21 @@ private:
     QPushButton* m_newDataButton = nullptr;
     QPushButton* m_solutionButton = nullptr;
     QLabel* m_verdict = nullptr;
+    QTextBrowser* m_solutionView = nullptr;
 };
 
-// The practice program's main window: the ten problems by caption, and the tally.
+// The practice list's text of a problem: its caption, and for the two trusses what tells them
+// apart.
+QString practiceTitle(int p);
+// What the student has done on one problem, as the list shows it beside the problem: empty
+// before the first try.
+QString progressText(const PracticeProgress& progress);
+// The tally over all problems.
+QString tallyText(const PracticeProgress& total);
+
+// The practice program's main window: the ten problems by caption, each with what the
+// student has done on it, and the tally. Closing it closes the problem windows and so ends
+// the program.
 class PracticeMenu : public QWidget
 {
     Q_OBJECT
@@ -78,12 +102,16 @@ public:
     PracticeWindow* openProblem(int p);
     const PracticeTally& tally() const { return m_tally; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void showTally();
 
     RandomSource& m_random;
     PracticeTally m_tally;
-    std::array<PracticeWindow*, 11> m_windows{};
+    std::array<PracticeWindow*, kProblemCount + 1> m_windows{};
+    std::array<QLabel*, kProblemCount + 1> m_progressLabels{};
     QLabel* m_tallyLabel = nullptr;
 };
 

@@ -40,6 +40,7 @@ void PracticeSession::newRow()
     m_tries = 0;
     m_wrong = 0;
     m_solved = false;
+    m_solutionShown = false;
 }
 
 Verdict PracticeSession::judge(const QString& text)
@@ -48,11 +49,18 @@ Verdict PracticeSession::judge(const QString& text)
     const std::optional<qint32> a = textToInt(taken);
     if (!a)
         return Verdict::NotANumber;
+    PracticeProgress& mine = m_tally.problems[m_p];
     ++m_tries;
-    ++m_tally.tries;
+    ++m_tally.total.tries;
+    ++mine.tries;
     if (*a == answer()) {
-        if (!m_solved)
-            ++m_tally.solved;
+        // A row counts once, by whether its solution had been seen before it was solved.
+        if (!m_solved) {
+            int PracticeProgress::*count = m_solutionShown ? &PracticeProgress::solvedWithHelp
+                                                           : &PracticeProgress::solvedUnaided;
+            ++(m_tally.total.*count);
+            ++(mine.*count);
+        }
         m_solved = true;
         return Verdict::Right;
     }

@@ -7,15 +7,27 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 
 namespace mech {
 
-// What the student has done since the practice program started, over all problems.
+// What the student has done on one problem, or on all of them.
+struct PracticeProgress
+{
+    int solvedUnaided = 0;  // rows answered right before their solution was shown
+    int solvedWithHelp = 0; // rows answered right after their solution was shown
+    int tries = 0;          // answers judged, right or wrong
+
+    int solved() const { return solvedUnaided + solvedWithHelp; }
+};
+
+// What the student has done since the practice program started: over all problems and per
+// problem (index p; index 0 unused).
 struct PracticeTally
 {
-    int solved = 0; // rows answered right (each row once)
-    int tries = 0;  // answers judged, right or wrong
+    PracticeProgress total;
+    std::array<PracticeProgress, kProblemCount + 1> problems{};
 };
 
 enum class Verdict
@@ -51,6 +63,10 @@ public:
     bool solved() const { return m_solved; }
     // After the third wrong try on the row the solution is offered.
     bool offersSolution() const { return !m_solved && m_wrong >= kTriesBeforeSolution; }
+    // The worked solution of this row has been shown: a right answer from now on is solved
+    // with help.
+    void noteSolutionShown() { m_solutionShown = true; }
+    bool solutionShown() const { return m_solutionShown; }
 
     qint32 answer() const { return m_problem->expectedAnswer(); }
     WorkedSolution workedSolution() const { return m_problem->workedSolution(); }
@@ -66,6 +82,7 @@ private:
     int m_tries = 0;
     int m_wrong = 0;
     bool m_solved = false;
+    bool m_solutionShown = false;
 };
 
 // A row for problem p: every column uniform over 1 .. its range.

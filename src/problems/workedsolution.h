@@ -53,10 +53,12 @@ private:
     bool m_hasAnswer = false;
 };
 
-// A number as an expression writes it: whole numbers plainly, others with up to four decimals,
-// a negative one in brackets so that it can follow an operator.
+// A number as an expression writes it: whole numbers and short decimals plainly, a fraction
+// where the value is one ("(4/3)"), else four decimals; a negative one or a fraction in
+// brackets so that it can follow an operator or be raised to a power.
 QString term(double x);
-// A value as a step shows it: whole, or "≈" and three decimals at most.
+// A value as a step shows it: whole, a short decimal, a fraction ("4/3"), or "≈" and three
+// decimals when it is none of them.
 QString shownValue(double x);
 // The plain arithmetic of an expression as rich text: "·" for "*", "−" for "-", powers raised,
 // "√" for sqrt.

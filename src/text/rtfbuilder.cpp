@@ -4,11 +4,14 @@
 #include "platform/fonts.h"
 
 #include <QColor>
+#include <QFontMetricsF>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 
 namespace mech {
 
@@ -21,12 +24,61 @@ namespace {
 constexpr qreal kSubScriptDrop = 25.0;
 constexpr qreal kSuperScriptRise = 33.0;
 
+// The smallest size the view draws, in half-points: the statements' body text is 10 points, and
+// their units and sub- and superscripts, which carry as much of the statement as the words do,
+// are drawn no smaller.
+constexpr int kLegibleHalfPoints = 20;
+
+const QChar kMinus(0x2212);
+
+// A hyphen before a digit that follows no letter or digit ("= -3", "(-2") is a minus sign: it
+// is shown as the typographic minus, as wide as the plus, not as a short dash.
+QString withMinusSigns(const QString& text, QChar before)
+{
+    QString shown = text;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar previous = i > 0 ? shown[i - 1] : before;
+        if (shown[i] == QLatin1Char('-') && i + 1 < shown.size() && shown[i + 1].isDigit() &&
+            !previous.isLetterOrNumber())
+            shown[i] = kMinus;
+    }
+    return shown;
+}
+
+// A raised run reaches higher than the line's other text: the lines of its paragraph get that
+// much more room above, so that it clears the line before.
+void makeRoomForRaisedText(QTextDocument& document)
+{
+    const QFont base = document.defaultFont();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        qreal ascent = 0;
+        qreal raisedTop = 0;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            const QFontMetricsF metrics(format.font().resolve(base));
+            const qreal rise = format.baselineOffset() / 100.0 * metrics.height();
+            if (rise > 0)
+                raisedTop = std::max(raisedTop, metrics.ascent() + rise);
+            else
+                ascent = std::max(ascent, metrics.ascent());
+        }
+        if (raisedTop <= ascent)
+            continue;
+        const qreal extra = std::ceil(raisedTop - ascent) + 1;
+        QTextBlockFormat format = block.blockFormat();
+        format.setTopMargin(format.topMargin() + extra);
+        format.setLineHeight(extra, QTextBlockFormat::LineDistanceHeight);
+        QTextCursor(block).setBlockFormat(format);
+    }
+}
+
 QTextCharFormat charFormat(const RtfRun& run)
 {
     QTextCharFormat format;
     if (!run.face.isEmpty())
         format.setFontFamilies({familyFor(run.face)});
-    format.setFontPointSize(std::clamp(run.halfPoints, kRtfMinHalfPoints, kRtfMaxHalfPoints) / 2.0);
+    format.setFontPointSize(std::clamp(run.halfPoints, kLegibleHalfPoints, kRtfMaxHalfPoints) /
+                            2.0);
     format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(run.italic);
     if (run.color)
@@ -60,14 +112,19 @@ void buildRtfDocument(const std::vector<RtfRun>& runs, QTextDocument& document)
         cursor.setBlockCharFormat(start);
         cursor.setCharFormat(start);
         cursor.beginEditBlock();
+        QChar last = QLatin1Char(' ');
         for (const RtfRun& run : runs) {
-            if (run.paragraphBreak)
+            if (run.paragraphBreak) {
                 cursor.insertBlock(QTextBlockFormat(), charFormat(run));
-            else
-                cursor.insertText(run.text, charFormat(run));
+                last = QLatin1Char(' ');
+            } else {
+                cursor.insertText(withMinusSigns(run.text, last), charFormat(run));
+                last = run.text.isEmpty() ? last : run.text.back();
+            }
         }
         cursor.endEditBlock();
     }
+    makeRoomForRaisedText(document);
     document.setUndoRedoEnabled(undo);
 }
 

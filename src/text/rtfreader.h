@@ -24,9 +24,9 @@ namespace mech {
 // groups (\*, \info, \stylesheet ...) show nothing; any other control word is skipped. No input
 // makes it crash or hang, and the time it takes grows linearly with the input.
 
-// Sizes in half-points. Text smaller than 7.5 points (10 pixels at 96 dpi) is a grey smear on
-// the screen: the statements' units (7 points), sub- and superscripts (6 points) and smaller
-// sizes are drawn at 7.5 points; sizes above 1000 points are ignored.
+// Sizes in half-points. The parse stage takes nothing under 7.5 points (10 pixels at 96 dpi, a
+// grey smear below that) and ignores sizes above 1000 points; the document the view shows draws
+// nothing under the statements' body size (see buildRtfDocument).
 constexpr int kRtfMinHalfPoints = 15;
 constexpr int kRtfMaxHalfPoints = 2000;
 constexpr int kRtfDefaultHalfPoints = 24;
@@ -66,7 +66,10 @@ struct RtfRun
 std::vector<RtfRun> parseRtf(const QByteArray& rtf);
 
 // Replaces the whole content of the document by the runs and leaves no undo step behind.
-// Sub- and superscripts keep their size and are lowered or raised by a baseline offset.
+// Sub- and superscripts keep their size and are lowered or raised by a baseline offset; a
+// paragraph with raised text gets the room above its lines that the text needs. Nothing is
+// drawn under 10 points, the statements' body size (their units are written at 5 to 8). A
+// hyphen that is a minus sign before a number is shown as the typographic minus.
 void buildRtfDocument(const std::vector<RtfRun>& runs, QTextDocument& document);
 
 // Reads a statement file into the document: buildRtfDocument(parseRtf(rtf), document).

@@ -114,7 +114,7 @@ private Q_SLOTS:
                    "}",
                })
             << QStringList{"Даны  величины трех сил, параллельных координатным осям: ", "P=10,",
-                           "Q=-20,", "F=30.",
+                           "Q=−20,", "F=30.",
                            nb2 + " Найти скалярный инвариант системы сил. "
                                  " Отметки на осях даны в метрах, силы - в ньютонах."};
 
@@ -142,7 +142,7 @@ private Q_SLOTS:
                    "}",
                })
             << QStringList{"Даны  координаты шарниров четырехзвенника (в см)", "xO =1, yO =1",
-                           "xA =2, yA =4", "xC =8, yC =1 и угловая скорость ωOAz = -3рад/с.",
+                           "xA =2, yA =4", "xC =8, yC =1 и угловая скорость ωOAz = −3рад/с.",
                            " Найти угловую скорость ωABz."};
 
         QTest::newRow("point on a ring")
@@ -464,7 +464,7 @@ private Q_SLOTS:
                                   << "v" << familyFor("MS Sans Serif") << 12.0 << QColor(0, 155, 0)
                                   << 0;
         QTest::newRow("subscript") << header + R"(x{\sub\fs12 O}})"
-                                   << "O" << familyFor("MS Sans Serif") << 7.5 << none << -1;
+                                   << "O" << familyFor("MS Sans Serif") << 10.0 << none << -1;
         QTest::newRow("superscript") << header + R"(c{\super 2}})"
                                      << "2" << familyFor("MS Sans Serif") << 12.0 << none << 1;
         QTest::newRow("no font table") << QByteArray("x") << "x"
@@ -495,8 +495,9 @@ private Q_SLOTS:
     }
 
     // The size a run is drawn at, in whole pixels at 96 dpi, as the laid-out document gives it:
-    // a subscript keeps the size the statement gives it, and nothing is drawn below 10 pixels.
-    // Sizes that small once reached the fonts as points <= 0, with a warning per run.
+    // nothing is drawn below the statements' body size, 10 points (13 pixels), units and
+    // sub- and superscripts included. Sizes that small once reached the fonts as points <= 0,
+    // with a warning per run.
     void renderedPixelSize_data()
     {
         QTest::addColumn<QByteArray>("rtf");
@@ -506,20 +507,20 @@ private Q_SLOTS:
         const QByteArray header = kHeaderSymbol;
         QTest::newRow("fs10 subscript at the floor")
             << header + R"(\fs20 {\f2\fs30 w}{\sub\fs10 OA\sub z} = 3})"
-            << "OA" << 10.0;
+            << "OA" << 13.0;
         QTest::newRow("fs12 subscript") << header + R"(\fs20 {\f1\i\fs30 x}{\sub\fs12 O} =1})"
-                                        << "O" << 10.0;
+                                        << "O" << 13.0;
         QTest::newRow("fs14 subscript") << header + R"(\fs20 {\f2\fs30 w}{\sub\fs14AB\sub\b z}.})"
-                                        << "AB" << 10.0;
+                                        << "AB" << 13.0;
         QTest::newRow("fs14 superscript") << header + R"(\fs20 J = 5 {\fs14 kgm\super 2}})"
-                                          << "2" << 10.0;
+                                          << "2" << 13.0;
         QTest::newRow("fs20 text") << header + R"(\fs20 ab})"
                                    << "ab" << 13.0;
-        QTest::newRow("fs1 before sub") << QByteArray(R"({\fs1\sub a})") << "a" << 10.0;
-        QTest::newRow("fs2 before super") << QByteArray(R"({\fs2\super a})") << "a" << 10.0;
+        QTest::newRow("fs1 before sub") << QByteArray(R"({\fs1\sub a})") << "a" << 13.0;
+        QTest::newRow("fs2 before super") << QByteArray(R"({\fs2\super a})") << "a" << 13.0;
         QTest::newRow("fs0 before sub keeps the size")
             << QByteArray(R"(\fs20 {\fs0\sub a})") << "a" << 13.0;
-        QTest::newRow("fs8 text") << QByteArray(R"(\fs8 a)") << "a" << 10.0;
+        QTest::newRow("fs8 text") << QByteArray(R"(\fs8 a)") << "a" << 13.0;
     }
     void renderedPixelSize()
     {

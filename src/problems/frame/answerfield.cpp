@@ -4,6 +4,7 @@
 #include "platform/services.h"
 #include "platform/strtoint.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFrame>
@@ -65,6 +66,13 @@ void AnswerField::insertFiltered(const QString& text)
         if (isAnswerChar(c))
             kept += c;
     }
+    // What does not fit whole goes in not at all: a number cut to the field's length would be
+    // another number ("0000000000000042" would become "000000000000004").
+    const qsizetype room = maxLength() - (QLineEdit::text().size() - selectedText().size());
+    if (kept.size() > room) {
+        Services::current().beep();
+        return;
+    }
     if (kept.size() != text.size())
         Services::current().beep();
     if (!kept.isEmpty())
@@ -114,6 +122,15 @@ void AnswerField::keyPressEvent(QKeyEvent* event)
             QLineEdit::keyPressEvent(event);
             return;
         }
+    }
+    if (m_windowKeys && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        Q_EMIT submitRequested();
+        return;
+    }
+    if (m_windowKeys && event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
     }
     const QString text = event->text();
     // Keys that type nothing (arrows, Home, End, Delete) edit the field as usual; every
@@ -184,6 +201,46 @@ int AnswerField::readableWidth() const
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
     return fontMetrics().horizontalAdvance(widest) + margins.left() + margins.right() + 2 * frame +
            2 * 2 + 1;
+}
+
+namespace {
+
+class ChosenFocusFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            m_chosen = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                       reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+            break;
+        }
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_chosen)
+                return true;
+            break;
+        }
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_chosen = false;
+};
+
+} // namespace
+
+void acceptReturnOnlyByChoice(QAbstractButton* button)
+{
+    button->installEventFilter(new ChosenFocusFilter(button));
 }
 
 QRegion figureBoxMask(const QFrame& panel, const QPoint& origin)

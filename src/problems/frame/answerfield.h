@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QRegion>
 
+class QAbstractButton;
 class QFrame;
 class QMenu;
 
@@ -26,7 +27,8 @@ public:
     // other control characters included, beeps and is dropped.
     bool filterAnswerKey(QChar key);
     // Inserts text at the cursor, in place of the selection, without the characters the
-    // filter refuses; beeps once if it left any out.
+    // filter refuses; beeps once if it left any out. What would not fit whole into the field
+    // is refused with a beep and changes nothing.
     void insertFiltered(const QString& text);
     // The field's own menu, in Russian: only the commands the field carries out, each with
     // the key that does the same in the field. Its paste goes through the filter.
@@ -35,6 +37,13 @@ public:
     // its font and style.
     int readableWidth() const;
     static constexpr int kShownCharacters = 6;
+    // The practice's keys: Return and Enter ask for the answer to be judged (submitRequested)
+    // and Escape goes on to the window, instead of both being refused with a beep.
+    void setWindowKeys(bool on) { m_windowKeys = on; }
+
+Q_SIGNALS:
+    // Return or Enter in a field that takes them as "Ok".
+    void submitRequested();
 
 protected:
     // Every typed character goes through filterAnswerKey.
@@ -43,7 +52,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    bool m_windowKeys = false;
 };
+
+// Lets the button take Return and Enter only while the student has put the focus on it (Tab,
+// a click): focus it got on its own, when a disabled neighbour passed it on or the window came
+// back, does not turn the next Return into a press.
+void acceptReturnOnlyByChoice(QAbstractButton* button);
 
 // The figure box's mask inside a panel: the panel's contents, without its frame, in the box's
 // coordinates (the box lies at origin in the panel).

@@ -107,6 +107,7 @@ ProblemWindow::ProblemWindow(const WindowTraits& traits, RunRecord& record,
     // Return and Enter press the focused button, as Space does.
     for (QPushButton* button : {m_okButton, m_nextButton})
         button->setAutoDefault(true);
+    acceptReturnOnlyByChoice(m_nextButton);
     connect(m_answerField, &QLineEdit::textChanged, this, [this] { answerEdited(); });
     connect(m_okButton, &QPushButton::clicked, this, [this] { submitAnswer(); });
     connect(m_nextButton, &QPushButton::clicked, this, [this] { hideProblemWindow(); });
@@ -300,6 +301,7 @@ void ProblemWindow::acceptAnswer(int k, int p, qint32 e, const QString& s)
     const std::optional<qint32> a = textToInt(m_answerField->text());
     if (!a) {
         Services::current().error(this, notAnIntegerMessage(m_answerField->text()));
+        m_answerField->setFocus(Qt::OtherFocusReason);
         return;
     }
     // 3.-6. Score, given answer, solution, attempts.
@@ -309,11 +311,29 @@ void ProblemWindow::acceptAnswer(int k, int p, qint32 e, const QString& s)
     // 8. After the scoring, so that the answer counts even if its log line is lost, and
     // before "Ответ принят": the line is on the disk when the student reads it.
     logAnswer(m_record, logLabel(k), m_answerField->text(), Services::current().timeOfDay());
-    // 7.
+    // 7. The field takes the focus before "Ok" is disabled, which would pass it on to
+    // "Далее..": the next answer is typed over this one, and Return does not hide the window.
+    keepTypingInField();
     m_okButton->setEnabled(false);
     setLabelText(m_answerStatus, QStringLiteral("Ответ принят"));
     if (const QString trouble = testLogTrouble(m_record.log); !trouble.isEmpty())
         Services::current().error(this, trouble);
+}
+
+void ProblemWindow::keepTypingInField()
+{
+    if (m_answerField->isHidden())
+        return;
+    m_answerField->setFocus(Qt::OtherFocusReason);
+    m_answerField->selectAll();
+}
+
+void ProblemWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A window shown again starts in the answer field, not on the button that hid it.
+    if (!m_answersClosed)
+        m_answerField->setFocus(Qt::OtherFocusReason);
 }
 
 void ProblemWindow::restoreAnswer(const QString& text)

@@ -72,8 +72,14 @@ Q_SIGNALS:
     // The main window's attempts label of slot k gets this text.
     void attemptsChanged(int k, const QString& text);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void layOut();
+    // The focus back in the answer field with its text selected, so that what is typed next
+    // replaces the answer just given.
+    void keepTypingInField();
     void reportStatementFailure(const QString& message);
     // Tries the statement file the last paint could not write once more.
     void writeOwedStatement();

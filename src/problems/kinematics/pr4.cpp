@@ -116,8 +116,9 @@ WorkedSolution pr4WorkedSolution(const Pr4Config& k)
               .arg(a.arY)
               .replace(QLatin1Char('-'), QStringLiteral("−")) +
           unit + QLatin1Char('.'));
-    w.step(QStringLiteral("Ускорение Кориолиса (<b>ω</b> вдоль оси z, ω × <b>v</b> = "
-                          "(−ωv<sub>y</sub>; ωv<sub>x</sub>)):"),
+    w.step(QStringLiteral("Ускорение Кориолиса 2<b>ω</b> × <b>v</b><sub>r</sub> (<b>ω</b> вдоль "
+                          "оси z; v<sub>rx</sub>, v<sub>ry</sub> — проекции относительной "
+                          "скорости <b>v</b><sub>r</sub> на оси):"),
            QStringLiteral("a<sub>cx</sub> = −2ω·v<sub>ry</sub>"),
            QStringLiteral("-2*%1*%2").arg(k.omega).arg(term(a.vrY)), a.acX, unit);
     w.step(QString(), QStringLiteral("a<sub>cy</sub> = 2ω·v<sub>rx</sub>"),

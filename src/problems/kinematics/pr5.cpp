@@ -62,59 +62,67 @@ WorkedSolution pr5WorkedSolution(const Pr5Config& c)
     const Pr5Velocities v = pr5Velocities(c);
     const QString speed = QStringLiteral("см/с");
     const QString rate = QStringLiteral("рад/с");
+    // The figure marks the centre of disk 1 with A and that of block 2 with B.
     WorkedSolution w(QStringLiteral(
         "Мгновенный центр скоростей: нить не скользит, поэтому точки касания нити движутся со "
         "скоростями её ветвей. Ветви движутся в противоположные стороны, и мгновенный центр "
-        "скоростей движущегося тела лежит между точками касания; скорость центра тела равна "
-        "ω·(расстояние от него до мгновенного центра)."));
+        "скоростей P движущегося тела лежит между точками касания; скорость центра тела равна "
+        "его угловой скорости, умноженной на расстояние от центра до P."));
     if (c.caseNo == 1) {
-        w.step(QStringLiteral("Обе ветви нити сходят с диска 1 с одной скоростью:"),
-               QStringLiteral("v = ω<sub>1</sub>R<sub>1</sub>"),
+        w.step(QStringLiteral("Обе ветви нити сходят с диска 1 с одной скоростью u:"),
+               QStringLiteral("u = ω<sub>1</sub>R<sub>1</sub>"),
                QStringLiteral("%1*%2").arg(int(c.omega1)).arg(int(c.R1)), v.runInner, speed);
         w.step(QStringLiteral("Ветви касаются блока 2 на радиусах r<sub>2</sub> и "
-                              "R<sub>2</sub> по разные стороны от центра; расстояние между "
-                              "точками касания r<sub>2</sub> + R<sub>2</sub>:"),
-               QStringLiteral("ω<sub>2</sub> = 2v / (r<sub>2</sub> + R<sub>2</sub>)"),
+                              "R<sub>2</sub> по разные стороны от его центра B; расстояние между "
+                              "точками касания r<sub>2</sub> + R<sub>2</sub>. Угловая скорость "
+                              "блока 2 ω<sub>2</sub>:"),
+               QStringLiteral("ω<sub>2</sub> = 2u / (r<sub>2</sub> + R<sub>2</sub>)"),
                QStringLiteral("(%1+%2)/(%3+%4)")
                    .arg(v.runInner)
                    .arg(v.runOuter)
                    .arg(int(c.r2))
                    .arg(int(c.R2)),
                v.omegaMoving, rate);
-        w.step(QStringLiteral("Мгновенный центр — посередине между точками касания, на "
+        w.step(QStringLiteral("Мгновенный центр P — посередине между точками касания, на "
                               "расстоянии (r<sub>2</sub> + R<sub>2</sub>)/2 = R<sub>1</sub> от "
-                              "каждой; от центра блока 2 до него:"),
-               QStringLiteral("PC = R<sub>2</sub> − R<sub>1</sub>"),
+                              "каждой; от центра B блока 2 до него:"),
+               QStringLiteral("PB = R<sub>2</sub> − R<sub>1</sub>"),
                QStringLiteral("%1-%2").arg(int(c.R2)).arg(int(c.R1)), c.R2 - c.R1,
                QStringLiteral("см"));
-        w.step(QStringLiteral("Скорость центра блока 2:"),
-               QStringLiteral("v<sub>C</sub> = ω<sub>2</sub>·PC"),
-               QStringLiteral("%1*%2").arg(v.omegaMoving).arg(v.arm), v.centre, speed);
-    } else {
-        w.step(QStringLiteral("Блок 2 вращается вокруг неподвижной оси; шнур со скоростью V "
-                              "сходит со ступени радиуса %1&nbsp;см:")
-                   .arg(int(c.rho)),
-               QStringLiteral("ω<sub>2</sub> = V / ρ"),
-               QStringLiteral("%1/%2").arg(int(c.V)).arg(int(c.rho)), v.omegaFixed, rate);
-        w.step(QStringLiteral("Скорости ветвей нити:"),
-               QStringLiteral("v<sub>1</sub> = ω<sub>2</sub>r<sub>2</sub>"),
-               QStringLiteral("%1*%2").arg(int(c.omega2)).arg(int(c.r2)), v.runInner, speed);
-        w.step(QString(), QStringLiteral("v<sub>2</sub> = ω<sub>2</sub>R<sub>2</sub>"),
-               QStringLiteral("%1*%2").arg(int(c.omega2)).arg(int(c.R2)), v.runOuter, speed);
-        w.step(QStringLiteral("Ветви касаются диска 1 по разные стороны от центра, расстояние "
-                              "между точками касания 2R<sub>1</sub>:"),
-               QStringLiteral("ω<sub>1</sub> = (v<sub>1</sub> + v<sub>2</sub>) / 2R<sub>1</sub>"),
-               QStringLiteral("(%1+%2)/(2*%3)").arg(v.runInner).arg(v.runOuter).arg(int(c.R1)),
-               v.omegaMoving, rate);
-        w.step(QStringLiteral("Мгновенный центр — на расстоянии v<sub>1</sub>/ω<sub>1</sub> = "
-                              "r<sub>2</sub> от точки касания медленной ветви, от центра диска:"),
-               QStringLiteral("PC = R<sub>1</sub> − r<sub>2</sub>"),
-               QStringLiteral("%1-%2").arg(int(c.R1)).arg(int(c.r2)), v.arm, QStringLiteral("см"));
-        w.step(QStringLiteral("Скорость центра диска 1:"),
-               QStringLiteral("v<sub>C</sub> = ω<sub>1</sub>·PC"),
-               QStringLiteral("%1*%2").arg(v.omegaMoving).arg(v.arm), v.centre, speed);
+        w.step(QStringLiteral("Скорость центра B блока 2, v<sub>B</sub>:"),
+               QStringLiteral("v<sub>B</sub> = ω<sub>2</sub>·PB"),
+               QStringLiteral("%1*%2").arg(term(v.omegaMoving)).arg(v.arm), v.centre, speed);
+        w.answer(QStringLiteral("v<sub>B</sub>"), v.centre, speed);
+        return w;
     }
-    w.answer(QStringLiteral("v<sub>C</sub>"), v.centre, speed);
+    const bool onInner = c.rho == c.r2;
+    w.step(QStringLiteral("Блок 2 вращается вокруг неподвижной оси B; шнур со скоростью V "
+                          "сходит со ступени радиуса %1 = %2&nbsp;см:")
+               .arg(onInner ? QStringLiteral("r<sub>2</sub>") : QStringLiteral("R<sub>2</sub>"))
+               .arg(int(c.rho)),
+           onInner ? QStringLiteral("ω<sub>2</sub> = V / r<sub>2</sub>")
+                   : QStringLiteral("ω<sub>2</sub> = V / R<sub>2</sub>"),
+           QStringLiteral("%1/%2").arg(int(c.V)).arg(int(c.rho)), v.omegaFixed, rate);
+    w.step(QStringLiteral("Скорости ветвей нити: u<sub>r</sub> — ветви, сходящей со ступени "
+                          "r<sub>2</sub>, u<sub>R</sub> — со ступени R<sub>2</sub>:"),
+           QStringLiteral("u<sub>r</sub> = ω<sub>2</sub>r<sub>2</sub>"),
+           QStringLiteral("%1*%2").arg(int(c.omega2)).arg(int(c.r2)), v.runInner, speed);
+    w.step(QString(), QStringLiteral("u<sub>R</sub> = ω<sub>2</sub>R<sub>2</sub>"),
+           QStringLiteral("%1*%2").arg(int(c.omega2)).arg(int(c.R2)), v.runOuter, speed);
+    w.step(QStringLiteral("Ветви касаются диска 1 по разные стороны от его центра A, расстояние "
+                          "между точками касания 2R<sub>1</sub>. Угловая скорость диска 1 "
+                          "ω<sub>1</sub>:"),
+           QStringLiteral("ω<sub>1</sub> = (u<sub>r</sub> + u<sub>R</sub>) / 2R<sub>1</sub>"),
+           QStringLiteral("(%1+%2)/(2*%3)").arg(v.runInner).arg(v.runOuter).arg(int(c.R1)),
+           v.omegaMoving, rate);
+    w.step(QStringLiteral("Мгновенный центр P — на расстоянии u<sub>r</sub>/ω<sub>1</sub> = "
+                          "r<sub>2</sub> от точки касания медленной ветви, от центра A диска:"),
+           QStringLiteral("PA = R<sub>1</sub> − r<sub>2</sub>"),
+           QStringLiteral("%1-%2").arg(int(c.R1)).arg(int(c.r2)), v.arm, QStringLiteral("см"));
+    w.step(QStringLiteral("Скорость центра A диска 1, v<sub>A</sub>:"),
+           QStringLiteral("v<sub>A</sub> = ω<sub>1</sub>·PA"),
+           QStringLiteral("%1*%2").arg(term(v.omegaMoving)).arg(v.arm), v.centre, speed);
+    w.answer(QStringLiteral("v<sub>A</sub>"), v.centre, speed);
     return w;
 }
 

@@ -170,7 +170,9 @@ WorkedSolution pr2WorkedSolution(const Pr2Config& config)
     const qint32 x = config.o.x() - config.a.x();
     const qint32 y = config.o.y() - config.a.y();
     w.say(QStringLiteral("По рисунку (BO = %1&nbsp;м, AB = %2&nbsp;м) точка O лежит относительно A "
-                         "на %3&nbsp;м %4 и на %5&nbsp;м %6.")
+                         "на %3&nbsp;м %4 и на %5&nbsp;м %6. Начало осей — в точке O: "
+                         "x<sub>O</sub> = y<sub>O</sub> = 0; x<sub>A</sub>, y<sub>A</sub> — "
+                         "координаты точки A.")
               .arg(config.bo)
               .arg(config.ab)
               .arg(std::abs(x))

@@ -109,14 +109,37 @@ WorkedSolution pr6WorkedSolution(const Pr6Config& config)
     const int b = config.b;
     const int f = config.load;
     const bool bar7 = config.bar == 7;
-    WorkedSolution w(bar7 ? QStringLiteral("Метод вырезания узлов: стержень 7 сходится в узле 5 "
-                                           "с поясами и раскосами; из равновесия узла 5 в "
-                                           "проекции на вертикаль находим его усилие. Усилия "
-                                           "раскосов — методом сечений (Риттера).")
-                          : QStringLiteral("Метод сечений (Риттера): разрезаем ферму через три "
-                                           "стержня, среди них искомый, и записываем условие "
-                                           "равновесия отсечённой части, в которое входит только "
-                                           "искомое усилие. Растяжение положительно."));
+    // Diagonals 1–5 (left, second kind) and 3–5 (right, first kind) meet node 5.
+    const bool leftAtNode5 = config.leftDiagonal == 2;
+    const bool rightAtNode5 = config.rightDiagonal == 1;
+    // Only what the asked bar's equations use: the diagonals' angle where a diagonal's force
+    // enters, the reaction at node 4 where the left part is cut, the one at node 6 where the
+    // right part is cut and node 6 is held.
+    const bool leftCutUsed = config.bar == 3 || config.bar == 6 || (bar7 && leftAtNode5);
+    const bool rightCutUsed = config.bar == 4 || config.bar == 8 || (bar7 && rightAtNode5);
+    const bool angleUsed =
+        config.bar == 6 || config.bar == 8 || (bar7 && (leftAtNode5 || rightAtNode5));
+    QString method;
+    if (!bar7)
+        method = QStringLiteral("Метод сечений (Риттера): разрезаем ферму через три стержня, среди "
+                                "них искомый, и записываем условие равновесия отсечённой части, в "
+                                "которое входит только искомое усилие. Растяжение положительно.");
+    else if (!leftAtNode5 && !rightAtNode5)
+        method = QStringLiteral("Метод вырезания узлов: в узле 5 сходятся нижний пояс и стержень "
+                                "7, раскосы к нему не подходят; из равновесия узла 5 в проекции "
+                                "на вертикаль находим усилие стержня 7. Растяжение "
+                                "положительно.");
+    else
+        method = QStringLiteral("Метод вырезания узлов: в узле 5 сходятся нижний пояс, стержень 7 "
+                                "и %1; из равновесия узла 5 в проекции на вертикаль находим "
+                                "усилие стержня 7, %2 — методом сечений (Риттера). Растяжение "
+                                "положительно.")
+                     .arg(leftAtNode5 && rightAtNode5 ? QStringLiteral("раскосы 1–5 и 3–5")
+                          : leftAtNode5               ? QStringLiteral("раскос 1–5")
+                                                      : QStringLiteral("раскос 3–5"),
+                          leftAtNode5 && rightAtNode5 ? QStringLiteral("усилия раскосов")
+                                                      : QStringLiteral("усилие раскоса"));
+    WorkedSolution w(method);
     w.say(QStringLiteral("Панель a = %1&nbsp;м, высота b = %2&nbsp;м; узлы 1, 2, 3 — верхний "
                          "пояс, 4, 5, 6 — нижний, шарнир под узлом 4, каток под узлом %3, "
                          "сила F = %4&nbsp;кН в узле %5.")
@@ -125,22 +148,28 @@ WorkedSolution pr6WorkedSolution(const Pr6Config& config)
               .arg(config.rollerNode())
               .arg(f)
               .arg(config.loadNode()));
-    w.step(QString(), QStringLiteral("sin α = b / √(a<sup>2</sup> + b<sup>2</sup>)"),
-           QStringLiteral("%1/sqrt(%2^2+%1^2)").arg(b).arg(a), r.sinAlpha);
+    if (angleUsed)
+        w.step(QStringLiteral("Угол α раскоса с поясом:"),
+               QStringLiteral("sin α = b / √(a<sup>2</sup> + b<sup>2</sup>)"),
+               QStringLiteral("%1/sqrt(%2^2+%1^2)").arg(b).arg(a), r.sinAlpha);
+    const QString reactionsText =
+        QStringLiteral("Реакции опор из уравнения моментов относительно узла 4 и суммы "
+                       "проекций на вертикаль (вверх положительно):");
     if (config.layout == 2) {
-        w.step(QStringLiteral("Реакции опор из уравнения моментов относительно узла 4 и суммы "
-                              "проекций на вертикаль (вверх положительно):"),
-               QStringLiteral("R<sub>6</sub> = F·a / (2a)"),
-               QStringLiteral("%1*%2/(2*%2)").arg(f).arg(a), r.n6, QStringLiteral("кН"));
-        w.step(QString(), QStringLiteral("R<sub>4</sub> = F − R<sub>6</sub>"),
-               QStringLiteral("%1-%2").arg(f).arg(term(r.n6)), r.n4, QStringLiteral("кН"));
-    } else {
-        w.step(QStringLiteral("Реакции опор из уравнения моментов относительно узла 4 и суммы "
-                              "проекций на вертикаль (вверх положительно):"),
-               QStringLiteral("R<sub>5</sub> = F·2a / a"),
+        // Node 6 holds the roller: R6 from the moments about node 4, then R4.
+        if (rightCutUsed || leftCutUsed)
+            w.step(reactionsText, QStringLiteral("R<sub>6</sub> = F·a / (2a)"),
+                   QStringLiteral("%1*%2/(2*%2)").arg(f).arg(a), r.n6, QStringLiteral("кН"));
+        if (leftCutUsed)
+            w.step(QString(), QStringLiteral("R<sub>4</sub> = F − R<sub>6</sub>"),
+                   QStringLiteral("%1-%2").arg(f).arg(term(r.n6)), r.n4, QStringLiteral("кН"));
+    } else if (leftCutUsed || bar7) {
+        // Node 5 holds the roller: its reaction is the force node 5 takes, R4 follows.
+        w.step(reactionsText, QStringLiteral("R<sub>5</sub> = F·2a / a"),
                QStringLiteral("%1*2*%2/%2").arg(f).arg(a), r.n5, QStringLiteral("кН"));
-        w.step(QString(), QStringLiteral("R<sub>4</sub> = F − R<sub>5</sub>"),
-               QStringLiteral("%1-%2").arg(f).arg(term(r.n5)), r.n4, QStringLiteral("кН"));
+        if (leftCutUsed)
+            w.step(QString(), QStringLiteral("R<sub>4</sub> = F − R<sub>5</sub>"),
+                   QStringLiteral("%1-%2").arg(f).arg(term(r.n5)), r.n4, QStringLiteral("кН"));
     }
     const QString leftCut = config.leftDiagonal == 1 ? QStringLiteral("1, 3 и 6 (раскос 2–4)")
                                                      : QStringLiteral("1, 3 и 6 (раскос 1–5)");

@@ -134,7 +134,9 @@ WorkedSolution pr8WorkedSolution(const Pr8Config& config)
     for (const Pr8LoadMoment& m : s.loads) {
         const QString name = QStringLiteral("M(%1)").arg(QLatin1Char(m.letter));
         const bool vertical = m.fx == 0;
-        w.step(QStringLiteral("Сила %1 = %2&nbsp;кН в узле %3, %4; плечо по %5:")
+        w.step(QStringLiteral("Сила %1 = %2&nbsp;кН в узле %3, %4; плечо по %5 (Δx, Δy — "
+                              "координаты узла %3 относительно точки Риттера, F<sub>x</sub>, "
+                              "F<sub>y</sub> — проекции силы):")
                    .arg(QLatin1Char(m.letter))
                    .arg(qAbs(vertical ? m.fy : m.fx))
                    .arg(m.node)
@@ -154,7 +156,9 @@ WorkedSolution pr8WorkedSolution(const Pr8Config& config)
     const QString length =
         lx != 0 && ly != 0 ? QStringLiteral("5") : QString::number(qAbs(lx + ly));
     w.step(QStringLiteral("Усилие S<sub>%1</sub> приложено к узлу %2 и направлено к узлу %3 "
-                          "(единичное растяжение даёт момент):")
+                          "(единичное растяжение даёт момент h; Δx, Δy — координаты узла %2 "
+                          "относительно точки Риттера, e<sub>x</sub>, e<sub>y</sub> — проекции "
+                          "единичного вектора от узла %2 к узлу %3):")
                .arg(config.bar)
                .arg(layout.from)
                .arg(layout.to),

@@ -10,6 +10,7 @@
 #include "state/runrecord.h"
 #include "state/testlog.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -379,9 +380,13 @@ private Q_SLOTS:
                                                      << "" << 1;
             QTest::addRow("%s, clean", route) << route << "-45"
                                               << "-45" << 0;
-            // The field holds no more than the longest answer and a few characters more.
-            QTest::addRow("%s, too long", route)
-                << route << QString(40, u'7') << QString(15, u'7') << 0;
+            // The field holds no more than the longest answer and a few characters more; a
+            // text that does not fit whole is refused, never cut into another number.
+            QTest::addRow("%s, too long", route) << route << QString(40, u'7') << "" << 1;
+            QTest::addRow("%s, one past the field", route) << route << "0000000000000042"
+                                                           << "" << 1;
+            QTest::addRow("%s, fits exactly", route) << route << "000000000000042"
+                                                     << "000000000000042" << 0;
         }
     }
     void everyWayInIsFiltered()
@@ -467,6 +472,8 @@ private Q_SLOTS:
     {
         auto w = makeWindow(m_record, 2, 12);
         w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), edit(w.get()));
         QTest::keyClicks(edit(w.get()), "12");
         QTest::keyClick(edit(w.get()), Qt::Key_Return);
         QCOMPARE(m_services->beeps, 1);
@@ -478,10 +485,72 @@ private Q_SLOTS:
         QCOMPARE(m_record.slotScore[1], 5);
         QCOMPARE(label1(w.get()), QString("Ответ принят"));
 
+        // «Далее..» takes Return only when the student has put the focus on it: not when it
+        // got the focus on its own, but after Tab from the field.
         QPushButton* next = child<QPushButton>(w.get(), "nextButton");
-        next->setFocus();
+        next->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(next, Qt::Key_Return);
+        QVERIFY(w->isVisible());
+        edit(w.get())->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(edit(w.get()), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
         QTest::keyClick(next, Qt::Key_Enter, Qt::KeypadModifier);
         QVERIFY(!w->isVisible());
+    }
+
+    // A student at the keyboard: type, Tab to "Ok", Space or Return; the focus comes back to the
+    // answer field with the answer selected, so the next digits replace it and none is lost,
+    // and a Return then stays a refused key instead of hiding the window. A refused text keeps
+    // the focus in the field too.
+    void focusStaysInFieldAfterOk_data()
+    {
+        QTest::addColumn<int>("okKey");
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("return") << int(Qt::Key_Return);
+    }
+    void focusStaysInFieldAfterOk()
+    {
+        QFETCH(int, okKey);
+        auto w = makeWindow(m_record, 6, 12);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        AnswerField* field = edit(w.get());
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, "-7");
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ok(w.get()));
+        QTest::keyClick(ok(w.get()), Qt::Key(okKey));
+        QCOMPARE(m_record.slotAttempts[5], 1);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(field->selectedText(), QString("-7"));
+        QTest::keyClicks(field, "12");
+        QCOMPARE(field->text(), QString("12"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(w->isVisible());
+        QCOMPARE(m_services->beeps, 1);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTest::keyClick(ok(w.get()), Qt::Key(okKey));
+        QCOMPARE(m_record.slotAttempts[5], 2);
+        QCOMPARE(m_record.slotScore[5], 5);
+        QCOMPARE(QApplication::focusWidget(), field);
+
+        // A text no integer: the box, then back in the field to correct it.
+        QTest::keyClicks(field, "--");
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTest::keyClick(ok(w.get()), Qt::Key(okKey));
+        QCOMPARE(m_services->errors.size(), 1);
+        QCOMPARE(QApplication::focusWidget(), field);
+
+        // Shown again after «Далее..», the window starts in the field.
+        // "Ok" is still enabled for the corrected text: Tab, Tab.
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTest::keyClick(ok(w.get()), Qt::Key_Tab);
+        QPushButton* next = child<QPushButton>(w.get(), "nextButton");
+        QCOMPARE(QApplication::focusWidget(), next);
+        QTest::keyClick(next, Qt::Key_Return);
+        QVERIFY(!w->isVisible());
+        w->show();
+        QCOMPARE(w->focusWidget(), field);
     }
 
     // Typed text (through the key filter) -> accepted value and the logged text.
@@ -590,6 +659,8 @@ private Q_SLOTS:
         ok(w.get())->click();
         ok(w.get())->click(); // disabled: no second acceptance of the same text
         QCOMPARE(m_record.slotAttempts[k], 1);
+        // The accepted answer is selected; End keeps it and puts the cursor after it.
+        QTest::keyClick(edit(w.get()), Qt::Key_End);
         QTest::keyClick(edit(w.get()), Qt::Key_Backspace);
         QVERIFY(ok(w.get())->isEnabled());
         ok(w.get())->click();
