@@ -44,14 +44,13 @@ std::optional<MarkScale> parseMarkScale(const QString& text, QString* error)
         const QString part = parts[i].trimmed();
         const QRegularExpressionMatch m = number.match(part);
         if (!m.hasMatch())
-            return refuse(QStringLiteral("порог «%1» — не число баллов и не доля в процентах")
-                              .arg(part));
+            return refuse(
+                QStringLiteral("порог «%1» — не число баллов и не доля в процентах").arg(part));
         const double value = m.captured(1).toDouble();
         const bool share = !m.captured(2).isEmpty();
         if ((share && value > 100) || (!share && value > most))
-            return refuse(QStringLiteral("порог «%1» выше наибольшей суммы (%2 баллов)")
-                              .arg(part)
-                              .arg(most));
+            return refuse(
+                QStringLiteral("порог «%1» выше наибольшей суммы (%2 баллов)").arg(part).arg(most));
         scale.least[size_t(i)] = share ? value * most / 100.0 : value;
     }
     if (scale.least[0] < scale.least[1] || scale.least[1] < scale.least[2])
@@ -142,7 +141,7 @@ RunTiming runTiming(const RunReview& run)
     } else if (timing.secondsTaken) {
         // Without a record the run had the exam's usual allowance.
         const int minutes = timing.minutesAllowed.value_or(kDefaultTestMinutes);
-        timing.ending = *timing.secondsTaken >= minutes * 60        ? Ending::TimeUp
+        timing.ending = *timing.secondsTaken >= minutes * 60               ? Ending::TimeUp
                         : *timing.secondsTaken >= earlyFinishTick(minutes) ? Ending::Early
                                                                            : Ending::Closed;
     }

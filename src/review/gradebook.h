@@ -41,11 +41,11 @@ std::array<int, 6> markCounts(const QList<RunReview>& runs, const MarkScale& sca
 // How a run ended, as far as its log and record tell.
 enum class Ending
 {
-    Unknown,  // nothing read, or the exam still runs
-    Early,    // closed before the time was up, after the finish was allowed
-    TimeUp,   // closed at or after the deadline
-    Closed,   // closed before an early finish was allowed: the window was shut
-    Cut,      // no closing lines: the computer or the program stopped
+    Unknown, // nothing read, or the exam still runs
+    Early,   // closed before the time was up, after the finish was allowed
+    TimeUp,  // closed at or after the deadline
+    Closed,  // closed before an early finish was allowed: the window was shut
+    Cut,     // no closing lines: the computer or the program stopped
 };
 // "early", "time-up", "closed", "cut" as the CSV writes it; empty for Unknown.
 QString endingCode(Ending ending);
@@ -55,9 +55,9 @@ QString endingWords(Ending ending);
 // The time facts of a run's counted start.
 struct RunTiming
 {
-    std::optional<int> minutesAllowed;  // from the run's record
-    std::optional<int> secondsTaken;    // from the log's start to its end
-    bool continued = false;             // a cut run taken up again by the next start
+    std::optional<int> minutesAllowed; // from the run's record
+    std::optional<int> secondsTaken;   // from the log's start to its end
+    bool continued = false;            // a cut run taken up again by the next start
     Ending ending = Ending::Unknown;
 };
 RunTiming runTiming(const RunReview& run);

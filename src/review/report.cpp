@@ -486,17 +486,13 @@ private:
                                          "нет, он не читается или не текст теста."),
                           pageFont(10), Qt::darkGray);
             y += 6;
-            const QString heads[] = {QStringLiteral("Работа"),
-                                     QStringLiteral("Дата"),
-                                     QStringLiteral("Вар."),
-                                     QStringLiteral("1"),
-                                     QStringLiteral("2"),
-                                     QStringLiteral("3"),
-                                     QStringLiteral("4"),
-                                     QStringLiteral("5"),
-                                     QStringLiteral("Сумма"),
-                                     marks ? QStringLiteral("Оц.") : QString(),
-                                     QStringLiteral("Замечания")};
+            const QString heads[] = {
+                QStringLiteral("Работа"),   QStringLiteral("Дата"),
+                QStringLiteral("Вар."),     QStringLiteral("1"),
+                QStringLiteral("2"),        QStringLiteral("3"),
+                QStringLiteral("4"),        QStringLiteral("5"),
+                QStringLiteral("Сумма"),    marks ? QStringLiteral("Оц.") : QString(),
+                QStringLiteral("Замечания")};
             y += gradesRow(heads, y, true) + 2;
             m_painter.setPen(Qt::gray);
             m_painter.drawLine(0, y - 1, kPageWidth, y - 1);
@@ -527,7 +523,8 @@ private:
             cells[10] = flagWords(run);
             fit(gradesHeight(cells, false));
             y += gradesRow(cells, y, false);
-            for (; nextGroup < groups.size() && groups[nextGroup].members.last() == i; ++nextGroup) {
+            for (; nextGroup < groups.size() && groups[nextGroup].members.last() == i;
+                 ++nextGroup) {
                 const QString subtotal = groupSubtotal(runs, groups[nextGroup]);
                 const QFont font = pageFont(12, groups[nextGroup].depth == 0);
                 const int h = textHeight(subtotal, font, kPageWidth) + 8;
@@ -564,7 +561,8 @@ private:
         for (int i : group.members)
             members.append(runs[i]);
         const ClassStats stats = classStats(members);
-        QString text = QStringLiteral("Итого по группе %1: работ %2").arg(group.path).arg(stats.runs);
+        QString text =
+            QStringLiteral("Итого по группе %1: работ %2").arg(group.path).arg(stats.runs);
         if (stats.scored == 0)
             return text + QStringLiteral(", ни одной суммы");
         text += QStringLiteral(", с суммой %1, средний балл %2, медиана %3, от %4 до %5")
@@ -753,8 +751,8 @@ QByteArray csvReport(const QList<RunReview>& runs, const ReportOptions& options)
          << QStringLiteral("group") << QStringLiteral("date") << QStringLiteral("log")
          << QStringLiteral("starts") << QStringLiteral("student") << QStringLiteral("account")
          << QStringLiteral("minutes") << QStringLiteral("taken_minutes")
-         << QStringLiteral("continued") << QStringLiteral("ended")
-         << QStringLiteral("subgroup") << QStringLiteral("copy_of");
+         << QStringLiteral("continued") << QStringLiteral("ended") << QStringLiteral("subgroup")
+         << QStringLiteral("copy_of");
     if (options.marks)
         head << QStringLiteral("mark");
     rows << head.join(sep);

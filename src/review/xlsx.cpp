@@ -8,8 +8,8 @@
 #include <QDate>
 #include <QFile>
 #include <QHash>
-#include <QMap>
 #include <QIODevice>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -39,7 +39,8 @@ public:
                 qsizetype shownWidth = 0)
     {
         worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(col), value, format);
-        fit(col, shownWidth > 0 ? shownWidth : std::min<qsizetype>(QString::number(value).size(), 8));
+        fit(col,
+            shownWidth > 0 ? shownWidth : std::min<qsizetype>(QString::number(value).size(), 8));
     }
     void number(int row, int col, const std::optional<qint32>& value)
     {
@@ -142,11 +143,10 @@ void runsSheet(lxw_workbook* book, const QList<RunReview>& runs, const Formats& 
     }
     head << QStringLiteral("Сумма") << QStringLiteral("Отметки") << QStringLiteral("Коды отметок")
          << QStringLiteral("Засчитан журнал") << QStringLiteral("Запусков")
-         << QStringLiteral("Папка") << QStringLiteral("Студент")
-         << QStringLiteral("Учётная запись") << QStringLiteral("Отведено минут")
-         << QStringLiteral("Затрачено") << QStringLiteral("Продолжен")
-         << QStringLiteral("Как закончен") << QStringLiteral("Подгруппа")
-         << QStringLiteral("Копия");
+         << QStringLiteral("Папка") << QStringLiteral("Студент") << QStringLiteral("Учётная запись")
+         << QStringLiteral("Отведено минут") << QStringLiteral("Затрачено")
+         << QStringLiteral("Продолжен") << QStringLiteral("Как закончен")
+         << QStringLiteral("Подгруппа") << QStringLiteral("Копия");
     if (options.marks)
         head << QStringLiteral("Оценка");
     for (int c = 0; c < head.size(); ++c)
@@ -203,8 +203,8 @@ void runsSheet(lxw_workbook* book, const QList<RunReview>& runs, const Formats& 
         w.text(row, c++, run.record ? run.record->fullName : QString());
         w.text(row, c++, run.record ? run.record->account : QString());
         const RunTiming timing = runTiming(run);
-        count(c++, timing.minutesAllowed ? std::optional<double>(*timing.minutesAllowed)
-                                         : std::nullopt);
+        count(c++,
+              timing.minutesAllowed ? std::optional<double>(*timing.minutesAllowed) : std::nullopt);
         count(c++,
               timing.secondsTaken ? std::optional<double>(*timing.secondsTaken / 86400.0)
                                   : std::nullopt,
@@ -246,10 +246,10 @@ void groupsSheet(lxw_workbook* book, const QList<RunReview>& runs, const Formats
 {
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Группы");
     SheetWriter w(sheet);
-    QStringList head{QStringLiteral("Группа"),      QStringLiteral("Уровень"),
-                     QStringLiteral("Работ"),       QStringLiteral("С суммой"),
+    QStringList head{QStringLiteral("Группа"),       QStringLiteral("Уровень"),
+                     QStringLiteral("Работ"),        QStringLiteral("С суммой"),
                      QStringLiteral("Средний балл"), QStringLiteral("Медиана"),
-                     QStringLiteral("Наименьшая"),  QStringLiteral("Наибольшая")};
+                     QStringLiteral("Наименьшая"),   QStringLiteral("Наибольшая")};
     if (options.marks) {
         head << QStringLiteral("Оценок «5»") << QStringLiteral("Оценок «4»")
              << QStringLiteral("Оценок «3»") << QStringLiteral("Оценок «2»");
@@ -328,8 +328,7 @@ void problemsSheet(lxw_workbook* book, const QList<RunReview>& runs, const Forma
 
 } // namespace
 
-bool writeXlsxReport(const QList<RunReview>& runs, QIODevice& device,
-                     const ReportOptions& options)
+bool writeXlsxReport(const QList<RunReview>& runs, QIODevice& device, const ReportOptions& options)
 {
     // The library writes to a file name only: the workbook is made in a private folder and its
     // bytes copied to the device, which writes the output whole like every other.

@@ -133,8 +133,8 @@ bool writeKeyLine(Outputs& out, const QByteArray& line, QString& error)
 // The worked solution's page after the problem's: "NAME_solution.png" beside its page, the
 // next page of the PDF.
 // A handout's pages take their names from the variant and the slot, a sheet's from the row.
-bool writeSolutionPages(Outputs& out, const Rendering& r, QString& error,
-                        const QString& name = {}, const QString& heading = {})
+bool writeSolutionPages(Outputs& out, const Rendering& r, QString& error, const QString& name = {},
+                        const QString& heading = {})
 {
     const WorkedSolution solution = workedSolutionOf(r.problem, r.params);
     if (!out.pngDir.isEmpty()) {
@@ -173,9 +173,7 @@ bool writeHandout(Outputs& out, quint32 seed, const RunRecord& record, QString& 
         const int p = record.slotProblem[k];
         renderings.append(render(p, record.variantParams[p], out.wantsFigure()));
     }
-    const auto pageName = [seed](int k) {
-        return QStringLiteral("variant%1_%2").arg(seed).arg(k);
-    };
+    const auto pageName = [seed](int k) { return QStringLiteral("variant%1_%2").arg(seed).arg(k); };
     for (int k = 1; k <= kSlotCount; ++k) {
         const Rendering& r = renderings[k - 1];
         const HandoutPlace place{record.variantNumber, k};

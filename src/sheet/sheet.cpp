@@ -252,6 +252,7 @@ void paintHandoutPage(QPainter& painter, const Rendering& r, const HandoutPlace&
     paintPageFigure(painter, r, figure);
     paintPageStatement(painter, r);
     painter.setFont(blanks);
+    painter.setPen(Qt::black);
     painter.drawText(QRect(kColumnX, 560, kColumnWidth, 24), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Ответ: ____________"));
 }

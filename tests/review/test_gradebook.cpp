@@ -99,20 +99,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("scale");
         QTest::addColumn<int>("total");
         QTest::addColumn<int>("mark");
-        QTest::addRow("points: at 5") << "22,17,12" << 22 << 5;
-        QTest::addRow("points: just below 5") << "22,17,12" << 21 << 4;
-        QTest::addRow("points: at 4") << "22,17,12" << 17 << 4;
-        QTest::addRow("points: at 3") << "22,17,12" << 12 << 3;
-        QTest::addRow("points: just below 3") << "22,17,12" << 11 << 2;
-        QTest::addRow("points: nothing right") << "22,17,12" << -3 << 2;
-        QTest::addRow("points: the maximum") << "25,25,25" << 25 << 5;
+        QTest::newRow("points: at 5") << "22,17,12" << 22 << 5;
+        QTest::newRow("points: just below 5") << "22,17,12" << 21 << 4;
+        QTest::newRow("points: at 4") << "22,17,12" << 17 << 4;
+        QTest::newRow("points: at 3") << "22,17,12" << 12 << 3;
+        QTest::newRow("points: just below 3") << "22,17,12" << 11 << 2;
+        QTest::newRow("points: nothing right") << "22,17,12" << -3 << 2;
+        QTest::newRow("points: the maximum") << "25,25,25" << 25 << 5;
         // 85 % of 25 is 21.25: 21 is below it.
-        QTest::addRow("share: between points") << "85%,70%,50%" << 21 << 4;
-        QTest::addRow("share: above") << "85%,70%,50%" << 22 << 5;
-        QTest::addRow("share: 70 % is 17.5") << "85%,70%,50%" << 17 << 3;
-        QTest::addRow("share: exactly 80 % of 25") << "80%,60%,40%" << 20 << 5;
-        QTest::addRow("share: just below 40 %") << "80%,60%,40%" << 9 << 2;
-        QTest::addRow("mixed, blanks") << " 90% , 15 ,10" << 15 << 4;
+        QTest::newRow("share: between points") << "85%,70%,50%" << 21 << 4;
+        QTest::newRow("share: above") << "85%,70%,50%" << 22 << 5;
+        QTest::newRow("share: 70 % is 17.5") << "85%,70%,50%" << 17 << 3;
+        QTest::newRow("share: exactly 80 % of 25") << "80%,60%,40%" << 20 << 5;
+        QTest::newRow("share: just below 40 %") << "80%,60%,40%" << 9 << 2;
+        QTest::newRow("mixed, blanks") << " 90% , 15 ,10" << 15 << 4;
     }
     void marksAtThresholds()
     {
@@ -129,13 +129,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("scale");
         QTest::addColumn<QString>("says");
-        QTest::addRow("two thresholds") << "22,17" << "три порога";
-        QTest::addRow("words") << "пять,4,3" << "не число";
-        QTest::addRow("rising") << "12,17,22" << "не растут";
-        QTest::addRow("above the maximum") << "26,17,12" << "выше наибольшей суммы (25";
-        QTest::addRow("above 100 %") << "101%,50%,40%" << "выше наибольшей";
-        QTest::addRow("negative") << "22,17,-1" << "не число";
-        QTest::addRow("empty") << "" << "три порога";
+        QTest::newRow("two thresholds") << "22,17"
+                                        << "три порога";
+        QTest::newRow("words") << "пять,4,3"
+                               << "не число";
+        QTest::newRow("rising") << "12,17,22"
+                                << "не растут";
+        QTest::newRow("above the maximum") << "26,17,12"
+                                           << "выше наибольшей суммы (25";
+        QTest::newRow("above 100 %") << "101%,50%,40%"
+                                     << "выше наибольшей";
+        QTest::newRow("negative") << "22,17,-1"
+                                  << "не число";
+        QTest::newRow("empty") << ""
+                               << "три порога";
     }
     void marksRefused()
     {
@@ -156,20 +163,30 @@ private Q_SLOTS:
         QTest::addColumn<bool>("continued");
         QTest::addColumn<QString>("taken");
         QTest::addColumn<QString>("ended");
-        QTest::addRow("time up") << "10:00:00" << "10:40:00" << 40 << false << "40" << "time-up";
-        QTest::addRow("finished early") << "10:00:00" << "10:32:59" << 40 << false << "32"
+        QTest::newRow("time up") << "10:00:00"
+                                 << "10:40:00" << 40 << false << "40"
+                                 << "time-up";
+        QTest::newRow("finished early") << "10:00:00"
+                                        << "10:32:59" << 40 << false << "32"
                                         << "early";
-        QTest::addRow("finish just allowed") << "10:00:00" << "10:21:00" << 0 << false << "21"
+        QTest::newRow("finish just allowed") << "10:00:00"
+                                             << "10:21:00" << 0 << false << "21"
                                              << "early";
-        QTest::addRow("window shut before the finish")
-            << "10:00:00" << "10:20:59" << 0 << false << "20" << "closed";
-        QTest::addRow("shorter allowance, time up")
-            << "10:00:00" << "10:30:00" << 30 << false << "30" << "time-up";
-        QTest::addRow("past midnight") << "23:50:00" << "0:31:00" << 40 << false << "41"
+        QTest::newRow("window shut before the finish") << "10:00:00"
+                                                       << "10:20:59" << 0 << false << "20"
+                                                       << "closed";
+        QTest::newRow("shorter allowance, time up") << "10:00:00"
+                                                    << "10:30:00" << 30 << false << "30"
+                                                    << "time-up";
+        QTest::newRow("past midnight") << "23:50:00"
+                                       << "0:31:00" << 40 << false << "41"
                                        << "time-up";
-        QTest::addRow("cut") << "10:00:00" << "" << 40 << false << "" << "cut";
-        QTest::addRow("continued after a crash")
-            << "10:00:00" << "10:40:00" << 40 << true << "40" << "time-up";
+        QTest::newRow("cut") << "10:00:00"
+                             << "" << 40 << false << ""
+                             << "cut";
+        QTest::newRow("continued after a crash") << "10:00:00"
+                                                 << "10:40:00" << 40 << true << "40"
+                                                 << "time-up";
     }
     void timingColumns()
     {
@@ -208,8 +225,8 @@ private Q_SLOTS:
         ReportOptions options;
         options.marks = parseMarkScale(QStringLiteral("22,17,12"));
         const QList<QStringList> rows = readCsv(csvReport({run}, options), u',');
-        for (const QString& name : {"attempts1", "attempts5", "points1", "total", "continued",
-                                    "ended", "taken_minutes", "mark"})
+        for (const char* name : {"attempts1", "attempts5", "points1", "total", "continued", "ended",
+                                 "taken_minutes", "mark"})
             QCOMPARE(column(rows, name), QStringList{QString()});
     }
 
@@ -218,9 +235,9 @@ private Q_SLOTS:
     void csvReadsBack_data()
     {
         QTest::addColumn<QChar>("separator");
-        QTest::addRow("comma") << QChar(u',');
-        QTest::addRow("semicolon") << QChar(u';');
-        QTest::addRow("tab") << QChar(u'\t');
+        QTest::newRow("comma") << QChar(u',');
+        QTest::newRow("semicolon") << QChar(u';');
+        QTest::newRow("tab") << QChar(u'\t');
     }
     void csvReadsBack()
     {
@@ -261,8 +278,7 @@ private Q_SLOTS:
             runs << closedRun(QString::fromUtf8(name), "10:00:00", "10:40:00", 20);
         for (RunReview& run : runs)
             run.group = QStringLiteral("classes");
-        QCOMPARE(groupsOf(runs[3]),
-                 (QStringList{"classes", "classes/11B", "classes/11B/lab"}));
+        QCOMPARE(groupsOf(runs[3]), (QStringList{"classes", "classes/11B", "classes/11B/lab"}));
         QStringList order;
         for (const RunGroup& g : runGroups(runs)) {
             QStringList members;
@@ -323,11 +339,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("says");
-        QTest::addRow("value missing") << QStringList{"--csv"} << "после --csv нужно значение";
-        QTest::addRow("unknown") << QStringList{"--cvs", "x", "."}
+        QTest::newRow("value missing") << QStringList{"--csv"} << "после --csv нужно значение";
+        QTest::newRow("unknown") << QStringList{"--cvs", "x", "."}
                                  << "неизвестный параметр «--cvs»";
-        QTest::addRow("marks") << QStringList{"--marks", "5,4", "."} << "--marks: нужны три порога";
-        QTest::addRow("separator") << QStringList{"--separator", "|", "."} << "--separator";
+        QTest::newRow("marks") << QStringList{"--marks", "5,4", "."} << "--marks: нужны три порога";
+        QTest::newRow("separator") << QStringList{"--separator", "|", "."} << "--separator";
     }
     void commandLineInRussian()
     {

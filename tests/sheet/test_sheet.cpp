@@ -31,7 +31,6 @@ private:
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 
-
     // A page of a PDF as a grey image, at the resolution that makes one unit of the sheet's
     // page one pixel.
     static QImage rasterisedPage(const QString& pdf, int page, double dotsPerInch)
@@ -200,7 +199,8 @@ private Q_SLOTS:
             << "/proc/no-such-dir";
         QTest::newRow("no output")
             << QStringList{"--problem", "1", "--all"} << 1 << "укажите, куда";
-        QTest::newRow("value missing") << QStringList{"--problem"} << 1 << "после --problem нужно значение";
+        QTest::newRow("value missing")
+            << QStringList{"--problem"} << 1 << "после --problem нужно значение";
         QTest::newRow("unknown option")
             << QStringList{"--problem", "1", "--bogus"} << 1 << "неизвестный параметр «--bogus»";
         QTest::newRow("handout without variant")
@@ -328,8 +328,7 @@ private Q_SLOTS:
         const QStringList sampled{"--sample", "1", "--seed", "4"};
         for (int p = 1; p <= kProblemCount; ++p) {
             QTest::addRow("problem %d", p)
-                << p
-                << (p == 7 ? QStringList{"--params", "5,1,8,1,1,1,1,2,1"} : sampled);
+                << p << (p == 7 ? QStringList{"--params", "5,1,8,1,1,1,1,2,1"} : sampled);
         }
     }
     void pdfFigureAsPng()
@@ -359,8 +358,7 @@ private Q_SLOTS:
         const QImage raster = rasterisedPage(pdf, 1, 1.0 / unitInches);
         QVERIFY(!raster.isNull());
         const QPoint expected(qRound(margin + figure.left()), qRound(margin + figure.top()));
-        const QImage fromPdf =
-            raster.copy(QRect(expected - QPoint(4, 4), visible + QSize(8, 8)));
+        const QImage fromPdf = raster.copy(QRect(expected - QPoint(4, 4), visible + QSize(8, 8)));
         // The rasteriser places the page to a fraction of a pixel: the best of the offsets
         // around the expected one, judged by the worse of the two directions.
         double pngInPdf = 0;
@@ -393,8 +391,8 @@ private Q_SLOTS:
             QFAIL("pdftotext (poppler-utils) is needed");
         QTemporaryDir dir;
         const QString pdf = dir.filePath("handout.pdf");
-        QCOMPARE(runSheet({"--variant", "12345", "--handout", "--solutions", "--pdf", pdf,
-                           "--key", dir.filePath("key.csv")},
+        QCOMPARE(runSheet({"--variant", "12345", "--handout", "--solutions", "--pdf", pdf, "--key",
+                           dir.filePath("key.csv")},
                           dir.path()),
                  0);
         QFile key(dir.filePath("key.csv"));
@@ -414,8 +412,9 @@ private Q_SLOTS:
             const QString answer = fields[10];
             const QString params = fields.mid(1, 9).join(u' ');
             const QString statementPage = pageText(k);
-            QVERIFY2(statementPage.contains(QStringLiteral("задача %1 из %2").arg(k).arg(kSlotCount)),
-                     qPrintable(statementPage));
+            QVERIFY2(
+                statementPage.contains(QStringLiteral("задача %1 из %2").arg(k).arg(kSlotCount)),
+                qPrintable(statementPage));
             QVERIFY2(statementPage.contains(QStringLiteral("Фамилия")), qPrintable(statementPage));
             QVERIFY2(!statementPage.contains(QStringLiteral("Решение")) &&
                          !statementPage.contains(QStringLiteral("параметры")) &&
