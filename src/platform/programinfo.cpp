@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "programinfo.h"
 
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
 #include <cstdio>
 
 namespace mech {
@@ -101,6 +104,26 @@ int answerStandardRequest(const QStringList& arguments, const QString& program, 
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
     return 0;
+}
+
+QString commandLineError(const QCommandLineParser& parser)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        const QString name = unknown.constFirst();
+        return QStringLiteral("неизвестный параметр «%1%2»")
+            .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
+    }
+    // The parser's texts name the option in quotes: "Missing value after '--csv'.",
+    // "Unexpected value after '--all'."
+    const QString text = parser.errorText();
+    static const QRegularExpression quoted(QStringLiteral("'([^']*)'"));
+    const QString option = quoted.match(text).captured(1);
+    if (text.startsWith(QLatin1String("Missing value")))
+        return QStringLiteral("после %1 нужно значение").arg(option);
+    if (text.startsWith(QLatin1String("Unexpected value")))
+        return QStringLiteral("%1 не принимает значения").arg(option);
+    return QStringLiteral("неверная командная строка");
 }
 
 } // namespace mech

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QCommandLineParser;
+
 namespace mech {
 
 // The version of this build: the project's version, and for a build from a git checkout the
@@ -42,5 +44,9 @@ QStringList argumentList(int argc, const char* const* argv);
 // goes on. Nothing else is done, so these need no display and touch no file.
 int answerStandardRequest(const QStringList& arguments, const QString& program,
                           const QString& help);
+
+// What was wrong with the command line the parser refused, in Russian: the parser's own texts
+// are English. The option is named as given.
+QString commandLineError(const QCommandLineParser& parser);
 
 } // namespace mech

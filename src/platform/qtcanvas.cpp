@@ -4,6 +4,7 @@
 #include "fonts.h"
 
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
@@ -74,11 +75,15 @@ void QtCanvas::doText(QPoint topLeft, const QString& text)
     if (!m_metrics || !(m_metricsFont == font)) {
         m_metricsFont = font;
         m_qfont = qtFont(font.face, font.size, font.bold, font.italic);
+        const int deviceDpi = m_painter.device() ? m_painter.device()->logicalDpiY() : 0;
+        if (m_screenDpi > 0 && deviceDpi > 0 && deviceDpi != m_screenDpi)
+            m_qfont.setPointSizeF(qMax(1, font.size) * double(m_screenDpi) / deviceDpi);
         m_metrics.emplace(m_qfont, m_painter.device());
     }
     m_painter.setFont(m_qfont);
     const QRect box(topLeft, QSize(m_metrics->horizontalAdvance(shown), m_metrics->height()));
-    m_painter.fillRect(box, brush);
+    if (m_opaqueText)
+        m_painter.fillRect(box, brush);
     m_painter.setPen(font.color);
     m_painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, shown);
 }

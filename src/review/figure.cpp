@@ -6,6 +6,7 @@
 #include "problems/problem.h"
 #include "problems/registry.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
@@ -49,6 +50,9 @@ void paintFigure(QPainter& painter, int p, const ParamRow& row, const QRectF& ta
     painter.setClipRect(box);
     painter.setRenderHint(QPainter::Antialiasing, true);
     QtCanvas canvas(painter, view.panel.width(), view.panel.height());
+    // The window's image has the screen's resolution; the page's labels take its size.
+    canvas.setScreenResolution(QImage(1, 1, QImage::Format_RGB32).logicalDpiY());
+    canvas.setOpaqueText(false);
     drawFigure(canvas, p, row);
     painter.restore();
 }

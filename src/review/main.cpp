@@ -42,11 +42,19 @@ const char16_t* const kHelp =
     u"  --csv ФАЙЛ              записать по строке на тест в CSV (UTF-8 с BOM); - : на экран\n"
     u"  --xlsx ФАЙЛ             записать таблицу Excel: тесты и статистика по задачам\n"
     u"  --pdf ФАЙЛ              записать страницы группы и по странице на тест в PDF\n"
+    u"  --marks П5,П4,П3         поставить оценки 5, 4, 3 (ниже - 2) от наименьшей суммы баллов\n"
+    u"                          для каждой: в баллах (22,17,12) или в процентах от наибольшей\n"
+    u"                          суммы (85%,70%,50%); столбец «Оценка» и распределение оценок\n"
+    u"  --separator ЗНАК        разделитель полей CSV: , (по умолчанию), ; (для таблиц в\n"
+    u"                          русской локали) или tab\n"
     u"  --attempt first|last|best\n"
     u"                          какой запуск засчитывать: первый (по умолчанию), последний\n"
     u"                          или лучший\n"
     u"  -h, --help              показать эту справку и выйти\n"
     u"  --version               показать версию и выйти\n"
+    u"\n"
+    u"Если вывод идёт на экран (ФАЙЛ -), строки о тестах выводятся в поток ошибок, а в\n"
+    u"стандартный вывод - только сам файл.\n"
     u"\n"
     u"Код выхода: 0 - все тесты прочитаны (отметки не ошибки); 1 - неверные параметры, или\n"
     u"журнал или папку не прочитать; 2 - вывод не удалось записать целиком (тогда ни один\n"
@@ -82,13 +90,14 @@ int main(int argc, char* argv[])
     const QCommandLineOption xlsxOption(QStringLiteral("xlsx"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption attemptOption(QStringLiteral("attempt"), QString(),
                                            QStringLiteral("WHICH"));
-    parser.addOptions({csvOption, xlsxOption, pdfOption, attemptOption});
+    const QCommandLineOption marksOption(QStringLiteral("marks"), QString(),
+                                         QStringLiteral("THRESHOLDS"));
+    const QCommandLineOption separatorOption(QStringLiteral("separator"), QString(),
+                                             QStringLiteral("CHAR"));
+    parser.addOptions(
+        {csvOption, xlsxOption, pdfOption, attemptOption, marksOption, separatorOption});
     if (!parser.parse(arguments)) {
-        return usageError(
-            parser.unknownOptionNames().isEmpty()
-                ? QStringLiteral("у параметра нет значения: %1").arg(parser.errorText())
-                : QStringLiteral("неизвестный параметр: %1")
-                      .arg(shownName(parser.unknownOptionNames().constFirst())));
+        return usageError(shownName(commandLineError(parser)));
     }
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty())
@@ -112,6 +121,23 @@ int main(int argc, char* argv[])
             return usageError(
                 QStringLiteral("--attempt: first, last или best, а не «%1»").arg(shownName(which)));
     }
+    ReportOptions reportOptions;
+    if (parser.isSet(marksOption)) {
+        QString why;
+        reportOptions.marks = parseMarkScale(parser.value(marksOption), &why);
+        if (!reportOptions.marks)
+            return usageError(QStringLiteral("--marks: %1").arg(shownName(why)));
+    }
+    if (parser.isSet(separatorOption)) {
+        const QString separator = parser.value(separatorOption);
+        if (separator == QLatin1String(",") || separator == QLatin1String(";"))
+            reportOptions.separator = separator.front();
+        else if (separator == QLatin1String("tab") || separator == QLatin1String("\t"))
+            reportOptions.separator = u'\t';
+        else
+            return usageError(QStringLiteral("--separator: «,», «;» или tab, а не «%1»")
+                                  .arg(shownName(separator)));
+    }
     for (const QCommandLineOption* option : {&csvOption, &xlsxOption, &pdfOption}) {
         if (!parser.isSet(*option))
             continue;
@@ -127,6 +153,12 @@ int main(int argc, char* argv[])
         outputs.append(Output{option->names().constFirst(), path});
     }
     const QString pdfPath = parser.value(pdfOption);
+    // An output on standard output keeps it to itself: the runs' lines go to the terminal
+    // through standard error instead, so `--csv - | …` reads the CSV alone.
+    bool outputOnStdout = false;
+    for (const Output& output : std::as_const(outputs))
+        outputOnStdout = outputOnStdout || output.path == QLatin1String("-");
+    FILE* const linesStream = outputOnStdout ? stderr : stdout;
 
     // Qt's own notes (a missing runtime folder and the like) are not the review's to show.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
@@ -188,8 +220,8 @@ int main(int argc, char* argv[])
         // A line per run as soon as it is known: a teacher who stops a long review keeps what
         // was printed.
         const QByteArray line = (summaryLine(run) + u'\n').toLocal8Bit();
-        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-        std::fflush(stdout);
+        std::fwrite(line.constData(), 1, size_t(line.size()), linesStream);
+        std::fflush(linesStream);
     }
 
     // Copies are known only once the whole class is read: told after the runs' lines.
@@ -214,12 +246,12 @@ int main(int argc, char* argv[])
             break;
         }
         if (output.option == QLatin1String("csv")) {
-            const QByteArray csv = csvReport(reviews);
+            const QByteArray csv = csvReport(reviews, reportOptions);
             written = file.write(csv) == csv.size();
         } else if (output.option == QLatin1String("xlsx")) {
-            written = writeXlsxReport(reviews, file);
+            written = writeXlsxReport(reviews, file, reportOptions);
         } else {
-            written = writePdfReport(reviews, file);
+            written = writePdfReport(reviews, file, reportOptions);
         }
         if (!written) {
             reason = QStringLiteral("%1: %2").arg(output.path, file.errorString());

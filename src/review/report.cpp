@@ -34,10 +34,10 @@ QString flagCodes(const RunReview& run)
     return codes.join(u' ');
 }
 
-// A field as RFC 4180 writes it: quoted when it holds a comma, a quote or a line break.
-QString csvField(const QString& text)
+// A field as RFC 4180 writes it: quoted when it holds the separator, a quote or a line break.
+QString csvField(const QString& text, QChar separator)
 {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
+    if (!text.contains(separator) && !text.contains(u'"') && !text.contains(u'\n') &&
         !text.contains(u'\r'))
         return text;
     QString quoted = text;
@@ -45,9 +45,21 @@ QString csvField(const QString& text)
     return u'"' + quoted + u'"';
 }
 
+// A text field, inert for a spreadsheet.
+QString csvText(const QString& text, QChar separator)
+{
+    return csvField(inertCellText(text), separator);
+}
+
 QString optionalNumber(const std::optional<qint32>& n)
 {
     return n ? QString::number(*n) : QString();
+}
+
+// "34 мин 05 с".
+QString durationText(int seconds)
+{
+    return QStringLiteral("%1 мин %2 с").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar(u'0'));
 }
 
 // A number with a decimal comma, as Russian texts write it.
@@ -99,12 +111,6 @@ QString runName(const RunReview& run)
     return run.shownFolder.isEmpty() ? shownName(run.folder) : run.shownFolder;
 }
 
-// The run as the pages name it: its path below its PATH.
-QString pageName(const RunReview& run)
-{
-    return run.name.isEmpty() ? runName(run) : run.name;
-}
-
 QString totalText(const std::optional<qint32>& total)
 {
     return total ? QString::number(*total) : QStringLiteral("?");
@@ -113,7 +119,10 @@ QString totalText(const std::optional<qint32>& total)
 class PdfReport
 {
 public:
-    PdfReport(QPdfWriter& pdf, QPainter& painter) : m_pdf(pdf), m_painter(painter) {}
+    PdfReport(QPdfWriter& pdf, QPainter& painter, const ReportOptions& options)
+        : m_pdf(pdf), m_painter(painter), m_options(options)
+    {
+    }
 
     void beginPage()
     {
@@ -131,14 +140,14 @@ public:
         return m_painter.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height();
     }
 
-    void continuePage(const RunReview& run)
+    void continuePage(const QString& name)
     {
         beginPage();
         drawText(m_painter, QRect(0, 0, kPageWidth, 26),
-                 QStringLiteral("Работа: %1 (продолжение)").arg(pageName(run)), pageFont(14, true));
+                 QStringLiteral("Работа: %1 (продолжение)").arg(name), pageFont(14, true));
     }
 
-    void classPages(const QList<RunReview>& runs)
+    void classPages(const QList<RunReview>& runs, const QStringList& names)
     {
         const ClassStats stats = classStats(runs);
         beginPage();
@@ -148,11 +157,10 @@ public:
         y += 12;
         QStringList lines;
         lines << QStringLiteral("Работ: %1").arg(stats.runs);
-        if (stats.scored < stats.runs) {
-            lines << QStringLiteral("С известной суммой баллов: %1 (у остальных правильный "
-                                    "ответ какой-то задачи установить нельзя)")
-                         .arg(stats.scored);
-        }
+        if (stats.scored < stats.runs)
+            lines << QStringLiteral("С известной суммой баллов: %1 (%2)")
+                         .arg(stats.scored)
+                         .arg(missingTotalsReasons(runs));
         if (stats.scored > 0) {
             lines << QStringLiteral("Средний балл: %1").arg(decimal(stats.mean))
                   << QStringLiteral("Медиана: %1").arg(decimal(stats.median))
@@ -160,6 +168,8 @@ public:
                          .arg(stats.lowest)
                          .arg(stats.highest);
         }
+        if (m_options.marks)
+            lines << QStringLiteral("Оценки: %1").arg(markDistribution(runs));
         y += drawText(m_painter, QRect(0, y, kPageWidth, 200), lines.join(u'\n'), pageFont(16));
         y += 20;
         y = histogram(runs, stats, y);
@@ -167,17 +177,22 @@ public:
         y = problemTable(stats, y);
         y += 24;
         flagSummary(runs, y);
-        gradesTable(runs);
+        gradesTable(runs, names);
     }
 
-    void runPage(const RunReview& run)
+    void runPage(const RunReview& run, const QString& name)
     {
         beginPage();
         int y = 0;
         y += drawText(m_painter, QRect(0, y, kPageWidth - 150, 60),
-                      QStringLiteral("Работа: %1").arg(pageName(run)), pageFont(20, true));
-        drawText(m_painter, QRect(kPageWidth - 150, 0, 150, 40),
-                 QStringLiteral("Сумма: %1").arg(totalText(run.total)), pageFont(22, true),
+                      QStringLiteral("Работа: %1").arg(name), pageFont(20, true));
+        QString total = QStringLiteral("Сумма: %1").arg(totalText(run.total));
+        if (m_options.marks) {
+            const std::optional<int> mark = markOf(run, *m_options.marks);
+            if (mark)
+                total += QStringLiteral("\nОценка: %1").arg(*mark);
+        }
+        drawText(m_painter, QRect(kPageWidth - 150, 0, 150, 60), total, pageFont(22, true),
                  Qt::black, Qt::AlignRight | Qt::AlignTop);
         QStringList head;
         head << (run.log.variant ? QStringLiteral("Вариант %1").arg(*run.log.variant)
@@ -191,8 +206,13 @@ public:
             head << QStringLiteral("начало %1").arg(run.log.start);
         head << (run.log.closed ? QStringLiteral("конец %1").arg(run.log.end)
                                 : QStringLiteral("тест не закрыт"));
-        if (run.record && run.record->minutes > 0)
-            head << QStringLiteral("отведено %1 мин").arg(run.record->minutes);
+        const RunTiming timing = runTiming(run);
+        if (timing.minutesAllowed)
+            head << QStringLiteral("отведено %1 мин").arg(*timing.minutesAllowed);
+        if (timing.secondsTaken)
+            head << QStringLiteral("затрачено %1").arg(durationText(*timing.secondsTaken));
+        if (timing.ending != Ending::Unknown && timing.ending != Ending::Cut)
+            head << endingWords(timing.ending);
         if (run.counted >= 0)
             head << QStringLiteral("засчитан %1").arg(run.attempts[run.counted].fileName);
         y += 4;
@@ -255,7 +275,7 @@ public:
         for (const QString& note : std::as_const(notes)) {
             const int h = textHeight(note, pageFont(12), kPageWidth);
             if (y + h > kPageHeight) {
-                continuePage(run);
+                continuePage(name);
                 y = 30;
             }
             y += drawText(m_painter, QRect(0, y, kPageWidth, h), note, pageFont(12), noteColor);
@@ -265,17 +285,63 @@ public:
         if (run.hasFlag(FlagCode::Running) || run.counted < 0)
             return;
         const int band = 200;
+        // Statement files stay in the folder from its last start only.
+        const bool countedIsLast = run.counted == run.attempts.size() - 1;
         for (int k = 1; k <= 5; ++k) {
             if (y + band > kPageHeight) {
-                continuePage(run);
+                continuePage(name);
                 y = 30;
             }
-            slotBand(run.slots[k], QRect(0, y + 4, kPageWidth, band - 6));
+            slotBand(run.slots[k], QRect(0, y + 4, kPageWidth, band - 6), countedIsLast);
             y += band;
         }
     }
 
 private:
+    // Why some runs have no total, by what kept it unknown.
+    static QString missingTotalsReasons(const QList<RunReview>& runs)
+    {
+        int noLog = 0;
+        int unread = 0;
+        int running = 0;
+        int unknownAnswer = 0;
+        for (const RunReview& run : runs) {
+            if (run.total)
+                continue;
+            if (run.hasFlag(FlagCode::Running))
+                ++running;
+            else if (run.hasFlag(FlagCode::NoLog))
+                ++noLog;
+            else if (!run.read || run.hasFlag(FlagCode::NotText) ||
+                     run.hasFlag(FlagCode::Unreadable) || run.hasFlag(FlagCode::BadName))
+                ++unread;
+            else
+                ++unknownAnswer;
+        }
+        QStringList reasons;
+        if (noLog > 0)
+            reasons << QStringLiteral("без журнала: %1").arg(noLog);
+        if (unread > 0)
+            reasons << QStringLiteral("журнал не прочитан: %1").arg(unread);
+        if (running > 0)
+            reasons << QStringLiteral("тест ещё идёт: %1").arg(running);
+        if (unknownAnswer > 0)
+            reasons << QStringLiteral("правильный ответ какой-то задачи не установить: %1")
+                           .arg(unknownAnswer);
+        return reasons.join(QStringLiteral("; "));
+    }
+
+    QString markDistribution(const QList<RunReview>& runs) const
+    {
+        const std::array<int, 6> counts = markCounts(runs, *m_options.marks);
+        QStringList parts;
+        for (int mark = 5; mark >= 2; --mark)
+            parts << QStringLiteral("«%1» — %2").arg(mark).arg(counts[size_t(mark)]);
+        if (counts[0] > 0)
+            parts << QStringLiteral("без оценки — %1").arg(counts[0]);
+        return parts.join(QStringLiteral(", "));
+    }
+
     int histogram(const QList<RunReview>& runs, const ClassStats& stats, int y)
     {
         if (stats.scored == 0)
@@ -380,6 +446,7 @@ private:
     void flagSummary(const QList<RunReview>& runs, int y)
     {
         QStringList lines;
+        // The meanings alone: the codes are the CSV's, not the teacher's.
         for (const auto& [code, meaning] : flagGlossary()) {
             int count = 0;
             for (const RunReview& run : runs) {
@@ -387,7 +454,7 @@ private:
                     count += flagCodeName(f.code) == code ? 1 : 0;
             }
             if (count > 0)
-                lines << QStringLiteral("%1 — %2: %3").arg(code, meaning).arg(count);
+                lines << QStringLiteral("%1: %2").arg(meaning).arg(count);
         }
         if (lines.isEmpty())
             return;
@@ -398,9 +465,11 @@ private:
     }
 
     // The grades: one row per run, as many pages as needed; a row grows to hold a long name or
-    // flag list. Each group (PATH) ends with its subtotal.
-    void gradesTable(const QList<RunReview>& runs)
+    // flag list. Each folder level above runs (the PATH, and each folder between it and the
+    // runs) ends with its subtotal, the inner ones first. The copies found follow the table.
+    void gradesTable(const QList<RunReview>& runs, const QStringList& names)
     {
+        const bool marks = m_options.marks.has_value();
         int y = kPageHeight;
         const auto fit = [&](int height) {
             if (y + height <= kPageHeight)
@@ -417,19 +486,23 @@ private:
                                          "нет, он не читается или не текст теста."),
                           pageFont(10), Qt::darkGray);
             y += 6;
-            const QString heads[] = {QStringLiteral("Работа"), QStringLiteral("Дата"),
-                                     QStringLiteral("Вар."),   QStringLiteral("1"),
-                                     QStringLiteral("2"),      QStringLiteral("3"),
-                                     QStringLiteral("4"),      QStringLiteral("5"),
-                                     QStringLiteral("Сумма"),  QStringLiteral("Замечания")};
+            const QString heads[] = {
+                QStringLiteral("Работа"),   QStringLiteral("Дата"),
+                QStringLiteral("Вар."),     QStringLiteral("1"),
+                QStringLiteral("2"),        QStringLiteral("3"),
+                QStringLiteral("4"),        QStringLiteral("5"),
+                QStringLiteral("Сумма"),    marks ? QStringLiteral("Оц.") : QString(),
+                QStringLiteral("Замечания")};
             y += gradesRow(heads, y, true) + 2;
             m_painter.setPen(Qt::gray);
             m_painter.drawLine(0, y - 1, kPageWidth, y - 1);
         };
+        const QList<RunGroup> groups = runGroups(runs);
+        qsizetype nextGroup = 0;
         for (qsizetype i = 0; i < runs.size(); ++i) {
             const RunReview& run = runs[i];
-            QString cells[10];
-            cells[0] = pageName(run);
+            QString cells[kGradeColumns];
+            cells[0] = names[i];
             if (run.record && !run.record->fullName.isEmpty())
                 cells[0] += u'\n' + run.record->fullName;
             cells[1] = runDate(run);
@@ -443,43 +516,75 @@ private:
                                                        : QStringLiteral("?");
             }
             cells[8] = totalText(run.total);
-            cells[9] = flagWords(run);
+            if (marks) {
+                const std::optional<int> mark = markOf(run, *m_options.marks);
+                cells[9] = mark ? QString::number(*mark) : QString();
+            }
+            cells[10] = flagWords(run);
             fit(gradesHeight(cells, false));
             y += gradesRow(cells, y, false);
-            const bool groupEnds = i + 1 == runs.size() || runs[i + 1].group != run.group;
-            if (groupEnds && !run.group.isEmpty()) {
-                QList<RunReview> group;
-                for (const RunReview& r : runs) {
-                    if (r.group == run.group)
-                        group.append(r);
-                }
-                const ClassStats stats = classStats(group);
-                const QString subtotal =
-                    stats.scored > 0
-                        ? QStringLiteral("Итого по группе %1: работ %2, с суммой %3, средний балл "
-                                         "%4, медиана %5")
-                              .arg(run.group)
-                              .arg(stats.runs)
-                              .arg(stats.scored)
-                              .arg(decimal(stats.mean), decimal(stats.median))
-                        : QStringLiteral("Итого по группе %1: работ %2, ни одной суммы")
-                              .arg(run.group)
-                              .arg(stats.runs);
-                const int h = textHeight(subtotal, pageFont(12, true), kPageWidth) + 8;
+            for (; nextGroup < groups.size() && groups[nextGroup].members.last() == i;
+                 ++nextGroup) {
+                const QString subtotal = groupSubtotal(runs, groups[nextGroup]);
+                const QFont font = pageFont(12, groups[nextGroup].depth == 0);
+                const int h = textHeight(subtotal, font, kPageWidth) + 8;
                 fit(h);
-                drawText(m_painter, QRect(0, y + 2, kPageWidth, h), subtotal, pageFont(12, true));
+                drawText(m_painter, QRect(0, y + 2, kPageWidth, h), subtotal, font);
                 y += h;
             }
         }
+        QStringList copies;
+        for (qsizetype i = 0; i < runs.size(); ++i) {
+            const QString note = copyNote(runs[i]);
+            if (!note.isEmpty())
+                copies << QStringLiteral("%1: %2").arg(names[i], note);
+        }
+        if (copies.isEmpty())
+            return;
+        const int headHeight = textHeight(QStringLiteral("Копии"), pageFont(16, true), kPageWidth);
+        fit(headHeight + 12);
+        y += 8;
+        y += drawText(m_painter, QRect(0, y, kPageWidth, headHeight), QStringLiteral("Копии"),
+                      pageFont(16, true));
+        for (const QString& line : std::as_const(copies)) {
+            const int h = textHeight(line, pageFont(12), kPageWidth);
+            fit(h);
+            y += drawText(m_painter, QRect(0, y, kPageWidth, h), line, pageFont(12));
+        }
     }
 
-    static constexpr int kGradeCols[] = {0, 190, 270, 310, 345, 380, 415, 450, 485, 535};
-    static constexpr int kGradeWidths[] = {185, 75, 38, 33, 33, 33, 33, 33, 48, 265};
+    // "Итого по группе 11А: работ 12, с суммой 11, средний балл 17,3, медиана 18, от 9 до
+    // 25; оценки …".
+    QString groupSubtotal(const QList<RunReview>& runs, const RunGroup& group) const
+    {
+        QList<RunReview> members;
+        for (int i : group.members)
+            members.append(runs[i]);
+        const ClassStats stats = classStats(members);
+        QString text =
+            QStringLiteral("Итого по группе %1: работ %2").arg(group.path).arg(stats.runs);
+        if (stats.scored == 0)
+            return text + QStringLiteral(", ни одной суммы");
+        text += QStringLiteral(", с суммой %1, средний балл %2, медиана %3, от %4 до %5")
+                    .arg(stats.scored)
+                    .arg(decimal(stats.mean), decimal(stats.median))
+                    .arg(stats.lowest)
+                    .arg(stats.highest);
+        if (m_options.marks)
+            text += QStringLiteral("; оценки: %1").arg(markDistribution(members));
+        return text;
+    }
+
+    static constexpr int kGradeColumns = 11;
+    static constexpr int kGradeCols[kGradeColumns] = {0,   190, 270, 310, 345, 380,
+                                                      415, 450, 485, 530, 565};
+    static constexpr int kGradeWidths[kGradeColumns] = {185, 75, 38, 33, 33, 33,
+                                                        33,  33, 43, 33, 235};
 
     int gradesHeight(const QString* cells, bool bold)
     {
         int h = 0;
-        for (int c = 0; c < 10; ++c)
+        for (int c = 0; c < kGradeColumns; ++c)
             h = std::max(h, textHeight(cells[c], pageFont(12, bold), kGradeWidths[c]));
         return h + 2;
     }
@@ -487,14 +592,14 @@ private:
     int gradesRow(const QString* cells, int y, bool bold)
     {
         const int h = gradesHeight(cells, bold);
-        for (int c = 0; c < 10; ++c) {
+        for (int c = 0; c < kGradeColumns; ++c) {
             drawText(m_painter, QRect(kGradeCols[c], y, kGradeWidths[c], h), cells[c],
                      pageFont(12, bold), Qt::black, Qt::AlignLeft | Qt::AlignTop);
         }
         return h;
     }
 
-    void slotBand(const SlotReview& s, const QRect& band)
+    void slotBand(const SlotReview& s, const QRect& band, bool countedIsLast)
     {
         m_painter.setPen(QColor(200, 200, 200));
         m_painter.drawLine(band.left(), band.top() - 3, band.right(), band.top() - 3);
@@ -575,8 +680,14 @@ private:
             tail << QStringLiteral("Правильный ответ неизвестен");
         }
         if (!s.statementPresent && figure) {
-            tail << QStringLiteral("Файла условия нет (задача не открывалась); рисунок и "
-                                   "условие — по розыгрышу варианта");
+            tail << (!countedIsLast ? QStringLiteral("Файлы условий остаются только от "
+                                                     "последнего запуска; рисунок и условие — "
+                                                     "по розыгрышу варианта")
+                     : !s.answers.isEmpty()
+                         ? QStringLiteral("Файла условия нет, хотя ответ дан; рисунок и условие "
+                                          "— по розыгрышу варианта")
+                         : QStringLiteral("Файла условия нет (задача не открывалась); рисунок и "
+                                          "условие — по розыгрышу варианта"));
         }
         if (s.rows.size() > 1 && !s.drawnRow) {
             tail << QStringLiteral("Условие%1 дают %2 параметров (они различаются рисунком)")
@@ -592,6 +703,7 @@ private:
 
     QPdfWriter& m_pdf;
     QPainter& m_painter;
+    const ReportOptions& m_options;
     int m_pages = 0;
 };
 
@@ -625,8 +737,9 @@ QString summaryLine(const RunReview& run)
     return QStringLiteral("%1\t%2\t%3").arg(runName(run), totalText(run.total), flagWords(run));
 }
 
-QByteArray csvReport(const QList<RunReview>& runs)
+QByteArray csvReport(const QList<RunReview>& runs, const ReportOptions& options)
 {
+    const QChar sep = options.separator;
     QStringList rows;
     QStringList head{QStringLiteral("folder"), QStringLiteral("variant"), QStringLiteral("start"),
                      QStringLiteral("end")};
@@ -636,32 +749,52 @@ QByteArray csvReport(const QList<RunReview>& runs)
     }
     head << QStringLiteral("total") << QStringLiteral("flags") << QStringLiteral("name")
          << QStringLiteral("group") << QStringLiteral("date") << QStringLiteral("log")
-         << QStringLiteral("starts") << QStringLiteral("student") << QStringLiteral("account");
-    rows << head.join(u',');
+         << QStringLiteral("starts") << QStringLiteral("student") << QStringLiteral("account")
+         << QStringLiteral("minutes") << QStringLiteral("taken_minutes")
+         << QStringLiteral("continued") << QStringLiteral("ended") << QStringLiteral("subgroup")
+         << QStringLiteral("copy_of");
+    if (options.marks)
+        head << QStringLiteral("mark");
+    rows << head.join(sep);
     for (const RunReview& run : runs) {
         QStringList cells;
-        cells << csvField(run.folder.isEmpty() ? runName(run) : run.folder)
+        cells << csvText(run.folder.isEmpty() ? runName(run) : run.folder, sep)
               << (run.log.variant ? QString::number(*run.log.variant) : QString())
-              << csvField(run.log.start) << csvField(run.log.closed ? run.log.end : QString());
+              << csvText(run.log.start, sep)
+              << csvText(run.log.closed ? run.log.end : QString(), sep);
         for (int k = 1; k <= 5; ++k) {
             const SlotReview& s = run.slots[k];
+            // Without a log read there is nothing to count: an empty cell, not a zero.
             cells << (s.problem ? QString::number(s.problem) : QString())
-                  << QString::number(s.attempts) << optionalNumber(s.points);
+                  << (run.read ? QString::number(s.attempts) : QString())
+                  << optionalNumber(s.points);
         }
-        cells << optionalNumber(run.total) << flagCodes(run) << csvField(run.name)
-              << csvField(run.group) << runDate(run)
-              << csvField(run.counted >= 0 ? run.attempts[run.counted].fileName : QString())
+        const RunTiming timing = runTiming(run);
+        const QStringList groups = groupsOf(run);
+        cells << optionalNumber(run.total) << flagCodes(run) << csvText(run.name, sep)
+              << csvText(run.group, sep) << runDate(run)
+              << csvText(run.counted >= 0 ? run.attempts[run.counted].fileName : QString(), sep)
               << QString::number(run.attempts.size())
-              << csvField(run.record ? run.record->fullName : QString())
-              << csvField(run.record ? run.record->account : QString());
-        rows << cells.join(u',');
+              << csvText(run.record ? run.record->fullName : QString(), sep)
+              << csvText(run.record ? run.record->account : QString(), sep)
+              << optionalNumber(timing.minutesAllowed)
+              << (timing.secondsTaken ? QString::number(*timing.secondsTaken / 60) : QString())
+              << (run.read ? QString::number(int(timing.continued)) : QString())
+              << endingCode(timing.ending)
+              << csvText(groups.isEmpty() ? QString() : groups.last(), sep)
+              << csvText(copyNote(run), sep);
+        if (options.marks) {
+            const std::optional<int> mark = markOf(run, *options.marks);
+            cells << (mark ? QString::number(*mark) : QString());
+        }
+        rows << cells.join(sep);
     }
     // UTF-8 with its byte order mark, so a spreadsheet in a Russian locale reads the Cyrillic
     // right; lines end in CR LF as RFC 4180 has it.
     return "\xEF\xBB\xBF" + (rows.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
-bool writePdfReport(const QList<RunReview>& runs, QIODevice& device)
+bool writePdfReport(const QList<RunReview>& runs, QIODevice& device, const ReportOptions& options)
 {
     QPdfWriter pdf(&device);
     pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -673,10 +806,11 @@ bool writePdfReport(const QList<RunReview>& runs, QIODevice& device)
     QPainter painter;
     if (!painter.begin(&pdf))
         return false;
-    PdfReport report(pdf, painter);
-    report.classPages(runs);
-    for (const RunReview& run : runs)
-        report.runPage(run);
+    PdfReport report(pdf, painter, options);
+    const QStringList names = shownRunNames(runs);
+    report.classPages(runs, names);
+    for (qsizetype i = 0; i < runs.size(); ++i)
+        report.runPage(runs[i], names[i]);
     return painter.end();
 }
 

@@ -50,6 +50,9 @@ const char16_t* const kHelp =
     u"  --key FILE       ключ ответов (CSV)\n"
     u"  --statements DIR файлы условий каждой задачи в папку DIR\n"
     u"  --solutions      к страницам PNG и PDF добавить решение каждой задачи по шагам\n"
+    u"  --handout        с --variant: листы варианта для раздачи - рисунок и условие каждой\n"
+    u"                   задачи, строки для фамилии и группы, без ответов и индексов; с\n"
+    u"                   --solutions за ними раздел ответов и решений\n"
     u"Прочее:\n"
     u"  -h, --help       показать эту справку и выйти\n"
     u"  --version        показать версию и выйти\n"
@@ -129,19 +132,22 @@ bool writeKeyLine(Outputs& out, const QByteArray& line, QString& error)
 
 // The worked solution's page after the problem's: "NAME_solution.png" beside its page, the
 // next page of the PDF.
-bool writeSolutionPages(Outputs& out, const Rendering& r, QString& error)
+// A handout's pages take their names from the variant and the slot, a sheet's from the row.
+bool writeSolutionPages(Outputs& out, const Rendering& r, QString& error, const QString& name = {},
+                        const QString& heading = {})
 {
     const WorkedSolution solution = workedSolutionOf(r.problem, r.params);
     if (!out.pngDir.isEmpty()) {
         QImage page(kPageSize, QImage::Format_RGB32);
         {
             QPainter painter(&page);
-            paintSolutionPage(painter, r.problem, r.params, solution);
+            paintSolutionPage(painter, r.problem, r.params, solution, heading);
         }
         if (!savePage(
                 out,
                 QDir(out.pngDir)
-                    .filePath(baseName(r.problem, r.params) + QStringLiteral("_solution.png")),
+                    .filePath((name.isEmpty() ? baseName(r.problem, r.params) : name) +
+                              QStringLiteral("_solution.png")),
                 [&page](QIODevice& file) { return page.save(&file, "PNG"); }, error))
             return false;
     }
@@ -151,8 +157,68 @@ bool writeSolutionPages(Outputs& out, const Rendering& r, QString& error)
         painter.save();
         const double scale = out.pdf->width() / double(kPageSize.width());
         painter.scale(scale, scale);
-        paintSolutionPage(painter, r.problem, r.params, solution);
+        paintSolutionPage(painter, r.problem, r.params, solution, heading);
         painter.restore();
+    }
+    return true;
+}
+
+// A variant for the class: a page per slot with the figure and statement only, then, when
+// asked, the answers and worked solutions after all of them, so the statements can be printed
+// apart from the key.
+bool writeHandout(Outputs& out, quint32 seed, const RunRecord& record, QString& error)
+{
+    QList<Rendering> renderings;
+    for (int k = 1; k <= kSlotCount; ++k) {
+        const int p = record.slotProblem[k];
+        renderings.append(render(p, record.variantParams[p], out.wantsFigure()));
+    }
+    const auto pageName = [seed](int k) { return QStringLiteral("variant%1_%2").arg(seed).arg(k); };
+    for (int k = 1; k <= kSlotCount; ++k) {
+        const Rendering& r = renderings[k - 1];
+        const HandoutPlace place{record.variantNumber, k};
+        if (out.key) {
+            QByteArray line;
+            appendKeyLine(line, r.problem, r.params, r.answer, r.solution);
+            line.append('\n');
+            if (!writeKeyLine(out, line, error))
+                return false;
+        }
+        if (!out.pngDir.isEmpty()) {
+            QImage page(kPageSize, QImage::Format_RGB32);
+            {
+                QPainter painter(&page);
+                paintHandoutPage(painter, r, place, FigureOnPage::Image);
+            }
+            if (!savePage(
+                    out, QDir(out.pngDir).filePath(pageName(k) + QStringLiteral(".png")),
+                    [&page](QIODevice& file) { return page.save(&file, "PNG"); }, error))
+                return false;
+        }
+        if (out.pdf) {
+            if (out.pages > 0)
+                out.pdf->newPage();
+            QPainter& painter = *out.pdfPainter;
+            painter.save();
+            const double scale = out.pdf->width() / double(kPageSize.width());
+            painter.scale(scale, scale);
+            paintHandoutPage(painter, r, place, FigureOnPage::Vectors);
+            painter.restore();
+        }
+        ++out.pages;
+    }
+    if (!out.solutions)
+        return true;
+    for (int k = 1; k <= kSlotCount; ++k) {
+        const Rendering& r = renderings[k - 1];
+        const QString heading =
+            QStringLiteral("Ответы и решения. Вариант %1, задача %2 (%3): ответ %4")
+                .arg(record.variantNumber)
+                .arg(k)
+                .arg(windowTraits(r.problem).caption.trimmed())
+                .arg(r.answer);
+        if (!writeSolutionPages(out, r, error, pageName(k), heading))
+            return false;
     }
     return true;
 }
@@ -255,15 +321,13 @@ int main(int argc, char* argv[])
     const QCommandLineOption solutionsOpt(
         QStringLiteral("solutions"),
         QStringLiteral("Add each problem's worked solution to the PNG and PDF pages."));
+    const QCommandLineOption handoutOpt(
+        QStringLiteral("handout"),
+        QStringLiteral("The variant's pages for the class: no answers, no indices."));
     parser.addOptions({problemOpt, paramsOpt, allOpt, sampleOpt, seedOpt, variantOpt, pngOpt,
-                       pdfOpt, keyOpt, statementsOpt, solutionsOpt});
+                       pdfOpt, keyOpt, statementsOpt, solutionsOpt, handoutOpt});
     if (!parser.parse(QCoreApplication::arguments()))
-        return fail(parser.unknownOptionNames().isEmpty()
-                        ? QStringLiteral("у параметра нет значения (%1); справка: --help")
-                              .arg(parser.errorText())
-                        : QStringLiteral("неизвестный параметр %1; справка: --help")
-                              .arg(parser.unknownOptionNames().constFirst()),
-                    1);
+        return fail(commandLineError(parser) + QStringLiteral("; справка: --help"), 1);
     if (!parser.positionalArguments().isEmpty())
         return fail(QStringLiteral("лишний аргумент «%1»: нужны только параметры, справка: --help")
                         .arg(parser.positionalArguments().constFirst()),
@@ -349,6 +413,13 @@ int main(int argc, char* argv[])
 
     // Where to. Every output is checked (folders made, files opened under temporary names)
     // before anything is written, so a wrong path leaves every existing file as it was.
+    if (parser.isSet(handoutOpt) && !parser.isSet(variantOpt))
+        return fail(QStringLiteral("--handout печатает листы варианта: укажите --variant ЧИСЛО"),
+                    1);
+    if (parser.isSet(handoutOpt) && parser.isSet(statementsOpt))
+        return fail(QStringLiteral("--handout не пишет файлы условий: уберите --statements"), 1);
+    if (parser.isSet(handoutOpt) && !parser.isSet(pngOpt) && !parser.isSet(pdfOpt))
+        return fail(QStringLiteral("--handout пишет страницы: укажите --png или --pdf"), 1);
     if (parser.isSet(solutionsOpt) && !parser.isSet(pngOpt) && !parser.isSet(pdfOpt))
         return fail(
             QStringLiteral(
@@ -422,9 +493,13 @@ int main(int argc, char* argv[])
         SeededRandom random(seed);
         RunRecord record;
         drawVariant(record, random);
-        for (int k = 1; ok && k <= 5; ++k) {
-            const int p = record.slotProblem[k];
-            ok = one(p, record.variantParams[p]);
+        if (parser.isSet(handoutOpt)) {
+            ok = writeHandout(out, seed, record, error);
+        } else {
+            for (int k = 1; ok && k <= kSlotCount; ++k) {
+                const int p = record.slotProblem[k];
+                ok = one(p, record.variantParams[p]);
+            }
         }
     } else if (givenRow) {
         for (int p : problems) {

@@ -193,10 +193,17 @@ void paintPageFigure(QPainter& painter, const Rendering& r, FigureOnPage figure)
     painter.drawRect(QRect(figureAt, size).adjusted(0, 0, -1, -1));
 }
 
-void paintPageText(QPainter& painter, const Rendering& r)
+namespace {
+
+constexpr int kColumnX = 620;
+constexpr int kColumnWidth = kPageSize.width() - kColumnX - 10;
+
+} // namespace
+
+void paintPageStatement(QPainter& painter, const Rendering& r)
 {
-    const int columnX = 620;
-    const int columnWidth = kPageSize.width() - columnX - 10;
+    const int columnX = kColumnX;
+    const int columnWidth = kColumnWidth;
     QTextDocument statement;
     loadRtf(TextFileWriter::encode(r.statement.join(QStringLiteral("\r\n"))), statement);
     statement.setTextWidth(columnWidth);
@@ -204,6 +211,13 @@ void paintPageText(QPainter& painter, const Rendering& r)
     painter.translate(columnX, 40);
     statement.drawContents(&painter, QRectF(0, 0, columnWidth, 480));
     painter.restore();
+}
+
+void paintPageText(QPainter& painter, const Rendering& r)
+{
+    const int columnX = kColumnX;
+    const int columnWidth = kColumnWidth;
+    paintPageStatement(painter, r);
 
     QFont body(QStringLiteral("Liberation Sans"));
     body.setPixelSize(15);
@@ -213,6 +227,34 @@ void paintPageText(QPainter& painter, const Rendering& r)
     solution.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     painter.drawText(QRect(columnX, 530, columnWidth, 160), Qt::AlignLeft | Qt::AlignTop,
                      QStringLiteral("Ответ: %1\nРешение: %2").arg(r.answer).arg(solution));
+}
+
+void paintHandoutPage(QPainter& painter, const Rendering& r, const HandoutPlace& place,
+                      FigureOnPage figure)
+{
+    painter.fillRect(QRect(QPoint(0, 0), kPageSize), Qt::white);
+    painter.setPen(Qt::black);
+    QFont header(QStringLiteral("Liberation Sans"));
+    header.setPixelSize(16);
+    header.setBold(true);
+    painter.setFont(header);
+    painter.drawText(QRect(10, 8, 480, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Тест по механике. Вариант %1, задача %2 из %3")
+                         .arg(place.variant)
+                         .arg(place.slot)
+                         .arg(kSlotCount));
+    // Room to write by hand: the sheets of a class are handed back in a pile.
+    QFont blanks(QStringLiteral("Liberation Sans"));
+    blanks.setPixelSize(14);
+    painter.setFont(blanks);
+    painter.drawText(QRect(500, 8, 490, 24), Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("Фамилия, имя ____________________  Группа ________"));
+    paintPageFigure(painter, r, figure);
+    paintPageStatement(painter, r);
+    painter.setFont(blanks);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(kColumnX, 560, kColumnWidth, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Ответ: ____________"));
 }
 
 } // namespace mech::sheet

@@ -72,5 +72,18 @@ void paintPage(QPainter& painter, const Rendering& r, FigureOnPage figure = Figu
 void paintPageHeader(QPainter& painter, const Rendering& r);
 void paintPageFigure(QPainter& painter, const Rendering& r, FigureOnPage figure);
 void paintPageText(QPainter& painter, const Rendering& r);
+// The statement alone, in the text column, as the window's view shows it.
+void paintPageStatement(QPainter& painter, const Rendering& r);
+
+// A variant's handout page for the class: a header naming the variant and the problem's place
+// in it, with lines for the student's name and group, then the figure and the statement; no
+// answer, no parameter indices.
+struct HandoutPlace
+{
+    int variant = 0; // the number the exam shows for the variant
+    int slot = 0;    // 1..5
+};
+void paintHandoutPage(QPainter& painter, const Rendering& r, const HandoutPlace& place,
+                      FigureOnPage figure);
 
 } // namespace mech::sheet

@@ -19,7 +19,7 @@ WorkedSolution workedSolutionOf(int p, const ParamRow& row)
 }
 
 void paintSolutionPage(QPainter& painter, int p, const ParamRow& row,
-                       const WorkedSolution& solution)
+                       const WorkedSolution& solution, const QString& heading)
 {
     painter.fillRect(QRect(QPoint(0, 0), kPageSize), Qt::white);
     painter.setPen(Qt::black);
@@ -31,9 +31,11 @@ void paintSolutionPage(QPainter& painter, int p, const ParamRow& row,
     for (int c = 1; c <= 9; ++c)
         params << QString::number(row[c]);
     painter.drawText(QRect(10, 8, 980, 24), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Решение задачи %1 (%2), параметры %3")
-                         .arg(p)
-                         .arg(windowTraits(p).caption.trimmed(), params.join(QLatin1Char(' '))));
+                     !heading.isEmpty() ? heading
+                                        : QStringLiteral("Решение задачи %1 (%2), параметры %3")
+                                              .arg(p)
+                                              .arg(windowTraits(p).caption.trimmed(),
+                                                   params.join(QLatin1Char(' '))));
 
     const QRectF area(10, 40, kPageSize.width() - 20, kPageSize.height() - 50);
     QTextDocument document;

@@ -391,12 +391,12 @@ private Q_SLOTS:
                                      .trimmed()
                                      .split(QStringLiteral("\r\n"));
         QCOMPARE(rows.size(), 2);
-        QVERIFY(rows[0].endsWith(QStringLiteral(",date,log,starts,student,account")));
+        QVERIFY(rows[0].contains(QStringLiteral(",date,log,starts,student,account,minutes,")));
         const QString tail =
             edit == QLatin1String("remove")
                 ? QStringLiteral(",%1,log.txt,1,,").arg(QDate::currentDate().toString(Qt::ISODate))
                 : QStringLiteral(",2025-03-14,log.txt,1,Иванов Иван Иванович,ivanov");
-        QVERIFY2(rows[1].endsWith(tail), qPrintable(rows[1]));
+        QVERIFY2(rows[1].contains(tail + u','), qPrintable(rows[1]));
         QVERIFY2(rows[1].contains(QStringLiteral(",%1,").arg(flag)) || flag.isEmpty(),
                  qPrintable(rows[1]));
 

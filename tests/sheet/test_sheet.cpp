@@ -31,6 +31,47 @@ private:
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 
+    // A page of a PDF as a grey image, at the resolution that makes one unit of the sheet's
+    // page one pixel.
+    static QImage rasterisedPage(const QString& pdf, int page, double dotsPerInch)
+    {
+        QTemporaryDir dir;
+        QProcess raster;
+        raster.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QString::number(dotsPerInch, 'f', 4),
+                      QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                      QString::number(page), QStringLiteral("-gray"), QStringLiteral("-singlefile"),
+                      QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("page"))});
+        if (!raster.waitForFinished(60000) || raster.exitCode() != 0)
+            return {};
+        return QImage(dir.filePath(QStringLiteral("page.png")));
+    }
+
+    // The share of one image's ink that the other has within a pixel, the two laid over each
+    // other at the offset given.
+    static double inkCovered(const QImage& from, const QImage& over, QPoint offset)
+    {
+        const auto ink = [](const QImage& image, int x, int y) {
+            return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+                   qGray(image.pixel(x, y)) < 200;
+        };
+        int inked = 0;
+        int covered = 0;
+        for (int y = 0; y < from.height(); ++y) {
+            for (int x = 0; x < from.width(); ++x) {
+                if (!ink(from, x, y))
+                    continue;
+                ++inked;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx)
+                        near = ink(over, x + offset.x() + dx, y + offset.y() + dy);
+                covered += near ? 1 : 0;
+            }
+        }
+        return inked == 0 ? 1.0 : double(covered) / inked;
+    }
+
 private Q_SLOTS:
     void combinationCounts_data()
     {
@@ -158,6 +199,16 @@ private Q_SLOTS:
             << "/proc/no-such-dir";
         QTest::newRow("no output")
             << QStringList{"--problem", "1", "--all"} << 1 << "укажите, куда";
+        QTest::newRow("value missing")
+            << QStringList{"--problem"} << 1 << "после --problem нужно значение";
+        QTest::newRow("unknown option")
+            << QStringList{"--problem", "1", "--bogus"} << 1 << "неизвестный параметр «--bogus»";
+        QTest::newRow("handout without variant")
+            << QStringList{"--problem", "1", "--all", "--handout", "--pdf", "h.pdf"} << 1
+            << "--handout печатает листы варианта";
+        QTest::newRow("handout without pages")
+            << QStringList{"--variant", "5", "--handout", "--key", "k.csv"} << 1
+            << "--handout пишет страницы";
         QTest::newRow("variant with problem")
             << QStringList{"--variant", "5", "--problem", "2", "--key", "k.csv"} << 1
             << "не сочетается с --problem";
@@ -264,6 +315,117 @@ private Q_SLOTS:
         QVERIFY(images.waitForFinished());
         QCOMPARE(images.exitCode(), 0);
         QCOMPARE(images.readAllStandardOutput().trimmed().count('\n'), 1); // the header alone
+    }
+
+    // The PDF's figure is the PNG's figure: the page rasterised at the PNG's scale holds the
+    // same lines and labels at the same places (a pixel of slack for the rasteriser's
+    // rounding). Labels drawn bigger than on screen, or boxes that blank out lines, leave
+    // ink on one side that the other lacks.
+    void pdfFigureAsPng_data()
+    {
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList sampled{"--sample", "1", "--seed", "4"};
+        for (int p = 1; p <= kProblemCount; ++p) {
+            QTest::addRow("problem %d", p)
+                << p << (p == 7 ? QStringList{"--params", "5,1,8,1,1,1,1,2,1"} : sampled);
+        }
+    }
+    void pdfFigureAsPng()
+    {
+        QFETCH(int, problem);
+        QFETCH(QStringList, rows);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QFAIL("pdftoppm (poppler-utils) is needed");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("p.pdf");
+        const QString png = dir.filePath("png");
+        QCOMPARE(runSheet(QStringList{"--problem", QString::number(problem)} + rows +
+                              QStringList{"--png", png, "--pdf", pdf},
+                          dir.path()),
+                 0);
+        const QStringList pages = QDir(png).entryList({"*.png"}, QDir::Files);
+        QCOMPARE(pages.size(), 1);
+        const QImage page(QDir(png).filePath(pages.first()));
+        // The figure's part of the page, from its top left corner (10, 40) inside its frame.
+        const QSize visible = figureView(problem).visible();
+        const QRect figure(QPoint(11, 41), visible - QSize(2, 2));
+        const QImage fromPng = page.copy(figure);
+
+        // The sheet's PDF: A4 landscape, 8 mm margins, the page's 1000 units across its width.
+        const double unitInches = (297.0 - 16.0) / 25.4 / kPageSize.width();
+        const double margin = 8.0 / 25.4 / unitInches;
+        const QImage raster = rasterisedPage(pdf, 1, 1.0 / unitInches);
+        QVERIFY(!raster.isNull());
+        const QPoint expected(qRound(margin + figure.left()), qRound(margin + figure.top()));
+        const QImage fromPdf = raster.copy(QRect(expected - QPoint(4, 4), visible + QSize(8, 8)));
+        // The rasteriser places the page to a fraction of a pixel: the best of the offsets
+        // around the expected one, judged by the worse of the two directions.
+        double pngInPdf = 0;
+        double pdfInPng = 0;
+        for (int dy = 0; dy <= 8; ++dy) {
+            for (int dx = 0; dx <= 8; ++dx) {
+                const double a = inkCovered(fromPng, fromPdf, QPoint(dx, dy));
+                const double b = inkCovered(fromPdf.copy(QRect(QPoint(dx, dy), fromPng.size())),
+                                            fromPng, QPoint(0, 0));
+                if (std::min(a, b) > std::min(pngInPdf, pdfInPng)) {
+                    pngInPdf = a;
+                    pdfInPng = b;
+                }
+            }
+        }
+        qDebug("problem %d: PNG ink in the PDF %.3f, PDF ink in the PNG %.3f", problem, pngInPdf,
+               pdfInPng);
+        QVERIFY2(pngInPdf > 0.98 && pdfInPng > 0.98,
+                 qPrintable(QStringLiteral("PNG ink found in the PDF %1, PDF ink in the PNG %2")
+                                .arg(pngInPdf)
+                                .arg(pdfInPng)));
+    }
+
+    // A variant's handout: a page per problem with the figure and statement and nothing a
+    // student could copy the answer from; with --solutions the answers follow, each after
+    // every statement page.
+    void handoutHoldsNoAnswer()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QFAIL("pdftotext (poppler-utils) is needed");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("handout.pdf");
+        QCOMPARE(runSheet({"--variant", "12345", "--handout", "--solutions", "--pdf", pdf, "--key",
+                           dir.filePath("key.csv")},
+                          dir.path()),
+                 0);
+        QFile key(dir.filePath("key.csv"));
+        QVERIFY(key.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = key.readAll().trimmed().split('\n');
+        QCOMPARE(lines.size(), kSlotCount);
+        const auto pageText = [&](int page) {
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"),
+                       {"-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+            text.waitForFinished();
+            return QString::fromUtf8(text.readAllStandardOutput());
+        };
+        QCOMPARE(pageText(2 * kSlotCount + 1), QString()); // no page beyond the solutions
+        for (int k = 1; k <= kSlotCount; ++k) {
+            const QStringList fields = QString::fromUtf8(lines[k - 1]).split(u',');
+            const QString answer = fields[10];
+            const QString params = fields.mid(1, 9).join(u' ');
+            const QString statementPage = pageText(k);
+            QVERIFY2(
+                statementPage.contains(QStringLiteral("задача %1 из %2").arg(k).arg(kSlotCount)),
+                qPrintable(statementPage));
+            QVERIFY2(statementPage.contains(QStringLiteral("Фамилия")), qPrintable(statementPage));
+            QVERIFY2(!statementPage.contains(QStringLiteral("Решение")) &&
+                         !statementPage.contains(QStringLiteral("параметры")) &&
+                         !statementPage.contains(params) &&
+                         !statementPage.contains(QStringLiteral("Ответ: %1").arg(answer)),
+                     qPrintable(statementPage));
+            const QString solutionPage = pageText(kSlotCount + k);
+            QVERIFY2(solutionPage.contains(QStringLiteral("задача %1").arg(k)) &&
+                         solutionPage.contains(QStringLiteral("ответ %1").arg(answer)),
+                     qPrintable(solutionPage));
+        }
     }
 
     // The key alone takes the fast path (no figure, no statement): its answers and solutions
