@@ -12,9 +12,11 @@ class RunLock;
 
 // The exam's start in the working folder. The folder's run lock comes first: with another run
 // of the exam going in the same folder, or a folder that takes no lock file, the student is
-// told why and nothing is made, so the folder's log and statement files stay untouched. Then
-// the earlier log is kept under a numbered name; when it cannot be, the student is told the
-// reason and nothing more is done, so no log is ever written over. Otherwise the program is
+// told why and nothing is made, so the folder's log and statement files stay untouched. So it
+// is when anything but a regular file lies under the log's name: no run goes on without its
+// log. Then the earlier start's files are kept under numbered names (earlierruns.h); when
+// they cannot be, the student is told the reason and nothing more is done, so no log is ever
+// written over. Otherwise the program is
 // made (its main window opens the new log) and returned, not yet shown. The lock must be held
 // as long as the program lives.
 //
@@ -38,6 +40,10 @@ QString closedCutRunMessage(const QString& started, const QString& deadline);
 // closing after the time is up.
 qint64 lockTakeoverSeconds(int allowedMinutes);
 inline constexpr int kLockMarginMinutes = 20;
+
+// Why the log cannot be kept under its name: a folder, a link, a pipe or a device is there.
+// Empty when the name holds a regular file or nothing.
+QString logObstacle();
 
 // What a second start in a busy folder says.
 QString alreadyRunningMessage();

@@ -8,6 +8,7 @@
 #include "platform/runfiles.h"
 #include "platform/runlock.h"
 #include "problems/variant.h"
+#include "state/earlierruns.h"
 #include "state/runinfo.h"
 #include "state/runrecord.h"
 #include "state/testlog.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace mech;
@@ -253,19 +255,60 @@ private Q_SLOTS:
         QCOMPARE(readFile(testLogName()), QByteArray("last run\r\n"));
     }
 
-    // A named pipe in place of log.txt neither stops the start nor waits for a reader: the
-    // failure is told once and the run goes on without a log.
-    void pipeInPlaceOfLog()
+    // No run without its log: anything but a file under log.txt stops the start with the
+    // reason, before anything is made or moved; nothing waits on a pipe or a device.
+    void noRunWithoutLog_data()
     {
-        QCOMPARE(::mkfifo(QFile::encodeName(testLogName()).constData(), 0600), 0);
-        RunLock lock;
-        const std::unique_ptr<ExamProgram> program = startExam(lock, {1});
-        QVERIFY(program);
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << "folder"
+                                << "на месте файла находится папка";
+        QTest::newRow("pipe") << "pipe"
+                              << "не обычный файл";
+        QTest::newRow("device") << "device"
+                                << "не обычный файл";
+        QTest::newRow("link to a file") << "link"
+                                        << "символическая ссылка";
+        QTest::newRow("link to nothing") << "dangling"
+                                         << "символическая ссылка";
+    }
+    void noRunWithoutLog()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, reason);
+        const QByteArray log = QFile::encodeName(testLogName());
+        if (obstacle == "folder")
+            QVERIFY(QDir().mkdir(testLogName()));
+        else if (obstacle == "pipe")
+            QCOMPARE(::mkfifo(log.constData(), 0600), 0);
+        else if (obstacle == "device" && ::geteuid() != 0)
+            QSKIP("needs root to make a device node");
+        else if (obstacle == "device")
+            QCOMPARE(::mknod(log.constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
+        else
+            QVERIFY(QFile::link(obstacle == "link" ? "target.txt" : "nowhere.txt", testLogName()));
+        if (obstacle == "link")
+            QVERIFY(writeTextFile("target.txt", {"not a log"}));
+        // An earlier start's files, which must not move either.
+        QVERIFY(writeTextFile(runRecordFileName(), {"record"}));
+        QVERIFY(writeTextFile(statementFileName(2), {"statement"}));
+        const QStringList before =
+            QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        {
+            RunLock lock;
+            QVERIFY(!startExam(lock, {1}));
+        }
         QCOMPARE(m_services->errors.size(), 1);
-        QVERIFY2(m_services->errors[0].contains("не обычный файл"),
-                 qPrintable(m_services->errors[0]));
-        QCOMPARE(entryKind(testLogName()), EntryKind::Other);
-        QVERIFY(!program->record().log.isOpen());
+        const QString box = m_services->errors[0];
+        QVERIFY2(box.startsWith("Тест не начат") && box.contains("\"log.txt\"") &&
+                     box.contains(reason),
+                 qPrintable(box));
+        QCOMPARE(
+            QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            before);
+        QCOMPARE(readFile(runRecordFileName()), QByteArray("record\r\n"));
+        if (obstacle == "link")
+            QCOMPARE(readFile("target.txt"), QByteArray("not a log\r\n"));
     }
 
     // Three starts in one folder, each run closed: log.txt describes the last run, log.1.txt
