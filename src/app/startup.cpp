@@ -28,7 +28,7 @@ QString notStartedMessage(const QString& why)
         .arg(why);
 }
 
-QString busyMessage(const RunLock::Owner& owner, qint64 takeoverSeconds)
+QString busyMessage(const RunLock::Owner& owner)
 {
     if (!owner.otherHost)
         return alreadyRunningMessage();
@@ -38,7 +38,7 @@ QString busyMessage(const RunLock::Owner& owner, qint64 takeoverSeconds)
                           "аварийно, его можно будет начать здесь через %3 мин после его "
                           "начала.")
         .arg(owner.host, owner.started.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))
-        .arg(takeoverSeconds / 60);
+        .arg(owner.takeoverSeconds / 60);
 }
 
 } // namespace
@@ -133,7 +133,7 @@ std::unique_ptr<ExamProgram> startExam(RunLock& lock, const ExamOptions& options
     case RunLock::State::Held:
         break;
     case RunLock::State::Busy:
-        Services::current().error(nullptr, busyMessage(lock.owner(), lock.takeoverSeconds()));
+        Services::current().error(nullptr, busyMessage(lock.owner()));
         return nullptr;
     case RunLock::State::Unavailable:
         // Without the lock a second copy could start in the same folder and write over this
@@ -150,6 +150,7 @@ std::unique_ptr<ExamProgram> startExam(RunLock& lock, const ExamOptions& options
         const QDateTime now = services.now();
         SeededRandom random(cut->info.seed);
         auto program = std::make_unique<ExamProgram>(random, *cut, now);
+        lock.describeRun(cut->info.started, cut->info.minutes);
         if (program->closedCutRun()) {
             services.information(
                 nullptr, QApplication::applicationName(),
@@ -191,6 +192,7 @@ std::unique_ptr<ExamProgram> startExam(RunLock& lock, const ExamOptions& options
                                                       .arg(testLogName())));
         return nullptr;
     }
+    lock.describeRun(started, options.minutes);
     QString recordError;
     if (!writeRunRecordFile(runRecordFileName(), newRunInfo(*program, options, started),
                             &recordError))
