@@ -367,9 +367,16 @@ private Q_SLOTS:
 
     // Three starts in one folder, each run closed: log.txt describes the last run, log.1.txt
     // the one before and log.2.txt the first, each byte for byte as it was; each run's record
-    // stands beside its log.
+    // stands beside its log. Every file of a run, its lock too, is its owner's alone, whatever
+    // the account's file mode mask would allow.
     void threeStartsKeepEarlierLogs()
     {
+        const mode_t mask = ::umask(022);
+        const auto mode = [](const QString& name) {
+            struct stat st;
+            return ::lstat(QFile::encodeName(name).constData(), &st) == 0 ? int(st.st_mode & 0777)
+                                                                          : -1;
+        };
         QList<QByteArray> logs;
         for (int start = 1; start <= 3; ++start) {
             m_services->time = QString("10:00:0%1").arg(start);
@@ -377,6 +384,8 @@ private Q_SLOTS:
             {
                 const std::unique_ptr<ExamProgram> program = startExam(lock, {quint32(start)});
                 QVERIFY(program);
+                for (const QString& name : {testLogName(), runRecordFileName(), runLockName()})
+                    QCOMPARE(mode(name), 0600);
                 // Closed, or the next start would take the run up again.
                 m_services->replies = {Reply::Yes};
                 QVERIFY(program->mainWindow().close());
@@ -395,6 +404,7 @@ private Q_SLOTS:
             QCOMPARE(info->seed, quint32(3 - n));
         }
         QVERIFY(!QFile::exists(earlierRunRecordFileName(3)));
+        ::umask(mask);
     }
 };
 
