@@ -18,6 +18,17 @@ QString notStartedMessage(const QString& path, const QString& reason)
         .arg(reason, QDir::toNativeSeparators(path));
 }
 
+// The folder holds the closed runs' logs, which hold the right answers: made for its owner
+// alone. A folder that is there already keeps its mode (a teacher may have laid out the
+// students' folders), and the run's files are the owner's alone anyway.
+bool makeOwnFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    return QDir().mkpath(info.absolutePath()) &&
+           QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                  QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+}
+
 } // namespace
 
 QString homeExamFolder()
@@ -32,7 +43,7 @@ bool enterExamFolder(const QString& path)
     QString reason;
     if (info.exists() && !info.isDir())
         reason = QStringLiteral("на месте папки для теста лежит файл с тем же именем");
-    else if (!info.exists() && !QDir().mkpath(path))
+    else if (!info.exists() && !makeOwnFolder(path))
         reason = QStringLiteral("папку для теста не удалось создать (нет прав на запись в "
                                 "домашнюю папку или нет места на диске)");
     else if (!QDir::setCurrent(path))

@@ -3,16 +3,20 @@
 
 #include "platform/account.h"
 #include "platform/programinfo.h"
+#include "platform/regularfile.h"
 #include "platform/runfiles.h"
 #include "platform/runlock.h"
 #include "platform/services.h"
 #include "problems/variant.h"
 #include "state/cutrun.h"
+#include "state/earlierruns.h"
 #include "state/runinfo.h"
 #include "state/testlog.h"
 
 #include <QApplication>
 #include <QTimeZone>
+
+#include <cerrno>
 
 namespace mech {
 
@@ -24,7 +28,7 @@ QString notStartedMessage(const QString& why)
         .arg(why);
 }
 
-QString busyMessage(const RunLock::Owner& owner, qint64 takeoverSeconds)
+QString busyMessage(const RunLock::Owner& owner)
 {
     if (!owner.otherHost)
         return alreadyRunningMessage();
@@ -34,10 +38,31 @@ QString busyMessage(const RunLock::Owner& owner, qint64 takeoverSeconds)
                           "аварийно, его можно будет начать здесь через %3 мин после его "
                           "начала.")
         .arg(owner.host, owner.started.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))
-        .arg(takeoverSeconds / 60);
+        .arg(owner.takeoverSeconds / 60);
 }
 
 } // namespace
+
+QString logObstacle()
+{
+    int reason = 0;
+    switch (entryKind(testLogName())) {
+    case EntryKind::Missing:
+    case EntryKind::Regular:
+        return QString();
+    case EntryKind::Folder:
+        reason = EISDIR;
+        break;
+    case EntryKind::Link:
+        reason = ELOOP;
+        break;
+    case EntryKind::Other:
+        reason = kNotRegularFile;
+        break;
+    }
+    return QStringLiteral("протокол тестирования \"%1\" нельзя вести: %2")
+        .arg(testLogName(), fileErrorReason(reason));
+}
 
 QString alreadyRunningMessage()
 {
@@ -108,7 +133,7 @@ std::unique_ptr<ExamProgram> startExam(RunLock& lock, const ExamOptions& options
     case RunLock::State::Held:
         break;
     case RunLock::State::Busy:
-        Services::current().error(nullptr, busyMessage(lock.owner(), lock.takeoverSeconds()));
+        Services::current().error(nullptr, busyMessage(lock.owner()));
         return nullptr;
     case RunLock::State::Unavailable:
         // Without the lock a second copy could start in the same folder and write over this
@@ -125,6 +150,7 @@ std::unique_ptr<ExamProgram> startExam(RunLock& lock, const ExamOptions& options
         const QDateTime now = services.now();
         SeededRandom random(cut->info.seed);
         auto program = std::make_unique<ExamProgram>(random, *cut, now);
+        lock.describeRun(cut->info.started, cut->info.minutes);
         if (program->closedCutRun()) {
             services.information(
                 nullptr, QApplication::applicationName(),
@@ -138,20 +164,35 @@ std::unique_ptr<ExamProgram> startExam(RunLock& lock, const ExamOptions& options
         }
         return program;
     }
-    // The earlier run's log moves to a numbered name before the new one is made; when it
-    // cannot, it stays as it is and this run does not start.
+    // No run goes on without its log: anything but a file under its name stops the start
+    // before anything is made or moved.
+    if (const QString obstacle = logObstacle(); !obstacle.isEmpty()) {
+        services.error(nullptr, notStartedMessage(obstacle));
+        return nullptr;
+    }
+    // The earlier start's files move to numbered names before the new ones are made; when
+    // they cannot, they stay as they are and this run does not start.
     QString keepError;
-    if (!keepEarlierLogs(&keepError)) {
-        Services::current().error(
-            nullptr, notStartedMessage(QStringLiteral("протокол прошлого запуска (\"%1\") не "
-                                                      "удалось сохранить под другим именем (%2)")
-                                           .arg(testLogName(), keepError)));
+    if (!keepEarlierStarts(&keepError)) {
+        services.error(nullptr,
+                       notStartedMessage(QStringLiteral("файлы прошлого запуска не удалось "
+                                                        "сохранить под другими именами (%1)")
+                                             .arg(keepError)));
         return nullptr;
     }
     // The run starts when its log does: the record takes the clock just before.
     const QDateTime started = services.now();
     SeededRandom random(options.seed);
     auto program = std::make_unique<ExamProgram>(random, options.minutes);
+    // A log that could not even be created (the main window has said why) leaves nothing to
+    // go on with.
+    if (!program->record().log.isOpen()) {
+        services.error(nullptr, notStartedMessage(QStringLiteral("протокол тестирования \"%1\" "
+                                                                 "не удалось создать")
+                                                      .arg(testLogName())));
+        return nullptr;
+    }
+    lock.describeRun(started, options.minutes);
     QString recordError;
     if (!writeRunRecordFile(runRecordFileName(), newRunInfo(*program, options, started),
                             &recordError))

@@ -2,21 +2,24 @@
 #pragma once
 
 #include "app/program.h"
+#include "platform/runlock.h"
 
 #include <memory>
 
 namespace mech {
 
 class RandomSource;
-class RunLock;
 
 // The exam's start in the working folder. The folder's run lock comes first: with another run
 // of the exam going in the same folder, or a folder that takes no lock file, the student is
-// told why and nothing is made, so the folder's log and statement files stay untouched. Then
-// the earlier log is kept under a numbered name; when it cannot be, the student is told the
-// reason and nothing more is done, so no log is ever written over. Otherwise the program is
-// made (its main window opens the new log) and returned, not yet shown. The lock must be held
-// as long as the program lives.
+// told why and nothing is made, so the folder's log and statement files stay untouched. So it
+// is when anything but a regular file lies under the log's name: no run goes on without its
+// log. Then the earlier start's files are kept under numbered names (earlierruns.h); when
+// they cannot be, the student is told the reason and nothing more is done, so no log is ever
+// written over. Otherwise the program is
+// made (its main window opens the new log) and returned, not yet shown. The lock then names
+// the run it keeps (its start and minutes, a cut run's own); it must be held as long as the
+// program lives.
 //
 // A cut run in the folder (cutrun.h) is taken up instead of a new one: with time left it
 // continues, with its time run out it is closed and its review shown; either way the student
@@ -33,11 +36,15 @@ std::unique_ptr<ExamProgram> startExam(RunLock& lock, const ExamOptions& options
 QString continuedMessage(int minutesLeft);
 QString closedCutRunMessage(const QString& started, const QString& deadline);
 
-// How old a lock written on another computer must be before a start takes it over: the
-// longest a run allowed this many minutes can last, with a margin for the review and the
-// closing after the time is up.
+// How old a lock written on another computer by an older version (which names no run) must be
+// before a start takes it over: the longest a run allowed this many minutes can last, with a
+// margin for the review and the closing after the time is up. A lock that names its run is
+// taken over by that run's own minutes (runlock.h).
 qint64 lockTakeoverSeconds(int allowedMinutes);
-inline constexpr int kLockMarginMinutes = 20;
+
+// Why the log cannot be kept under its name: a folder, a link, a pipe or a device is there.
+// Empty when the name holds a regular file or nothing.
+QString logObstacle();
 
 // What a second start in a busy folder says.
 QString alreadyRunningMessage();

@@ -299,4 +299,27 @@ void OutputSet::discardAll()
     m_files.clear();
 }
 
+bool makeFolderPath(const QString& path, QString* error)
+{
+    // Each missing folder from the top down, so the one that fails is named with its reason.
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString made;
+    for (const QString& part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        made += QLatin1Char('/') + part;
+        const QByteArray name = nativeName(made);
+        if (::mkdir(name.constData(), 0777) == 0 || errno == EEXIST) {
+            struct stat st;
+            if (::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+                continue;
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(made, QStringLiteral("это не папка"));
+            return false;
+        }
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(made, fileErrorReason(errno));
+        return false;
+    }
+    return true;
+}
+
 } // namespace mech

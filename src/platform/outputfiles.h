@@ -104,4 +104,8 @@ private:
 // The two names lead to one output: the same file, or the same new name.
 bool sameOutput(const QString& a, const QString& b);
 
+// Makes the folder, with any folder above it that is missing, as mkdir -p does. False, with
+// the reason and the folder that could not be made in *error, on failure.
+bool makeFolderPath(const QString& path, QString* error);
+
 } // namespace mech

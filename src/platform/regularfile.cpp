@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,7 +41,9 @@ int refusalOf(EntryKind kind)
 // descriptor, or -1 with the error number in *error.
 int openRegular(const QByteArray& name, int flags, struct stat* st, int* error)
 {
-    const int fd = ::open(name.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    // A run's files hold the right answers once the run is closed: only their owner reads
+    // them, also where the folder is open to other accounts.
+    const int fd = ::open(name.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) {
         // A pipe without a reader answers a non-blocking open for writing with ENXIO.
         *error = errno == ENXIO ? kNotRegularFile : errno;
@@ -97,6 +100,8 @@ QString fileErrorReason(int error)
         return QStringLiteral("файл слишком велик");
     case EBADF:
         return QStringLiteral("файл не открыт");
+    case EEXIST:
+        return QStringLiteral("имя уже занято");
     default:
         return qt_error_string(error);
     }
@@ -136,6 +141,10 @@ bool RegularFile::open(const QString& path, bool truncate)
     const int fd = openRegular(name, O_WRONLY | O_CREAT, &st, &error);
     if (fd < 0)
         return fail(error);
+    // A file of ours that an earlier version left readable to others is closed to them when
+    // the run writes it again; a file of another owner keeps its mode.
+    if ((st.st_mode & 077) != 0 && st.st_uid == ::geteuid())
+        ::fchmod(fd, st.st_mode & 07700);
     if (truncate && st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
         error = errno;
         ::close(fd);
@@ -270,6 +279,32 @@ bool renameEntry(const QString& from, const QString& to, QString* error)
         return true;
     if (error)
         *error = fileErrorReason(errno);
+    return false;
+}
+
+bool moveToFreeName(const QString& from, const QString& to, QString* error)
+{
+    const QByteArray source = nativeName(from);
+    const QByteArray target = nativeName(to);
+    int number = 0;
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
+        return true;
+    number = errno;
+    // A file system that cannot refuse to replace in the same call (some network shares):
+    // the name is looked at first. The folder's run lock keeps other runs of the exam from
+    // taking the name in between.
+    if (number == EINVAL || number == ENOSYS) {
+        struct stat st;
+        if (::lstat(target.constData(), &st) == 0)
+            number = EEXIST;
+        else if (::rename(source.constData(), target.constData()) == 0)
+            return true;
+        else
+            number = errno;
+    }
+    if (error)
+        *error = fileErrorReason(number);
     return false;
 }
 

@@ -88,6 +88,11 @@ bool readRegularFile(const QString& path, QByteArray* bytes, QString* error = nu
 // itself moves (never a copy, never a link's target). False, with the reason, on failure.
 bool renameEntry(const QString& from, const QString& to, QString* error = nullptr);
 
+// Gives the entry a new name in the same folder only while nothing lies under that name: never
+// replaces what the name holds. False, with the reason, when the name is taken or the move
+// fails.
+bool moveToFreeName(const QString& from, const QString& to, QString* error = nullptr);
+
 // Removes a regular file under the name (never anything else).
 bool removeRegularFile(const QString& path);
 

@@ -7,6 +7,7 @@
 
 #include "platform/outputfiles.h"
 #include "platform/programinfo.h"
+#include "platform/regularfile.h"
 #include "platform/textfile.h"
 #include "problems/registry.h"
 #include "problems/variant.h"
@@ -74,17 +75,19 @@ bool prepareDir(const QString& path, QString& error)
         error = QStringLiteral("%1 — не папка").arg(path);
         return false;
     }
-    if (!QDir().mkpath(path)) {
-        error = QStringLiteral("не создать папку %1").arg(path);
+    QString reason;
+    if (!makeFolderPath(path, &reason)) {
+        error = QStringLiteral("не создать папку %1 (%2)").arg(path, reason);
         return false;
     }
-    QFile probe(QDir(path).filePath(QStringLiteral(".mechanics-sheet-probe")));
-    if (!probe.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("в папку %1 не записать").arg(path);
+    const QString probeName = QDir(path).filePath(QStringLiteral(".mechanics-sheet-probe"));
+    RegularFile probe;
+    if (!probe.create(probeName)) {
+        error = QStringLiteral("в папку %1 не записать (%2)").arg(path, probe.errorString());
         return false;
     }
     probe.close();
-    probe.remove();
+    removeRegularFile(probeName);
     return true;
 }
 

@@ -4,65 +4,9 @@
 #include "platform/regularfile.h"
 #include "state/runrecord.h"
 
-#include <QList>
-#include <QStringList>
-
 #include <utility>
 
 namespace mech {
-
-bool keepEarlierLogs(QString* error)
-{
-    if (entryKind(testLogName()) != EntryKind::Regular)
-        return true;
-    // The names a log can move to: log.1 .. log.20, stepping over any that holds a folder, a
-    // pipe or anything else that is not a log (a rename onto it would fail, or move it along).
-    QList<int> names;
-    for (int n = 1; n <= kEarlierLogsKept; ++n) {
-        const EntryKind kind = entryKind(earlierLogName(n));
-        if (kind == EntryKind::Regular || kind == EntryKind::Missing)
-            names << n;
-    }
-    if (names.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("все имена от \"%1\" до \"%2\" заняты не файлами")
-                         .arg(earlierLogName(1), earlierLogName(kEarlierLogsKept));
-        return false;
-    }
-    // Only the run of names up to the first free one moves, the newest first taking the free
-    // name; with every name taken the oldest is replaced by the one before it.
-    qsizetype free = 0;
-    while (free + 1 < names.size() && entryKind(earlierLogName(names[free])) != EntryKind::Missing)
-        ++free;
-    // Each log takes its record along (run.ini to run.1.ini beside log.1.txt ...). A log
-    // without a record leaves none beside it at its new name: an older run's record there is
-    // removed once everything has moved.
-    QList<std::pair<QString, QString>> moves;
-    QStringList staleRecords;
-    const auto move = [&](const QString& log, const QString& record, int to) {
-        if (entryKind(record) == EntryKind::Regular &&
-            entryKind(earlierRunRecordFileName(to)) != EntryKind::Folder)
-            moves.append({record, earlierRunRecordFileName(to)});
-        else
-            staleRecords << earlierRunRecordFileName(to);
-        moves.append({log, earlierLogName(to)});
-    };
-    for (qsizetype i = free; i >= 1; --i)
-        move(earlierLogName(names[i - 1]), earlierRunRecordFileName(names[i - 1]), names[i]);
-    move(testLogName(), runRecordFileName(), names[0]);
-    // All or nothing: when a rename fails, those done are taken back, so log.txt stays where
-    // it is with every earlier log beside it.
-    for (qsizetype done = 0; done < moves.size(); ++done) {
-        if (renameEntry(moves[done].first, moves[done].second, error))
-            continue;
-        for (qsizetype back = done - 1; back >= 0; --back)
-            renameEntry(moves[back].second, moves[back].first);
-        return false;
-    }
-    for (const QString& stale : staleRecords)
-        removeRegularFile(stale);
-    return true;
-}
 
 bool openTestLog(RunRecord& record, const QString& time)
 {

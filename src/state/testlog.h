@@ -21,19 +21,6 @@ struct RunRecord;
 // log (creation failed) logAnswer and closeTestLog write nothing and succeed: the run goes on
 // without a log.
 
-// How many earlier logs (earlierLogName) are kept beside the log.
-inline constexpr int kEarlierLogsKept = 20;
-
-// Keeps the log of the earlier run before a new one is created: log.txt becomes log.1.txt,
-// log.1.txt becomes log.2.txt and so on, the oldest beyond kEarlierLogsKept dropped; the run's
-// record (run.ini) moves with its log, to run.1.ini and so on. A name of
-// the row held by anything but a regular file (a folder, a pipe, a link) is stepped over.
-// Files are renamed, never copied, so none can be left half-written, and all or nothing: when
-// a rename fails those done are taken back, log.txt stays as it is, and the result is false
-// with the reason in *error. Only a regular log.txt is kept (a link or anything else under
-// the name is left to the log's creation).
-bool keepEarlierLogs(QString* error);
-
 // Creates the log anew, sets answerSerial to 0 and startTime to time and writes the header
 // (headerLine with the variant number) and the start (startLine).
 bool openTestLog(RunRecord& record, const QString& time);

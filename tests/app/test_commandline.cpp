@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 using namespace mech;
@@ -229,16 +230,18 @@ private Q_SLOTS:
         QCOMPARE(bytes.count("\r\n"), 2);
     }
 
-    // The menu's folder: made when missing, entered when it is there (a link to a folder
-    // counts as the folder); a file in its place is told in a box and nothing is made.
+    // The menu's folder: made when missing, for its owner alone; entered as it is when it is
+    // there (a link to a folder counts as the folder); a file in its place is told in a box and
+    // nothing is made.
     void homeFolder_data()
     {
         QTest::addColumn<QString>("inTheWay"); // "", "folder", "link to folder", "file"
         QTest::addColumn<bool>("entered");
-        QTest::addRow("missing: made") << "" << true;
-        QTest::addRow("there") << "folder" << true;
-        QTest::addRow("a link to a folder") << "link to folder" << true;
-        QTest::addRow("a file in its place") << "file" << false;
+        QTest::addColumn<int>("mode"); // of the folder entered
+        QTest::addRow("missing: made") << "" << true << 0700;
+        QTest::addRow("there") << "folder" << true << 0755;
+        QTest::addRow("a link to a folder") << "link to folder" << true << 0755;
+        QTest::addRow("a file in its place") << "file" << false << 0;
     }
     void homeFolder()
     {
@@ -247,6 +250,8 @@ private Q_SLOTS:
         const QString oldDir = QDir::currentPath();
         QTemporaryDir home;
         const QString path = home.filePath("mechanics-test");
+        QFETCH(int, mode);
+        const mode_t mask = ::umask(022);
         if (inTheWay == QLatin1String("folder"))
             QVERIFY(QDir().mkdir(path));
         if (inTheWay == QLatin1String("link to folder")) {
@@ -259,7 +264,11 @@ private Q_SLOTS:
         QCOMPARE(enterExamFolder(path), entered);
         const QString now = QDir::currentPath();
         QDir::setCurrent(oldDir);
+        ::umask(mask);
         if (entered) {
+            struct stat st;
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+            QCOMPARE(int(st.st_mode & 07777), mode);
             QCOMPARE(QFileInfo(now).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
             QCOMPARE(services.errors, QStringList());
             return;

@@ -9,6 +9,7 @@
 #include "platform/programinfo.h"
 #include "problems/frame/problemwindow.h"
 #include "problems/variant.h"
+#include "state/cutrun.h"
 #include "state/runrecord.h"
 #include "state/testlog.h"
 
@@ -660,6 +661,66 @@ private Q_SLOTS:
             QVERIFY(services->errors[0].contains("остался неполным"));
             QCOMPARE(file, before);
         }
+    }
+
+    // Three answers, the disk full from the second on: only the first is called accepted,
+    // and each of the others is told, each time, as kept in memory. Killed then, the log
+    // holds exactly the answers called accepted; once the disk takes lines again they are
+    // written in order within a tick and their windows say "Ответ принят".
+    void answersOnAFullDisk_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("killed while the disk is full") << true;
+        QTest::newRow("space freed") << false;
+    }
+    void answersOnAFullDisk()
+    {
+        QFETCH(bool, killed);
+        QByteArray file;
+        auto sink = std::make_unique<FlakySink>(&file);
+        FlakySink* disk = sink.get();
+        m_record.log.setSink(std::move(sink));
+        ScriptedRandom random(25, {0, 0, 0, 0, 0});
+        Run run(m_record, random);
+        run.form->show();
+        const QList<std::pair<int, QString>> answers{{1, "12"}, {3, "7"}, {5, "12"}};
+        for (const auto& [p, text] : answers) {
+            if (p == 3)
+                disk->failing = true;
+            run.answer(p, text);
+        }
+        QCOMPARE(m_services->errors.size(), 2);
+        for (const QString& box : m_services->errors)
+            QVERIFY2(box.startsWith("Ответ учтён, но не записан") &&
+                         box.contains("на диске нет свободного места") &&
+                         box.contains("будет записан"),
+                     qPrintable(box));
+        // What each window told, against what the disk holds.
+        const auto toldAccepted = [&] {
+            QStringList told;
+            for (const auto& [p, text] : answers) {
+                if (run.windowText(p, "answerStatus") == answerAcceptedText())
+                    told << text;
+            }
+            return told;
+        };
+        const auto onDisk = [&] {
+            QStringList logged;
+            const std::optional<CutRunLog> log = parseCutRunLog(file);
+            for (const CutRunLog::Answer& answer : log ? log->answers : QList<CutRunLog::Answer>())
+                logged << answer.text;
+            return logged;
+        };
+        QCOMPARE(toldAccepted(), QStringList{"12"});
+        QCOMPARE(run.windowText(3, "answerStatus"), answerKeptText());
+        QCOMPARE(onDisk(), toldAccepted());
+        if (killed)
+            return; // the process ends here: nothing more reaches the disk
+        disk->failing = false;
+        run.ticks(1);
+        QCOMPARE(onDisk(), (QStringList{"12", "7", "12"}));
+        QCOMPARE(toldAccepted(), onDisk());
+        QCOMPARE(m_services->errors.size(), 2);
     }
 
     // The real close question: Escape keeps the run going; closing the box by its window is

@@ -8,6 +8,7 @@
 #include "platform/runfiles.h"
 #include "platform/runlock.h"
 #include "problems/variant.h"
+#include "state/earlierruns.h"
 #include "state/runinfo.h"
 #include "state/runrecord.h"
 #include "state/testlog.h"
@@ -16,10 +17,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace mech;
@@ -211,27 +214,68 @@ private Q_SLOTS:
             QVERIFY(QDir().rmdir(runLockName()));
     }
 
-    // A lock written on another computer is taken over once it is older than the longest run;
-    // a younger one keeps the start out, and the box names the computer and the time.
+    // A lock of another computer is taken over once the run it keeps is certainly over: its
+    // own minutes and the margin after the lock was written, counted by the folder's clock;
+    // that computer's clock, ahead or behind, changes nothing, and a lock dated ahead of the
+    // folder by more than a run lasts keeps no one out. A computer is told apart by its host
+    // name and machine ID, so a cloned machine (the same machine ID) is another computer; a
+    // lock of this computer from an earlier boot is over whatever process it names. An older
+    // version's lock, naming no run, is taken over by the starting copy's minutes. A lock
+    // kept is named in the box with the time its run started.
     void lockFromAnotherComputer_data()
     {
-        QTest::addColumn<int>("ageMinutes");
+        QTest::addColumn<QByteArray>("computer"); // host, machine ID, boot ID: "" for ours
+        QTest::addColumn<int>("clockAhead");      // its clock against ours, in minutes
+        QTest::addColumn<int>("minutes");         // its run's; -1: a lock that names no run
+        QTest::addColumn<int>("ageMinutes");      // the lock file's age by the folder's clock
         QTest::addColumn<bool>("takenOver");
-        QTest::newRow("just written") << 0 << false;
-        QTest::newRow("within the run and its margin") << 55 << false;
-        QTest::newRow("older than any run") << 61 << true;
+        const QByteArray clone = "lab-pc-07\n\nother-boot";
+        const QByteArray other = "lab-pc-07\nother-machine\nother-boot";
+        QTest::newRow("older version's, just written") << other << 0 << -1 << 0 << false;
+        QTest::newRow("older version's, within its run") << other << 0 << -1 << 55 << false;
+        QTest::newRow("older version's, older than any run") << other << 0 << -1 << 61 << true;
+        QTest::newRow("clone, young") << clone << 0 << 40 << 5 << false;
+        QTest::newRow("clone, past its run and margin") << clone << 0 << 40 << 61 << true;
+        QTest::newRow("90-minute run at 65 minutes") << other << 0 << 90 << 65 << false;
+        QTest::newRow("90-minute run past its margin") << other << 0 << 90 << 111 << true;
+        QTest::newRow("its clock 2 h ahead, run over") << other << 120 << 40 << 61 << true;
+        QTest::newRow("its clock 2 h behind, run going") << other << -120 << 40 << 30 << false;
+        QTest::newRow("dated 10 min ahead of the folder") << other << 0 << 40 << -10 << false;
+        QTest::newRow("dated 2 h ahead of the folder") << other << 0 << 40 << -120 << true;
+        QTest::newRow("this computer, an earlier boot")
+            << QByteArray("\n\nother-boot") << 0 << 40 << 5 << true;
+        QTest::newRow("this computer, this boot") << QByteArray("\n\n") << 0 << 40 << 5 << false;
     }
     void lockFromAnotherComputer()
     {
+        QFETCH(QByteArray, computer);
+        QFETCH(int, clockAhead);
+        QFETCH(int, minutes);
         QFETCH(int, ageMinutes);
         QFETCH(bool, takenOver);
+        QList<QByteArray> names = computer.split('\n');
+        if (names[0].isEmpty())
+            names[0] = QSysInfo::machineHostName().toUtf8();
+        if (names[1].isEmpty())
+            names[1] = QSysInfo::machineUniqueId();
+        if (names[2].isEmpty())
+            names[2] = QSysInfo::bootUniqueId();
+        // The lock's time is when its run started, a second before it was written; the process
+        // is this one, which lives.
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime theirs = now.addSecs(60 * (clockAhead - ageMinutes));
+        QByteArray lines = QByteArray::number(QCoreApplication::applicationPid()) +
+                           "\nmechanics-test\n" + names[0] + '\n';
+        if (minutes >= 0)
+            lines += names[1] + '\n' + names[2] + '\n' +
+                     theirs.toUTC().toString(Qt::ISODateWithMs).toLatin1() + '\n' +
+                     theirs.addSecs(-1).toUTC().toString(Qt::ISODateWithMs).toLatin1() + '\n' +
+                     QByteArray::number(minutes) + '\n';
         QFile foreign(runLockName());
         QVERIFY(foreign.open(QIODevice::WriteOnly));
-        foreign.write("4242\nmechanics-test\nlab-pc-07\n");
+        foreign.write(lines);
         foreign.close();
-        // The lock's time is when its run started.
-        const QDateTime written =
-            QDateTime::currentDateTime().addSecs(-60 * ageMinutes).addMSecs(-500);
+        const QDateTime written = now.addSecs(-60 * ageMinutes).addMSecs(-500);
         QVERIFY(foreign.open(QIODevice::ReadOnly));
         QVERIFY(foreign.setFileTime(written, QFileDevice::FileModificationTime));
         foreign.close();
@@ -243,36 +287,96 @@ private Q_SLOTS:
         if (takenOver) {
             QCOMPARE(m_services->errors, QStringList());
             QCOMPARE(readFile(earlierLogName(1)), QByteArray("last run\r\n"));
+            // The lock now names this run: this computer, its start and its minutes.
+            const QList<QByteArray> held = readFile(runLockName()).split('\n');
+            QCOMPARE(held.value(0), QByteArray::number(QCoreApplication::applicationPid()));
+            QCOMPARE(held.value(2), QSysInfo::machineHostName().toUtf8());
+            QCOMPARE(held.value(4), QSysInfo::bootUniqueId());
+            QCOMPARE(held.value(7), QByteArray("40"));
             return;
         }
         QCOMPARE(m_services->errors.size(), 1);
         const QString box = m_services->errors[0];
-        QVERIFY2(box.contains("\"lab-pc-07\"") &&
-                     box.contains(written.toString("dd.MM.yyyy HH:mm:ss")),
-                 qPrintable(box));
+        if (names[0] == QSysInfo::machineHostName().toUtf8()) {
+            QCOMPARE(box, alreadyRunningMessage());
+        } else {
+            const QDateTime started = minutes >= 0 ? theirs.addSecs(-1) : written;
+            QVERIFY2(box.contains("\"lab-pc-07\"") &&
+                         box.contains(started.toString("dd.MM.yyyy HH:mm:ss")) &&
+                         box.contains(QString(" %1 мин").arg((minutes >= 0 ? minutes : 40) + 20)),
+                     qPrintable(box));
+        }
         QCOMPARE(readFile(testLogName()), QByteArray("last run\r\n"));
     }
 
-    // A named pipe in place of log.txt neither stops the start nor waits for a reader: the
-    // failure is told once and the run goes on without a log.
-    void pipeInPlaceOfLog()
+    // No run without its log: anything but a file under log.txt stops the start with the
+    // reason, before anything is made or moved; nothing waits on a pipe or a device.
+    void noRunWithoutLog_data()
     {
-        QCOMPARE(::mkfifo(QFile::encodeName(testLogName()).constData(), 0600), 0);
-        RunLock lock;
-        const std::unique_ptr<ExamProgram> program = startExam(lock, {1});
-        QVERIFY(program);
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << "folder"
+                                << "на месте файла находится папка";
+        QTest::newRow("pipe") << "pipe"
+                              << "не обычный файл";
+        QTest::newRow("device") << "device"
+                                << "не обычный файл";
+        QTest::newRow("link to a file") << "link"
+                                        << "символическая ссылка";
+        QTest::newRow("link to nothing") << "dangling"
+                                         << "символическая ссылка";
+    }
+    void noRunWithoutLog()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, reason);
+        const QByteArray log = QFile::encodeName(testLogName());
+        if (obstacle == "folder")
+            QVERIFY(QDir().mkdir(testLogName()));
+        else if (obstacle == "pipe")
+            QCOMPARE(::mkfifo(log.constData(), 0600), 0);
+        else if (obstacle == "device" && ::geteuid() != 0)
+            QSKIP("needs root to make a device node");
+        else if (obstacle == "device")
+            QCOMPARE(::mknod(log.constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
+        else
+            QVERIFY(QFile::link(obstacle == "link" ? "target.txt" : "nowhere.txt", testLogName()));
+        if (obstacle == "link")
+            QVERIFY(writeTextFile("target.txt", {"not a log"}));
+        // An earlier start's files, which must not move either.
+        QVERIFY(writeTextFile(runRecordFileName(), {"record"}));
+        QVERIFY(writeTextFile(statementFileName(2), {"statement"}));
+        const QStringList before =
+            QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        {
+            RunLock lock;
+            QVERIFY(!startExam(lock, {1}));
+        }
         QCOMPARE(m_services->errors.size(), 1);
-        QVERIFY2(m_services->errors[0].contains("не обычный файл"),
-                 qPrintable(m_services->errors[0]));
-        QCOMPARE(entryKind(testLogName()), EntryKind::Other);
-        QVERIFY(!program->record().log.isOpen());
+        const QString box = m_services->errors[0];
+        QVERIFY2(box.startsWith("Тест не начат") && box.contains("\"log.txt\"") &&
+                     box.contains(reason),
+                 qPrintable(box));
+        QCOMPARE(
+            QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            before);
+        QCOMPARE(readFile(runRecordFileName()), QByteArray("record\r\n"));
+        if (obstacle == "link")
+            QCOMPARE(readFile("target.txt"), QByteArray("not a log\r\n"));
     }
 
     // Three starts in one folder, each run closed: log.txt describes the last run, log.1.txt
     // the one before and log.2.txt the first, each byte for byte as it was; each run's record
-    // stands beside its log.
+    // stands beside its log. Every file of a run, its lock too, is its owner's alone, whatever
+    // the account's file mode mask would allow.
     void threeStartsKeepEarlierLogs()
     {
+        const mode_t mask = ::umask(022);
+        const auto mode = [](const QString& name) {
+            struct stat st;
+            return ::lstat(QFile::encodeName(name).constData(), &st) == 0 ? int(st.st_mode & 0777)
+                                                                          : -1;
+        };
         QList<QByteArray> logs;
         for (int start = 1; start <= 3; ++start) {
             m_services->time = QString("10:00:0%1").arg(start);
@@ -280,6 +384,8 @@ private Q_SLOTS:
             {
                 const std::unique_ptr<ExamProgram> program = startExam(lock, {quint32(start)});
                 QVERIFY(program);
+                for (const QString& name : {testLogName(), runRecordFileName(), runLockName()})
+                    QCOMPARE(mode(name), 0600);
                 // Closed, or the next start would take the run up again.
                 m_services->replies = {Reply::Yes};
                 QVERIFY(program->mainWindow().close());
@@ -298,6 +404,7 @@ private Q_SLOTS:
             QCOMPARE(info->seed, quint32(3 - n));
         }
         QVERIFY(!QFile::exists(earlierRunRecordFileName(3)));
+        ::umask(mask);
     }
 };
 

@@ -237,6 +237,32 @@ private Q_SLOTS:
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     }
 
+    // An output folder that cannot be made is named with the folder that failed and why.
+    void outputFolderRefusalSaysWhy_data()
+    {
+        QTest::addColumn<QString>("under"); // the file the folder would be made under
+        QTest::newRow("a file of the folder's path") << "notes.txt";
+        QTest::newRow("a device of the folder's path") << "/dev/null";
+    }
+    void outputFolderRefusalSaysWhy()
+    {
+        QFETCH(QString, under);
+        QTemporaryDir dir;
+        QString file = under;
+        if (!under.startsWith(u'/')) {
+            file = dir.filePath(under);
+            QFile notes(file);
+            QVERIFY(notes.open(QIODevice::WriteOnly));
+        }
+        QString err;
+        QCOMPARE(
+            runSheet({"--problem", "1", "--params", "1,1,1,1,1,1,1,1,1", "--png", file + "/pages"},
+                     dir.path(), &err),
+            2);
+        QVERIFY2(err.contains("не создать папку " + file + "/pages (" + file + ": это не папка)"),
+                 qPrintable(err));
+    }
+
     // Every output is checked before any is written: a PDF that cannot be written leaves an
     // earlier key as it was.
     void unwritablePdfLeavesEarlierKey()

@@ -209,33 +209,6 @@ private Q_SLOTS:
         QCOMPARE(readFile("target.txt"), QByteArray("not a log\r\n"));
         QVERIFY(QFile::remove("target.txt"));
     }
-
-    // log.txt becomes log.1.txt, log.1.txt log.2.txt and so on up to log.20.txt; what was
-    // log.20.txt is dropped, and the names after a gap stay where they are.
-    void earlierLogsShifted()
-    {
-        QVERIFY(writeTextFile(testLogName(), {"run 0"}));
-        for (int n = 1; n <= kEarlierLogsKept; ++n)
-            QVERIFY(writeTextFile(earlierLogName(n), {QString("run %1").arg(n)}));
-        QString error;
-        QVERIFY(keepEarlierLogs(&error));
-        QVERIFY(!QFile::exists(testLogName()));
-        for (int n = 1; n <= kEarlierLogsKept; ++n)
-            QCOMPARE(readFile(earlierLogName(n)), "run " + QByteArray::number(n - 1) + "\r\n");
-        QVERIFY(!QFile::exists(earlierLogName(kEarlierLogsKept + 1)));
-
-        for (int n = 1; n <= kEarlierLogsKept; ++n)
-            QVERIFY(QFile::remove(earlierLogName(n)));
-        QVERIFY(writeTextFile(testLogName(), {"new"}));
-        QVERIFY(writeTextFile(earlierLogName(1), {"one"}));
-        QVERIFY(writeTextFile(earlierLogName(3), {"three"}));
-        QVERIFY(keepEarlierLogs(&error));
-        QCOMPARE(readFile(earlierLogName(1)), QByteArray("new\r\n"));
-        QCOMPARE(readFile(earlierLogName(2)), QByteArray("one\r\n"));
-        QCOMPARE(readFile(earlierLogName(3)), QByteArray("three\r\n"));
-        for (int n = 1; n <= 3; ++n)
-            QVERIFY(QFile::remove(earlierLogName(n)));
-    }
 };
 
 QTEST_APPLESS_MAIN(TestTestLog)

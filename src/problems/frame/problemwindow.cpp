@@ -62,6 +62,26 @@ QString testLogTrouble(TextFileWriter& log)
     return told.join(QStringLiteral("\n\n"));
 }
 
+QString answerAcceptedText()
+{
+    return QStringLiteral("Ответ принят");
+}
+
+QString answerKeptText()
+{
+    return QStringLiteral("Ответ пока только в памяти");
+}
+
+QString answerKeptMessage(const QString& reason)
+{
+    return QStringLiteral("Ответ учтён, но не записан в протокол тестирования (файл \"%1\"): "
+                          "%2.\n\nОтвет хранится в памяти программы и будет записан, как только "
+                          "запись снова станет возможной (например, освободится место на диске). "
+                          "Не закрывайте программу и сообщите преподавателю или администратору: "
+                          "если программа закроется раньше, ответ будет потерян.")
+        .arg(testLogName(), reason);
+}
+
 void setLabelText(QLabel* label, const QString& text)
 {
     QString shown = text;
@@ -267,6 +287,13 @@ void ProblemWindow::setSecondsText(const QString& text)
     // statement the teacher's review reads.
     if (!m_owedStatement.isEmpty())
         writeOwedStatement();
+    // So is an answer kept in memory: once its line is on the disk the status says
+    // "Ответ принят" (after the review it keeps the given answer).
+    if (m_answerOwedToDisk && m_record.log.sync()) {
+        m_answerOwedToDisk = false;
+        if (!m_answersClosed)
+            setLabelText(m_answerStatus, answerAcceptedText());
+    }
 }
 
 void ProblemWindow::writeOwedStatement()
@@ -310,14 +337,25 @@ void ProblemWindow::acceptAnswer(int k, int p, qint32 e, const QString& s)
     m_record.slotAnswerText[k] = m_answerField->text();
     // 8. After the scoring, so that the answer counts even if its log line is lost, and
     // before "Ответ принят": the line is on the disk when the student reads it.
-    logAnswer(m_record, logLabel(k), m_answerField->text(), Services::current().timeOfDay());
-    // 7. The field takes the focus before "Ok" is disabled, which would pass it on to
-    // "Далее..": the next answer is typed over this one, and Return does not hide the window.
+    const bool onDisk =
+        logAnswer(m_record, logLabel(k), m_answerField->text(), Services::current().timeOfDay());
+    // 7. An answer the disk did not take is never called accepted: the student is told each
+    // time that it is kept and not yet written, and the status says so until it is. The field
+    // takes the focus before "Ok" is disabled, which would pass it on to "Далее..": the next
+    // answer is typed over this one, and Return does not hide the window.
     keepTypingInField();
     m_okButton->setEnabled(false);
-    setLabelText(m_answerStatus, QStringLiteral("Ответ принят"));
+    m_answerOwedToDisk = !onDisk;
+    setLabelText(m_answerStatus, onDisk ? answerAcceptedText() : answerKeptText());
+    QStringList told;
+    if (!onDisk) {
+        told << answerKeptMessage(m_record.log.errorString());
+        m_record.log.takeFailureToReport(); // said above, in the words for an answer
+    }
     if (const QString trouble = testLogTrouble(m_record.log); !trouble.isEmpty())
-        Services::current().error(this, trouble);
+        told << trouble;
+    if (!told.isEmpty())
+        Services::current().error(this, told.join(QStringLiteral("\n\n")));
 }
 
 void ProblemWindow::keepTypingInField()
@@ -342,7 +380,7 @@ void ProblemWindow::restoreAnswer(const QString& text)
         return;
     m_answerField->setText(text);
     m_okButton->setEnabled(false);
-    setLabelText(m_answerStatus, QStringLiteral("Ответ принят"));
+    setLabelText(m_answerStatus, answerAcceptedText());
 }
 
 void ProblemWindow::submitAnswer()

@@ -58,7 +58,7 @@ public:
     void paintFigure(Canvas& canvas);
 
     // The seconds label, written by the main window's tick; a statement file the last paint
-    // could not write is tried again.
+    // could not write is tried again, and so is the log line of an answer kept in memory.
     void setSecondsText(const QString& text);
     // An answer given before a cut: the field holds its text, "Ok" is disabled and the status
     // says it was accepted, as right after "Ok".
@@ -94,6 +94,8 @@ private:
     QByteArray m_loadedStatement;
     // The bytes of a statement file the last paint could not write; empty when none is owed.
     QByteArray m_owedStatement;
+    // The last answer's log line is not yet known to be on the disk.
+    bool m_answerOwedToDisk = false;
 
     QFrame* m_figurePanel = nullptr; // white, clips the figure box
     PaintBox* m_figureBox = nullptr;
@@ -143,6 +145,13 @@ ProblemControlsPlace layOutProblemControls(const WindowTraits& traits,
 // Sets an auto-sized label's text and fits the label to it. A carriage return in the text
 // starts a new line, as it does in the solution of problem 1.
 void setLabelText(QLabel* label, const QString& text);
+
+// The answer status after "Ok": the answer's log line is on the disk, or it is kept in memory
+// because the disk refused it (it is written with the next write the disk takes).
+QString answerAcceptedText();
+QString answerKeptText();
+// What the student is told each time an answer's line could not be put on the disk.
+QString answerKeptMessage(const QString& reason);
 
 // The box text for a file that could not be written.
 QString fileErrorMessage(const QString& fileName, const QString& reason);
