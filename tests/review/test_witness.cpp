@@ -92,7 +92,8 @@ struct WitnessedFolder
 WitnessedFolder makeWitnessedRun(const QString& folder, quint32 seed)
 {
     Script script;
-    script.seed = seed;
+    // A recorded start draws with the milliseconds since midnight of its start, 10:00:00.
+    script.seed = 36000000 + seed;
     script.recorded = true;
     script.answers[1] = {QStringLiteral("W"), QStringLiteral("R")};
     script.answers[2] = {QStringLiteral("R")};
@@ -408,6 +409,9 @@ private Q_SLOTS:
         }
         const int port = freePort();
         QProcess remote;
+        // Its standard input closed: a collector given a pipe there reads entries from it too.
+        remote.setStandardInputFile(QProcess::nullDevice());
+        remote.setStandardOutputFile(QProcess::nullDevice());
         remote.start(kJournalRemote, {QStringLiteral("--listen-http=127.0.0.1:%1").arg(port),
                                       QStringLiteral("--output=") + received});
         QVERIFY(remote.waitForStarted());
@@ -419,17 +423,22 @@ private Q_SLOTS:
         for (int i = 0; i < runs.size(); ++i) {
             const QString journal = dir.filePath(QStringLiteral("lab-0%1.journal").arg(i + 1));
             QVERIFY(writeJournal(journal, runs[i].witness.entries()));
-            // The collector may take a moment to listen: the first upload is tried again.
+            // The collector may take a moment to listen: the upload is tried again.
             bool sent = false;
-            for (int tries = 0; tries < 50 && !sent; ++tries) {
+            QByteArray said;
+            for (int tries = 0; tries < 20 && !sent; ++tries) {
                 QProcess upload;
-                upload.start(kJournalUpload, {QStringLiteral("--url=http://127.0.0.1:%1").arg(port),
+                upload.setStandardInputFile(QProcess::nullDevice());
+                // Everything the file holds, then end: no waiting for entries to come.
+                upload.start(kJournalUpload, {QStringLiteral("--follow=no"),
+                                              QStringLiteral("--url=http://127.0.0.1:%1").arg(port),
                                               QStringLiteral("--file=") + journal});
                 sent = upload.waitForFinished(30000) && upload.exitCode() == 0;
+                said = upload.readAllStandardError();
                 if (!sent)
                     QTest::qWait(100);
             }
-            QVERIFY2(sent, "systemd-journal-upload did not deliver");
+            QVERIFY2(sent, said.constData());
         }
         remote.terminate();
         QVERIFY(remote.waitForFinished(10000));
