@@ -4,7 +4,9 @@
 #   scripts/fuzz.sh 300            three quarters on the parse stage, a quarter on the whole reader
 #   scripts/fuzz.sh 300 parse      only the parse stage (fuzz_rtf_parse)
 #   scripts/fuzz.sh 300 whole      only the whole reader with its document (fuzz_rtf)
-#   scripts/fuzz.sh 10 log         the run log reader of mechanics-review (fuzz_runlog)
+#   scripts/fuzz.sh 40 log         the run log reader of mechanics-review: three quarters on its
+#                                  parse stage (fuzz_runlog_parse), a quarter on the whole reader
+#                                  (fuzz_runlog)
 # Configures build-fuzz with clang, builds only the fuzz targets it runs, runs each on a copy of
 # fuzz/corpus and exits non-zero when one finds a crash, a hang or a sanitizer report. The input
 # that failed is kept in build-fuzz/artifacts/.
@@ -31,7 +33,7 @@ build="$root/build-fuzz"
 case "$which" in
 parse) targets=fuzz_rtf_parse ;;
 whole) targets=fuzz_rtf ;;
-log) targets=fuzz_runlog ;;
+log) targets="fuzz_runlog_parse fuzz_runlog" ;;
 both) targets="fuzz_rtf_parse fuzz_rtf" ;;
 *)
     echo "usage: $0 [seconds] [parse|whole|both|log]" >&2
@@ -73,7 +75,17 @@ run() {
 case "$which" in
 parse) run fuzz_rtf_parse "$seconds" 2048 ;;
 whole) run fuzz_rtf "$seconds" 16384 ;;
-log) run fuzz_runlog "$seconds" 65536 "$root/fuzz/corpus-log" "$root/fuzz/runlog.dict" ;;
+log)
+    whole=$((seconds / 4))
+    [ "$whole" -ge 1 ] || whole=1
+    parse=$((seconds - whole))
+    [ "$parse" -ge 1 ] || parse=1
+    # The parse stage reads inputs up to 4 KiB: a forty-minute run's log is about 2 KiB, and
+    # every limit of the line parsers (nine-digit numbers, the longest label) is passed well
+    # within it. The whole reader reads up to 64 KiB.
+    run fuzz_runlog_parse "$parse" 4096 "$root/fuzz/corpus-log" "$root/fuzz/runlog.dict"
+    run fuzz_runlog "$whole" 65536 "$root/fuzz/corpus-log" "$root/fuzz/runlog.dict"
+    ;;
 both)
     # libFuzzer reads 0 seconds as "no limit": each target gets at least one.
     whole=$((seconds / 4))

@@ -3,19 +3,23 @@
 // logs, text1.rtf ... text5.rtf) and reports each run's points and anything odd about it, on the
 // terminal, as CSV and as a PDF for the teacher.
 #include "platform/inputfiles.h"
+#include "platform/journalreader.h"
 #include "platform/outputfiles.h"
 #include "platform/programinfo.h"
 #include "platform/regularfile.h"
 #include "platform/runfiles.h"
 #include "review/report.h"
 #include "review/review.h"
+#include "review/witness.h"
 #include "review/xlsx.h"
+#include "state/witnessformat.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFuture>
 #include <QGuiApplication>
+#include <QSet>
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -30,6 +34,7 @@ namespace {
 
 const char16_t* const kHelp =
     u"Использование: mechanics-review [параметры] ПУТЬ...\n"
+    u"               mechanics-review --journal ПУТЬ [параметры] [ПУТЬ...]\n"
     u"Проверяет законченные тесты по механике. ПУТЬ - папка одного теста (в ней log.txt) или\n"
     u"папка группы: тестами считаются папки на любой глубине под ней, где есть файлы теста,\n"
     u"и каждая подпапка группы без них (отмечается «нет журнала»). Каждый ПУТЬ - своя группа.\n"
@@ -50,6 +55,13 @@ const char16_t* const kHelp =
     u"  --attempt first|last|best\n"
     u"                          какой запуск засчитывать: первый (по умолчанию), последний\n"
     u"                          или лучший\n"
+    u"  --since ДАТА            запуски, начатые раньше ДАТЫ (ГГГГ-ММ-ДД или ДД.ММ.ГГГГ),\n"
+    u"                          только показать, не оценивать (папка прошлого экзамена)\n"
+    u"  --journal ПУТЬ          сверить каждый запуск с системным журналом: файл журнала или\n"
+    u"                          папка (копия /var/log/journal, папка systemd-journal-remote);\n"
+    u"                          можно указать несколько раз. Баллы - по принятым программой\n"
+    u"                          ответам; тесты из журнала без папки оцениваются по журналу.\n"
+    u"                          Без --journal баллы не сверены с системным журналом.\n"
     u"  -h, --help              показать эту справку и выйти\n"
     u"  --version               показать версию и выйти\n"
     u"\n"
@@ -94,13 +106,18 @@ int main(int argc, char* argv[])
                                          QStringLiteral("THRESHOLDS"));
     const QCommandLineOption separatorOption(QStringLiteral("separator"), QString(),
                                              QStringLiteral("CHAR"));
-    parser.addOptions(
-        {csvOption, xlsxOption, pdfOption, attemptOption, marksOption, separatorOption});
+    const QCommandLineOption sinceOption(QStringLiteral("since"), QString(),
+                                         QStringLiteral("DATE"));
+    const QCommandLineOption journalOption(QStringLiteral("journal"), QString(),
+                                           QStringLiteral("PATH"));
+    parser.addOptions({csvOption, xlsxOption, pdfOption, attemptOption, marksOption,
+                       separatorOption, sinceOption, journalOption});
     if (!parser.parse(arguments)) {
         return usageError(shownName(commandLineError(parser)));
     }
     const QStringList paths = parser.positionalArguments();
-    if (paths.isEmpty())
+    // With a journal the folders may be left out: its runs are graded from it alone.
+    if (paths.isEmpty() && !parser.isSet(journalOption))
         return usageError(QStringLiteral("не указана папка с работами (ПУТЬ)"));
     struct Output
     {
@@ -137,6 +154,23 @@ int main(int argc, char* argv[])
         else
             return usageError(QStringLiteral("--separator: «,», «;» или tab, а не «%1»")
                                   .arg(shownName(separator)));
+    }
+    std::optional<QDate> since;
+    if (parser.isSet(sinceOption)) {
+        const QString text = parser.value(sinceOption);
+        QDate day = QDate::fromString(text, Qt::ISODate);
+        if (!day.isValid())
+            day = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+        if (!day.isValid())
+            return usageError(
+                QStringLiteral("--since: дата вида 2026-12-17 или 17.12.2026, а не «%1»")
+                    .arg(shownName(text)));
+        since = day;
+    }
+    const QStringList journalPaths = parser.values(journalOption);
+    for (const QString& path : journalPaths) {
+        if (path.isEmpty())
+            return usageError(QStringLiteral("после --journal нужен файл или папка журнала"));
     }
     for (const QCommandLineOption* option : {&csvOption, &xlsxOption, &pdfOption}) {
         if (!parser.isSet(*option))
@@ -197,11 +231,36 @@ int main(int argc, char* argv[])
     // A PATH given twice, or a folder reached through two PATHs, is read once.
     const QList<RunFolder> folders = runFolders(paths);
 
+    // The journals are read whole before any run: a journal that cannot be read stops the
+    // review, since grades from the files alone would pass for witnessed ones.
+    QList<WitnessedRun> witnessed;
+    if (!journalPaths.isEmpty()) {
+        QList<JournalEntry> entries;
+        QString journalError;
+        if (!readJournalEntries(journalPaths, QByteArray(witness::kIdentifier), &entries,
+                                &journalError)) {
+            printError(
+                QStringLiteral("не прочитать системный журнал: %1").arg(shownName(journalError)));
+            return 1;
+        }
+        witnessed = witnessedRuns(entries);
+        if (witnessed.isEmpty())
+            printError(QStringLiteral("в системном журнале нет ни одного запуска теста: каждая "
+                                      "работа с ответами получит отметку «нет в системном "
+                                      "журнале»"));
+    } else {
+        printError(QStringLiteral("баллы не сверены с системным журналом (нет --journal): их "
+                                  "дают только файлы в папках студентов"));
+    }
+    const ReviewOptions options{choice, since, journalPaths.isEmpty() ? nullptr : &witnessed};
+
     // Runs are reviewed on every core (the redraw of each start is the work); the lines still
     // come in the runs' order, each as soon as its run and those before it are done.
     QThreadPool pool;
-    const QFuture<RunReview> reviewed = QtConcurrent::mapped(
-        &pool, folders, [choice](const RunFolder& folder) { return reviewFolder(folder, choice); });
+    const QFuture<RunReview> reviewed =
+        QtConcurrent::mapped(&pool, folders, [&options](const RunFolder& folder) {
+            return reviewFolder(folder, options);
+        });
     QList<RunReview> reviews;
     reviews.reserve(folders.size());
     QList<FileIdentity> reads;
@@ -221,6 +280,26 @@ int main(int argc, char* argv[])
         // was printed.
         const QByteArray line = (summaryLine(run) + u'\n').toLocal8Bit();
         std::fwrite(line.constData(), 1, size_t(line.size()), linesStream);
+        std::fflush(linesStream);
+    }
+
+    // Runs the journal witnessed and no folder holds, after the folders' runs.
+    if (options.witness) {
+        QSet<QString> matched;
+        for (const RunReview& run : std::as_const(reviews)) {
+            for (const AttemptReview& a : run.attempts)
+                matched.insert(a.witnessRun);
+        }
+        for (const WitnessedRun& w : std::as_const(witnessed)) {
+            if (matched.contains(witnessKey(w)))
+                continue;
+            RunReview run = journalOnlyRun(w);
+            if (since && run.record && run.record->started.date() < *since)
+                continue;
+            reviews.append(run);
+            const QByteArray line = (summaryLine(run) + u'\n').toLocal8Bit();
+            std::fwrite(line.constData(), 1, size_t(line.size()), linesStream);
+        }
         std::fflush(linesStream);
     }
 

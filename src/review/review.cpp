@@ -15,6 +15,7 @@
 #include "state/scoring.h"
 
 #include <QCryptographicHash>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -219,6 +220,14 @@ void checkTimes(const RunLog& log, int minutes, QList<Flag>& flags)
             d -= 24 * 3600;
         return d;
     };
+    // A continuation's time outside the run's own time: the zone or the clock was changed
+    // between the starts (the next start writes its local time).
+    for (const QString& continued : log.continued) {
+        const std::optional<int> t = secondsOfDay(continued);
+        if (t && (sinceStart(*t) < 0 || sinceStart(*t) > minutes * 60 + kTimeMarginSeconds))
+            addFlag(flags, FlagCode::ZoneChanged,
+                    QStringLiteral("начат в %1, продолжен в %2").arg(log.start, continued));
+    }
     const std::optional<int> endTime = log.closed ? secondsOfDay(log.end) : std::nullopt;
     const int limit = endTime ? sinceStart(*endTime) : minutes * 60 + kTimeMarginSeconds;
     int previous = 0;
@@ -366,6 +375,33 @@ void takeStatements(AttemptReview& attempt, const Evidence& evidence)
     }
 }
 
+// The slots scored on one draw with the given answers, the total where every slot's is known.
+void scoreOnDraw(AttemptReview& attempt, const Draw& draw, const RunLog& answers)
+{
+    for (int k = 1; k <= 5; ++k) {
+        const bool present = attempt.slots[k].statementPresent;
+        attempt.slots[k] = SlotReview{};
+        attempt.slots[k].slot = k;
+        attempt.slots[k].statementPresent = present;
+    }
+    takeDraws(attempt, {draw}, Evidence{});
+    // Flags of the witnessed answers themselves (an answer the exam could not have taken) are
+    // none of the student's: the journal's entries are the exam's own.
+    QList<Flag> unused;
+    qint32 total = 0;
+    bool known = true;
+    for (int k = 1; k <= 5; ++k) {
+        scoreSlot(attempt.slots[k], answers, unused);
+        if (attempt.slots[k].points)
+            total += *attempt.slots[k].points;
+        else
+            known = false;
+    }
+    attempt.total = known ? std::optional<qint32>(total) : std::nullopt;
+    attempt.drawFound = true;
+    attempt.seed = draw.seed;
+}
+
 } // namespace
 
 bool SlotReview::answeredRight() const
@@ -500,8 +536,9 @@ QList<std::pair<int, QString>> attemptLogNames(const QDir& dir)
     QList<FolderEntry> entries;
     if (!listFolder(dir.path(), &entries, nullptr))
         return names;
+    // A folder at a log's name is listed too: it is read, fails, and says why.
     for (const FolderEntry& e : std::as_const(entries)) {
-        if (e.folder || !isValidName(e.name))
+        if (!isValidName(e.name))
             continue;
         const QString name = QString::fromUtf8(e.name);
         if (name == testLogName())
@@ -514,31 +551,43 @@ QList<std::pair<int, QString>> attemptLogNames(const QDir& dir)
     return names;
 }
 
+// The attempt the choice names among those started on or after the --since day; when every
+// one started before it, the last (listed, not graded).
 int chooseAttempt(const QList<AttemptReview>& attempts, AttemptChoice choice)
 {
     if (attempts.isEmpty())
         return -1;
+    int first = 0;
+    while (first < attempts.size() && attempts[first].older)
+        ++first;
+    if (first == attempts.size())
+        return int(attempts.size()) - 1;
     switch (choice) {
     case AttemptChoice::First:
-        return 0;
+        return first;
     case AttemptChoice::Last:
         return int(attempts.size()) - 1;
     case AttemptChoice::Best: {
-        int best = 0;
-        for (int i = 1; i < attempts.size(); ++i) {
-            if (attempts[i].total &&
+        int best = first;
+        for (int i = first + 1; i < attempts.size(); ++i) {
+            if (!attempts[i].older && attempts[i].total &&
                 (!attempts[best].total || *attempts[i].total > *attempts[best].total))
                 best = i;
         }
         return best;
     }
     }
-    return 0;
+    return first;
 }
 
 } // namespace
 
 RunReview reviewRun(const QString& folder, AttemptChoice choice)
+{
+    return reviewRun(folder, ReviewOptions{choice, std::nullopt, nullptr});
+}
+
+RunReview reviewRun(const QString& folder, const ReviewOptions& options)
 {
     const QDir dir(folder);
     RunReview run;
@@ -558,10 +607,14 @@ RunReview reviewRun(const QString& folder, AttemptChoice choice)
 
     const QList<std::pair<int, QString>> names = attemptLogNames(dir);
     const bool hasLog = !names.isEmpty() && names.last().first == 0;
-    std::array<std::optional<QByteArray>, 6> statements;
-    for (int k = 1; k <= 5; ++k)
-        statements[k] =
-            readStart(dir.filePath(statementFileName(k)), kMaxStatementBytes + 1, run.readFiles);
+    // A file at one of the run's names that is there and cannot be read (a pipe, a device, a
+    // folder, no permission) is told with its reason; a missing one is no trouble.
+    QList<Flag> fileTroubles;
+    const auto troubleAt = [&dir, &fileTroubles](const QString& name, const QString& reason) {
+        const QFileInfo info(dir.filePath(name));
+        if (!reason.isEmpty() && (info.exists() || info.isSymLink()))
+            addFlag(fileTroubles, FlagCode::FileTrouble, name + QStringLiteral(": ") + reason);
+    };
     for (const auto& [n, name] : names) {
         QString reason;
         const QString path = dir.filePath(name);
@@ -569,23 +622,56 @@ RunReview reviewRun(const QString& folder, AttemptChoice choice)
             readStart(path, kMaxLogBytes + 1, run.readFiles, &reason);
         // The start's record beside its log, when there is one (a record that cannot be read
         // leaves the usual 40 minutes and the draw found from the start time alone).
-        const std::optional<RunInfo> info = readRunRecordFile(
-            dir.filePath(n == 0 ? runRecordFileName() : earlierRunRecordFileName(n)));
+        const QString recordName = n == 0 ? runRecordFileName() : earlierRunRecordFileName(n);
+        QString recordError;
+        const std::optional<RunInfo> info =
+            readRunRecordFile(dir.filePath(recordName), &recordError);
         if (info) {
-            if (const std::optional<FileIdentity> id = fileIdentity(
-                    dir.filePath(n == 0 ? runRecordFileName() : earlierRunRecordFileName(n))))
+            if (const std::optional<FileIdentity> id = fileIdentity(dir.filePath(recordName)))
                 run.readFiles.append(*id);
+        } else {
+            troubleAt(recordName,
+                      recordError.isEmpty() ? QStringLiteral("запись повреждена") : recordError);
         }
-        // The statement files belong to the last start alone.
-        AttemptReview attempt = reviewAttempt(
-            name, bytes, n == 0 ? statements : std::array<std::optional<QByteArray>, 6>{}, info);
+        // Each start's own statement files: the last start's textK.rtf, an earlier start's
+        // moved aside with its log as textK.N.rtf. A folder of an exam that moved none keeps
+        // them for the last start alone.
+        std::array<std::optional<QByteArray>, 6> statements;
+        for (int k = 1; k <= 5; ++k) {
+            const QString statementName =
+                n == 0 ? statementFileName(k) : earlierStatementFileName(k, n);
+            QString statementError;
+            statements[k] = readStart(dir.filePath(statementName), kMaxStatementBytes + 1,
+                                      run.readFiles, &statementError);
+            if (!statements[k])
+                troubleAt(statementName, statementError);
+        }
+        AttemptReview attempt = reviewAttempt(name, bytes, statements, info);
         if (!bytes)
             attempt.flags.first().detail = name + QStringLiteral(": ") + reason;
         attempt.modified = modificationTime(path);
+        if (options.witness && attempt.read) {
+            if (const WitnessedRun* w =
+                    witnessOfAttempt(*options.witness, attempt.log, attempt.record))
+                checkAgainstWitness(attempt, *w);
+            else if (!attempt.log.answers.isEmpty()) {
+                addFlag(attempt.flags, FlagCode::NoWitness, name);
+                attempt.total.reset();
+            }
+        }
+        if (options.since) {
+            const QDate day = attempt.record ? attempt.record->started.date()
+                              : attempt.modified
+                                  ? QDateTime::fromSecsSinceEpoch(*attempt.modified).date()
+                                  : QDate();
+            attempt.older = day.isValid() && day < *options.since;
+        }
         run.attempts.append(attempt);
         if (n > 0)
             run.earlier.prepend(EarlierLog{name, attempt.log});
     }
+    for (const Flag& f : std::as_const(fileTroubles))
+        addFlag(run.flags, f.code, f.detail);
 
     if (!hasLog) {
         run.flags.append(
@@ -593,13 +679,23 @@ RunReview reviewRun(const QString& folder, AttemptChoice choice)
                  names.isEmpty() ? QStringLiteral("журналов нет")
                                  : QStringLiteral("только прежние: %1").arg(names.first().second)});
     }
-    run.counted = chooseAttempt(run.attempts, choice);
+    run.counted = chooseAttempt(run.attempts, options.choice);
+    QStringList older;
+    for (const AttemptReview& a : std::as_const(run.attempts)) {
+        if (a.older)
+            older << a.fileName;
+    }
+    if (!older.isEmpty())
+        addFlag(run.flags, FlagCode::Older,
+                QStringLiteral("до %1: %2")
+                    .arg(options.since->toString(QStringLiteral("dd.MM.yyyy")),
+                         older.join(QStringLiteral(", "))));
     if (run.counted >= 0) {
         const AttemptReview& a = run.attempts[run.counted];
         run.read = a.read;
         run.log = a.log;
         run.slots = a.slots;
-        run.total = hasLog && a.scored ? a.total : std::nullopt;
+        run.total = hasLog && a.scored && !a.older ? a.total : std::nullopt;
         run.drawRecovered = a.drawFound;
         run.modified = a.modified;
         run.record = a.record;
@@ -621,10 +717,14 @@ namespace {
 bool holdsRunFiles(const QList<FolderEntry>& entries)
 {
     return std::any_of(entries.begin(), entries.end(), [](const FolderEntry& e) {
+        const QString name = QString::fromUtf8(e.name);
+        // Anything at the log's name marks a run, a folder too: it is told as unreadable,
+        // never taken for a student's folder without a log.
+        if (name == testLogName())
+            return true;
         if (e.folder)
             return false;
-        const QString name = QString::fromUtf8(e.name);
-        if (name == testLogName() || earlierLogNumber(name) || name == runRecordFileName())
+        if (earlierLogNumber(name) || name == runRecordFileName())
             return true;
         for (int k = 1; k <= 5; ++k) {
             if (name == statementFileName(k))
@@ -714,8 +814,13 @@ bool walk(Walk& w, const QString& folder, const QString& relative, int depth)
             any = true;
             continue;
         }
-        const QString name = QString::fromUtf8(e.name);
-        const QString child = QDir(folder).filePath(name);
+        const QString child = QDir(folder).filePath(QString::fromUtf8(e.name));
+        // A linked folder is named as a link with its target's name: the run it leads to is
+        // the target's, whose own name may be another student's.
+        QString name = QString::fromUtf8(e.name);
+        if (const QFileInfo info(child); info.isSymLink())
+            name += QStringLiteral(" (ссылка на %1)")
+                        .arg(shownName(QFileInfo(info.symLinkTarget()).fileName()));
         // A folder reached twice (a link to it, the same PATH given twice) is one run.
         if (const std::optional<FileIdentity> id = fileIdentity(child)) {
             const QPair<quint64, quint64> key{id->device, id->inode};
@@ -801,9 +906,14 @@ QList<RunFolder> runFolders(const QStringList& paths)
 
 RunReview reviewFolder(const RunFolder& folder, AttemptChoice choice)
 {
+    return reviewFolder(folder, ReviewOptions{choice, std::nullopt, nullptr});
+}
+
+RunReview reviewFolder(const RunFolder& folder, const ReviewOptions& options)
+{
     RunReview run;
     if (folder.trouble == RunFolder::Trouble::None) {
-        run = reviewRun(folder.path, choice);
+        run = reviewRun(folder.path, options);
     } else {
         run.folder = folder.path;
         for (int k = 1; k <= 5; ++k)
@@ -854,6 +964,73 @@ void flagCopies(QList<RunReview>& runs)
         mark(same, QStringLiteral("тот же журнал, что в "));
     for (const QList<int>& same : std::as_const(byStart))
         mark(same, QStringLiteral("тот же вариант и время начала, что в "));
+}
+
+QString witnessKey(const WitnessedRun& witness)
+{
+    return witness.run + u' ' + QString::fromLatin1(witness.uid) + u' ' + witness.hostname;
+}
+
+void checkAgainstWitness(AttemptReview& attempt, const WitnessedRun& witness)
+{
+    attempt.witnessRun = witnessKey(witness);
+    for (const Flag& f : compareWithWitness(witness, attempt.log, attempt.record))
+        addFlag(attempt.flags, f.code, f.detail);
+    RunLog witnessed;
+    witnessed.answers = countedWitnessedAnswers(witness);
+    scoreOnDraw(attempt, drawOfSeed(witness.seed), witnessed);
+    attempt.scored = true;
+    if (witness.tryOut())
+        attempt.total.reset();
+}
+
+RunReview journalOnlyRun(const WitnessedRun& witness)
+{
+    AttemptReview attempt;
+    attempt.fileName = QStringLiteral("системный журнал");
+    attempt.read = true;
+    attempt.scored = true;
+    attempt.witnessRun = witnessKey(witness);
+    attempt.log = logOfWitness(witness);
+    RunInfo record;
+    record.run = witness.run;
+    record.started = witness.started;
+    record.zone = witness.zone;
+    record.logStart = witness.logStart;
+    record.variant = witness.variant;
+    record.seed = witness.seed;
+    record.minutes = witness.minutes;
+    record.account = witness.account;
+    record.fullName = witness.fullName;
+    record.host = witness.hostname;
+    attempt.record = record;
+    for (int k = 1; k <= 5; ++k)
+        attempt.slots[k].slot = k;
+    scoreOnDraw(attempt, drawOfSeed(witness.seed), attempt.log);
+    attempt.flags.append(Flag{FlagCode::JournalOnly, witness.folder});
+    for (const Flag& f : compareWithWitness(witness, attempt.log, std::nullopt))
+        addFlag(attempt.flags, f.code, f.detail);
+    if (witness.tryOut())
+        attempt.total.reset();
+
+    RunReview run;
+    run.folder = witness.folder;
+    // Named by who sat it where: the folder is the exam machine's, not one here.
+    run.shownFolder = shownName(witness.account + u'@' + witness.hostname + u':' + witness.folder);
+    run.name = QStringLiteral("%1@%2 %3")
+                   .arg(witness.account, witness.hostname,
+                        witness.started.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    run.group = QStringLiteral("системный журнал");
+    run.read = true;
+    run.attempts = {attempt};
+    run.counted = 0;
+    run.log = attempt.log;
+    run.slots = attempt.slots;
+    run.total = attempt.total;
+    run.drawRecovered = true;
+    run.record = attempt.record;
+    run.flags = attempt.flags;
+    return run;
 }
 
 std::optional<double> correlation(const QList<std::pair<double, double>>& pairs)

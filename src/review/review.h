@@ -4,6 +4,7 @@
 #include "platform/outputfiles.h"
 #include "review/identify.h"
 #include "review/runlog.h"
+#include "review/witness.h"
 #include "state/runinfo.h"
 
 #include <QList>
@@ -56,6 +57,10 @@ struct AttemptReview
     // The start's record beside its log (run.ini, run.N.ini), when it could be read: who sat
     // it, on which day, the seed and the minutes. Its seed is checked against the draw found.
     std::optional<RunInfo> record;
+    // The witnessed run it was matched to (its id); empty when no journal was given or none
+    // fits.
+    QString witnessRun;
+    bool older = false; // started before the day the review was asked from
 };
 
 // An earlier start's log beside log.txt ("log.1.txt" is the newest).
@@ -71,6 +76,15 @@ enum class AttemptChoice
     First, // the earliest: a restart cannot buy a better variant
     Last,  // log.txt
     Best,  // the highest known total
+};
+
+// How runs are reviewed: the attempt counted, the day before which attempts are only listed, and
+// the journal's witnessed runs to check each attempt against (none: the files alone).
+struct ReviewOptions
+{
+    AttemptChoice choice = AttemptChoice::First;
+    std::optional<QDate> since;
+    const QList<WitnessedRun>* witness = nullptr;
 };
 
 struct RunReview
@@ -100,6 +114,7 @@ struct RunReview
 // The run in the folder: reads its log.txt, its earlier logs and its statement files, reviews
 // every attempt against its own redrawn variant and counts the one the choice names.
 RunReview reviewRun(const QString& folder, AttemptChoice choice = AttemptChoice::First);
+RunReview reviewRun(const QString& folder, const ReviewOptions& options);
 // One attempt from the bytes of its log (nullopt: the log cannot be read) and of the statement
 // files (a missing one is an empty optional; only the last attempt has them) and its record
 // (none: the usual 40 minutes, the draw found from the start time alone). A record whose start
@@ -140,6 +155,18 @@ QList<RunFolder> runFolders(const QStringList& paths);
 // The run in a folder found by runFolders: one that could not be read is a run with its flag
 // and nothing else.
 RunReview reviewFolder(const RunFolder& folder, AttemptChoice choice = AttemptChoice::First);
+RunReview reviewFolder(const RunFolder& folder, const ReviewOptions& options);
+
+// Checks an attempt against the run the journal witnessed: each difference is flagged, and the
+// points are the witnessed answers' on the variant of the witnessed seed. A try-out run is not
+// graded.
+void checkAgainstWitness(AttemptReview& attempt, const WitnessedRun& witness);
+
+// A run the journal witnessed and no folder holds, graded from the journal alone.
+RunReview journalOnlyRun(const WitnessedRun& witness);
+
+// The key a witnessed run is known by among the journals' runs (its id, account and computer).
+QString witnessKey(const WitnessedRun& witness);
 
 // Flags runs of a class that are one run twice: the same variant and start time, or the same
 // log bytes, in two folders.

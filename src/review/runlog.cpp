@@ -6,6 +6,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace mech::review {
 
 namespace {
@@ -92,6 +94,32 @@ QString flagCodeName(FlagCode code)
         return QStringLiteral("copy");
     case FlagCode::RecordMismatch:
         return QStringLiteral("record-mismatch");
+    case FlagCode::FileTrouble:
+        return QStringLiteral("file-trouble");
+    case FlagCode::Older:
+        return QStringLiteral("older");
+    case FlagCode::ZoneChanged:
+        return QStringLiteral("zone-changed");
+    case FlagCode::NoWitness:
+        return QStringLiteral("no-witness");
+    case FlagCode::JournalOnly:
+        return QStringLiteral("journal-only");
+    case FlagCode::TryOut:
+        return QStringLiteral("tryout");
+    case FlagCode::WitnessStart:
+        return QStringLiteral("witness-start");
+    case FlagCode::SeedChanged:
+        return QStringLiteral("seed");
+    case FlagCode::MinutesChanged:
+        return QStringLiteral("minutes");
+    case FlagCode::AnswerAdded:
+        return QStringLiteral("answer-added");
+    case FlagCode::AnswerRemoved:
+        return QStringLiteral("answer-removed");
+    case FlagCode::AnswerChanged:
+        return QStringLiteral("answer-changed");
+    case FlagCode::AfterFinish:
+        return QStringLiteral("after-finish");
     }
     return {};
 }
@@ -155,6 +183,39 @@ QString flagMeaning(FlagCode code)
     case FlagCode::RecordMismatch:
         return QStringLiteral("запись о запуске (run.ini) не сходится с журналом: другое время "
                               "начала, вариант или зерно розыгрыша");
+    case FlagCode::FileTrouble:
+        return QStringLiteral(
+            "файл теста не читается (на его месте канал, устройство, папка или файл без прав)");
+    case FlagCode::Older:
+        return QStringLiteral(
+            "тест начат раньше указанной даты (--since): показан, но не оценивается");
+    case FlagCode::ZoneChanged:
+        return QStringLiteral("часовой пояс или часы изменились между запусками одного теста");
+    case FlagCode::NoWitness:
+        return QStringLiteral(
+            "в системном журнале нет такого теста, а в журнале теста есть ответы: не оценивается");
+    case FlagCode::JournalOnly:
+        return QStringLiteral(
+            "тест есть только в системном журнале (папки с ним нет): оценён по системному журналу");
+    case FlagCode::TryOut:
+        return QStringLiteral(
+            "пробный запуск преподавателя (минуты заданы при запуске): не оценивается");
+    case FlagCode::WitnessStart:
+        return QStringLiteral(
+            "начало, учётная запись или компьютер не те, что в системном журнале");
+    case FlagCode::SeedChanged:
+        return QStringLiteral("зерно розыгрыша или вариант не те, что в системном журнале");
+    case FlagCode::MinutesChanged:
+        return QStringLiteral("минуты теста не те, что в системном журнале");
+    case FlagCode::AnswerAdded:
+        return QStringLiteral("в журнале теста ответ, которого программа не принимала");
+    case FlagCode::AnswerRemoved:
+        return QStringLiteral("принятый программой ответ удалён из журнала теста");
+    case FlagCode::AnswerChanged:
+        return QStringLiteral("ответ в журнале теста изменён (задача, текст или время)");
+    case FlagCode::AfterFinish:
+        return QStringLiteral(
+            "ответы приняты после завершения или конца времени (не засчитываются)");
     }
     return {};
 }
@@ -216,6 +277,32 @@ QString flagWord(FlagCode code)
         return QStringLiteral("копия");
     case FlagCode::RecordMismatch:
         return QStringLiteral("запись не сходится");
+    case FlagCode::FileTrouble:
+        return QStringLiteral("файл не читается");
+    case FlagCode::Older:
+        return QStringLiteral("раньше даты");
+    case FlagCode::ZoneChanged:
+        return QStringLiteral("сменился пояс");
+    case FlagCode::NoWitness:
+        return QStringLiteral("нет в системном журнале");
+    case FlagCode::JournalOnly:
+        return QStringLiteral("только в системном журнале");
+    case FlagCode::TryOut:
+        return QStringLiteral("пробный запуск");
+    case FlagCode::WitnessStart:
+        return QStringLiteral("начало не то");
+    case FlagCode::SeedChanged:
+        return QStringLiteral("зерно изменено");
+    case FlagCode::MinutesChanged:
+        return QStringLiteral("минуты изменены");
+    case FlagCode::AnswerAdded:
+        return QStringLiteral("ответ добавлен");
+    case FlagCode::AnswerRemoved:
+        return QStringLiteral("ответ удалён");
+    case FlagCode::AnswerChanged:
+        return QStringLiteral("ответ изменён");
+    case FlagCode::AfterFinish:
+        return QStringLiteral("ответ после конца");
     }
     return {};
 }
@@ -262,25 +349,75 @@ QString decodeCp1251(QByteArrayView bytes)
     return text;
 }
 
-RunLog parseRunLog(QByteArrayView bytes)
+ParsedLog parseLogLines(QByteArrayView bytes)
 {
-    RunLog log;
-    if (bytes.size() > kMaxLogBytes) {
-        log.addFlag(FlagCode::TooLarge, QStringLiteral("%1 байт").arg(bytes.size()));
+    ParsedLog parsed;
+    parsed.size = bytes.size();
+    if (bytes.size() > kMaxLogBytes)
         bytes = bytes.first(kMaxLogBytes);
-    }
-
-    qsizetype foreign = 0;
+    parsed.read = bytes.size();
     for (char c : bytes) {
         if (isForeign(static_cast<unsigned char>(c)))
-            ++foreign;
+            ++parsed.foreign;
     }
+    parsed.utf8 = looksLikeUtf8(bytes);
+
+    int lineNo = 0;
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        LogLine line;
+        line.number = ++lineNo;
+        const qsizetype lf = bytes.indexOf('\n', pos);
+        QByteArrayView raw;
+        if (lf < 0) {
+            raw = bytes.sliced(pos);
+            pos = bytes.size();
+            line.cut = true;
+        } else {
+            raw = bytes.sliced(pos, lf - pos);
+            pos = lf + 1;
+            if (raw.endsWith('\r'))
+                raw.chop(1);
+            else
+                line.withoutCr = true;
+        }
+        line.foreign = std::any_of(raw.begin(), raw.end(),
+                                   [](char c) { return isForeign(static_cast<unsigned char>(c)); });
+        const QString text = decodeCp1251(raw);
+        // Each parser runs only on a line that begins as its kind does: the expressions are
+        // the costly part, and most lines are of one kind.
+        const QChar first = text.isEmpty() ? QChar() : text.front();
+        if (first == u'*')
+            line.header = parseHeaderLine(text);
+        if (first.isDigit()) {
+            line.answer = parseAnswerLine(text);
+            line.solution = parseSolutionLine(text);
+        } else if (first == u' ') {
+            line.solution = parseSolutionLine(text);
+        } else if (!line.header) {
+            line.start = parseStartLine(text);
+            line.continued = parseContinuedLine(text);
+            line.end = parseEndLine(text);
+            line.solutionsHeading = isSolutionsHeading(text);
+        }
+        parsed.lines.append(line);
+    }
+    return parsed;
+}
+
+RunLog parseRunLog(QByteArrayView bytes)
+{
+    const ParsedLog parsed = parseLogLines(bytes);
+    RunLog log;
+    if (parsed.size > kMaxLogBytes)
+        log.addFlag(FlagCode::TooLarge, QStringLiteral("%1 байт").arg(parsed.size));
+
     // A text file of the exam has no control bytes but CR and LF; one with many is something
     // else (a binary file, a file in another code page).
-    if (looksLikeUtf8(bytes))
+    if (parsed.utf8)
         log.addFlag(FlagCode::NotText, QStringLiteral("похоже на UTF-8"));
-    else if (foreign > 0 && foreign * 20 > bytes.size())
-        log.addFlag(FlagCode::NotText, QStringLiteral("%1 управляющих байт").arg(foreign));
+    else if (parsed.foreign > 0 && parsed.foreign * 20 > parsed.read)
+        log.addFlag(FlagCode::NotText, QStringLiteral("%1 управляющих байт").arg(parsed.foreign));
 
     enum class Stage
     {
@@ -294,44 +431,22 @@ RunLog parseRunLog(QByteArrayView bytes)
     Stage stage = Stage::Header;
     int lastSerial = 0;
     int nextSolution = 1;
-    int lineNo = 0;
     bool sawEnd = false;
 
-    qsizetype pos = 0;
-    while (pos < bytes.size()) {
-        const qsizetype lf = bytes.indexOf('\n', pos);
-        QByteArrayView raw;
-        if (lf < 0) {
-            raw = bytes.sliced(pos);
-            pos = bytes.size();
-            if (!log.hasFlag(FlagCode::TooLarge))
-                log.addFlag(FlagCode::CutLine);
-        } else {
-            raw = bytes.sliced(pos, lf - pos);
-            pos = lf + 1;
-            if (raw.endsWith('\r'))
-                raw.chop(1);
-            else
-                log.addFlag(FlagCode::OddLine,
-                            QStringLiteral("строка %1 без CR перед LF").arg(lineNo + 1));
-        }
-        ++lineNo;
-        // A carriage return inside a line belongs only to a closing solution (problem 1's
-        // starts with one); anything else foreign is flagged once.
-        for (char c : raw) {
-            const auto b = static_cast<unsigned char>(c);
-            if (isForeign(b) && !(b == '\r' && stage == Stage::Solutions)) {
-                log.addFlag(FlagCode::ForeignBytes, QStringLiteral("строка %1").arg(lineNo));
-                break;
-            }
-        }
-        const QString line = decodeCp1251(raw);
+    for (const LogLine& line : parsed.lines) {
+        const int lineNo = line.number;
+        if (line.cut && !log.hasFlag(FlagCode::TooLarge))
+            log.addFlag(FlagCode::CutLine);
+        if (line.withoutCr)
+            log.addFlag(FlagCode::OddLine, QStringLiteral("строка %1 без CR перед LF").arg(lineNo));
+        if (line.foreign)
+            log.addFlag(FlagCode::ForeignBytes, QStringLiteral("строка %1").arg(lineNo));
 
         // The kinds of line are tried in this order: an answer line also has the shape of a
         // solution line, so the stage decides between them.
-        if (const std::optional<QString> variant = parseHeaderLine(line)) {
+        if (line.header) {
             if (stage == Stage::Header) {
-                log.variant = variant->toInt();
+                log.variant = line.header->toInt();
                 stage = Stage::Start;
             } else {
                 log.addFlag(FlagCode::SecondHeader, QStringLiteral("строка %1").arg(lineNo));
@@ -346,17 +461,17 @@ RunLog parseRunLog(QByteArrayView bytes)
             log.addFlag(FlagCode::NoHeader);
             stage = Stage::Start;
         }
-        if (const std::optional<QString> start = parseStartLine(line)) {
+        if (line.start) {
             if (stage == Stage::Start) {
-                log.start = *start;
+                log.start = *line.start;
                 stage = Stage::Answers;
             } else if (!log.hasFlag(FlagCode::SecondHeader)) {
                 log.addFlag(FlagCode::OddLine, QStringLiteral("строка %1").arg(lineNo));
             }
             continue;
         }
-        const std::optional<AnswerFields> fields =
-            stage == Stage::Solutions ? std::nullopt : parseAnswerLine(line);
+        const std::optional<AnswerFields>& fields =
+            stage == Stage::Solutions ? std::nullopt : line.answer;
         if (fields) {
             if (stage == Stage::Start)
                 stage = Stage::Answers; // no start line; the answers still count
@@ -386,34 +501,31 @@ RunLog parseRunLog(QByteArrayView bytes)
             continue;
         }
         // A run cut by a crash and continued by the next start says so among its answers.
-        if (const std::optional<QString> continued = parseContinuedLine(line);
-            continued && (stage == Stage::Answers || stage == Stage::Start)) {
-            log.continued.append(*continued);
+        if (line.continued && (stage == Stage::Answers || stage == Stage::Start)) {
+            log.continued.append(*line.continued);
             stage = Stage::Answers;
             continue;
         }
-        const std::optional<QString> end = parseEndLine(line);
-        if (end && (stage == Stage::Answers || stage == Stage::Start)) {
-            log.end = *end;
+        if (line.end && (stage == Stage::Answers || stage == Stage::Start)) {
+            log.end = *line.end;
             sawEnd = true;
             stage = Stage::RightAnswers;
             continue;
         }
-        if (stage == Stage::RightAnswers && isSolutionsHeading(line)) {
+        if (stage == Stage::RightAnswers && line.solutionsHeading) {
             stage = Stage::Solutions;
             continue;
         }
         if (stage == Stage::Solutions) {
-            const std::optional<SolutionFields> solution = parseSolutionLine(line);
-            if (solution && solution->slot.toInt() == nextSolution) {
-                log.solutions[nextSolution] = solution->solution;
+            if (line.solution && line.solution->slot.toInt() == nextSolution) {
+                log.solutions[nextSolution] = line.solution->solution;
                 if (++nextSolution > 5)
                     stage = Stage::Done;
                 continue;
             }
         }
         // An unfinished last line is flagged as cut (or the file as too large) already.
-        if (lf < 0)
+        if (line.cut)
             continue;
         if (stage == Stage::Done) {
             log.addFlag(FlagCode::AfterEnd, QStringLiteral("строка %1").arg(lineNo));
@@ -427,7 +539,7 @@ RunLog parseRunLog(QByteArrayView bytes)
         log.addFlag(FlagCode::NotClosed);
     else if (!log.closed)
         log.addFlag(FlagCode::NotClosed, QStringLiteral("завершающие строки неполны"));
-    if (lineNo == 0)
+    if (parsed.lines.isEmpty())
         log.addFlag(FlagCode::NoHeader, QStringLiteral("журнал пуст"));
     return log;
 }

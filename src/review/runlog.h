@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "state/logformat.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -42,8 +44,22 @@ enum class FlagCode
     AfterEnd,          // lines after the closing lines (never scored)
     Copy,              // the same run as in another folder (same variant and start, or same log)
     RecordMismatch,    // the run's record (run.ini) names another start, variant or seed
+    FileTrouble,       // a file at one of the run's names cannot be read (a pipe, a folder ...)
+    Older,             // started before the day the review was asked from: listed, not graded
+    ZoneChanged,       // the time zone or the clock changed between the starts of one run
+    // Against the system journal's witness (mechanics-review --journal):
+    NoWitness,      // a log with answers and no run in the journal: not graded
+    JournalOnly,    // a run the journal witnessed and no folder holds: graded from the journal
+    TryOut,         // a teacher's try-out run (its minutes given on the command line): not graded
+    WitnessStart,   // another start time, account or computer than the witnessed start's
+    SeedChanged,    // the record's seed or the log's variant is not the witnessed one
+    MinutesChanged, // the record's minutes are not the witnessed ones
+    AnswerAdded,    // an answer in the log the run never took
+    AnswerRemoved,  // an answer the run took that the log does not hold
+    AnswerChanged,  // an answer whose slot, text or time the log holds otherwise
+    AfterFinish,    // answers the run took after its finish or its time (never scored)
 };
-inline constexpr FlagCode kLastFlagCode = FlagCode::RecordMismatch;
+inline constexpr FlagCode kLastFlagCode = FlagCode::AfterFinish;
 
 struct Flag
 {
@@ -95,7 +111,40 @@ inline constexpr qsizetype kMaxLogBytes = 1 << 20;
 // U+FFFD.
 QString decodeCp1251(QByteArrayView bytes);
 
-// Reads a log from its bytes. Never fails: whatever is odd becomes a flag.
+// One line of a log as the parse stage reads it: every kind of line its text has the shape of,
+// and what is odd about its bytes. Which kind it is depends on where it stands (an answer line
+// has a solution line's shape too), which the judging stage decides.
+struct LogLine
+{
+    int number = 0;         // from 1
+    bool cut = false;       // the last line, with no line end
+    bool withoutCr = false; // LF without CR before it
+    bool foreign = false;   // control bytes other than CR inside
+    std::optional<QString> header;
+    std::optional<QString> start;
+    std::optional<AnswerFields> answer;
+    std::optional<QString> continued;
+    std::optional<QString> end;
+    bool solutionsHeading = false;
+    std::optional<SolutionFields> solution;
+};
+
+// A log's bytes read into lines, before any judging.
+struct ParsedLog
+{
+    qsizetype size = 0;    // the bytes given
+    qsizetype read = 0;    // the bytes read: at most kMaxLogBytes
+    bool utf8 = false;     // valid UTF-8 with Russian letters: an editor saved it so
+    qsizetype foreign = 0; // control bytes other than CR and LF, in all
+    QList<LogLine> lines;
+};
+
+// The parse stage: splits the bytes into lines and reads each line's shapes. Linear in the
+// bytes, whatever they are.
+ParsedLog parseLogLines(QByteArrayView bytes);
+
+// Reads a log from its bytes: the parse stage, then each line judged by where it stands. Never
+// fails: whatever is odd becomes a flag.
 RunLog parseRunLog(QByteArrayView bytes);
 
 } // namespace mech::review

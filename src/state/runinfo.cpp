@@ -94,8 +94,11 @@ QByteArray runInfoBytes(const RunInfo& info)
         {"host", quoted(info.host)},
     };
     QString text = kGroup + u'\n';
-    for (const auto& [key, value] : fields)
+    for (const auto& [key, value] : fields) {
         text += QString::fromLatin1(key) + u'=' + value + u'\n';
+        if (!info.run.isEmpty() && qstrcmp(key, "version") == 0)
+            text += QStringLiteral("run=") + info.run + u'\n';
+    }
     return text.toUtf8();
 }
 
@@ -130,6 +133,7 @@ std::optional<RunInfo> parseRunInfo(const QByteArray& bytes)
     }
     RunInfo info;
     info.version = values.value(QStringLiteral("version"));
+    info.run = values.value(QStringLiteral("run"));
     info.started =
         QDateTime::fromString(values.value(QStringLiteral("started")), Qt::ISODateWithMs);
     info.zone = values.value(QStringLiteral("zone"));

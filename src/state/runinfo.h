@@ -18,6 +18,8 @@ namespace mech {
 //
 //   [run]
 //   version="1.1.0+git125.1a2b3c4"     the exam's version
+//   run=3f2a...                        the run's id in the system journal (32 hex digits;
+//                                      missing in the records of earlier versions)
 //   started=2026-12-16T10:00:00.123+03:00
 //                                      date, time and the zone's offset (ISO 8601)
 //   zone="Europe/Moscow"               the system's time zone
@@ -33,6 +35,7 @@ namespace mech {
 struct RunInfo
 {
     QString version;
+    QString run; // empty: the record of a version that witnessed nothing
     QDateTime started;
     QString zone;
     QString logStart;

@@ -220,6 +220,117 @@ private Q_SLOTS:
         QVERIFY(run.earlier.first().log.closed);
     }
 
+    // An honest restart: the earlier start's statement files moved aside with its log, as the
+    // exam does, are that start's; neither attempt is taken for an edit.
+    void earlierStartsOwnStatements()
+    {
+        QTemporaryDir dir;
+        const Outcome first = examrun::runExam(dir.path(), answering(14, "R | W |  |  | "));
+        QVERIFY(QFile::rename(dir.filePath(testLogName()), dir.filePath(earlierLogName(1))));
+        for (int k = 1; k <= 2; ++k)
+            QVERIFY(QFile::rename(dir.filePath(statementFileName(k)),
+                                  dir.filePath(earlierStatementFileName(k, 1))));
+        const Outcome second = examrun::runExam(dir.path(), answering(15, " |  | R |  | W"));
+        const RunReview run = reviewRun(dir.path(), AttemptChoice::Last);
+        QCOMPARE(run.attempts.size(), 2);
+        for (const AttemptReview& a : run.attempts) {
+            for (const Flag& f : a.flags)
+                QVERIFY2(f.code != FlagCode::StatementMismatch && f.code != FlagCode::Mismatch,
+                         qPrintable(flagText(f)));
+        }
+        QVERIFY(run.attempts[0].slots[1].statementPresent);
+        QVERIFY(!run.attempts[0].slots[3].statementPresent);
+        QVERIFY(run.attempts[1].slots[3].statementPresent);
+        QCOMPARE(run.attempts[0].total.value_or(-100), first.total);
+        QCOMPARE(run.total.value_or(-100), second.total);
+    }
+
+    // A folder reused from an earlier exam: starts of a day before --since are listed, never
+    // counted, whichever attempt the choice names.
+    void sinceListsOlderStarts_data()
+    {
+        QTest::addColumn<QDate>("since");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<int>("counted"); // -1: none, no total
+        QTest::addRow("both starts on or after the day, first")
+            << QDate(2025, 3, 14) << int(AttemptChoice::First) << 0;
+        QTest::addRow("the earlier exam before it, first")
+            << QDate(2025, 6, 1) << int(AttemptChoice::First) << 1;
+        QTest::addRow("the earlier exam before it, best")
+            << QDate(2025, 6, 1) << int(AttemptChoice::Best) << 1;
+        QTest::addRow("both before it") << QDate(2025, 6, 2) << int(AttemptChoice::First) << -1;
+    }
+    void sinceListsOlderStarts()
+    {
+        QFETCH(QDate, since);
+        QFETCH(int, choice);
+        QFETCH(int, counted);
+        QTemporaryDir dir;
+        Script earlier = answering(16, "R | R | R |  | ");
+        earlier.recorded = true;
+        earlier.date = QDate(2025, 3, 14);
+        const Outcome old = examrun::runExam(dir.path(), earlier);
+        Script today = answering(17, "W |  |  |  | ");
+        today.recorded = true;
+        today.date = QDate(2025, 6, 1);
+        const Outcome now = examrun::runExam(dir.path(), today);
+        QVERIFY(old.total > now.total);
+        const RunReview run =
+            reviewRun(dir.path(), ReviewOptions{AttemptChoice(choice), since, nullptr});
+        QCOMPARE(run.attempts.size(), 2);
+        QCOMPARE(run.hasFlag(FlagCode::Older), since > QDate(2025, 3, 14));
+        if (counted < 0) {
+            QVERIFY(!run.total);
+        } else {
+            QCOMPARE(run.counted, counted);
+            QCOMPARE(run.total.value_or(-100), counted == 0 ? old.total : now.total);
+        }
+    }
+
+    // Anything but a regular file at a run's names is told with its reason, never waited on; a
+    // folder at log.txt is an unreadable log (exit status 1), not a student without one.
+    void specialFilesAtRunNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("folder"); // else a pipe
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("says");
+        QTest::addRow("folder at log.txt") << "log.txt" << true << "unreadable"
+                                           << "на месте файла находится папка";
+        QTest::addRow("pipe at run.ini") << "run.ini" << false << "file-trouble"
+                                         << "не обычный файл";
+        QTest::addRow("pipe at text1.rtf") << "text1.rtf" << false << "file-trouble"
+                                           << "не обычный файл";
+        QTest::addRow("folder at text1.rtf") << "text1.rtf" << true << "file-trouble"
+                                             << "папка";
+    }
+    void specialFilesAtRunNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, folder);
+        QFETCH(QString, flag);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        Script script = answering(18, "R |  |  |  | ");
+        script.recorded = true;
+        examrun::runExam(dir.filePath(QStringLiteral("s1")), script);
+        const QString path = dir.filePath(QStringLiteral("s1/") + name);
+        QVERIFY(QFile::remove(path));
+        if (folder)
+            QVERIFY(QDir().mkpath(path));
+        else
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+        const ReviewResult result = runReview({dir.path()}, 20000);
+        QCOMPARE(result.exitCode, flag == QLatin1String("unreadable") ? 1 : 0);
+        const RunReview run = reviewRun(dir.filePath(QStringLiteral("s1")));
+        QVERIFY2(codes(run).contains(flag), qPrintable(codes(run).join(u' ')));
+        const auto found = std::find_if(run.flags.begin(), run.flags.end(), [&](const Flag& f) {
+            return flagCodeName(f.code) == flag;
+        });
+        QVERIFY2(found->detail.contains(name) && found->detail.contains(says),
+                 qPrintable(found->detail));
+    }
+
     // Copies of exam-made runs edited by hand: each edit is flagged, never scored, and a log
     // that cannot be trusted gets no total rather than a false one.
     void handEdits_data()
@@ -763,6 +874,16 @@ private Q_SLOTS:
         for (const RunFolder& r : runs)
             names << r.name;
         QCOMPARE(names, (QStringList{"s1", "s2", "s10", "teacher"}));
+        // A linked folder is said to be one, with its target's name: the run is the target's.
+        QTemporaryDir elsewhere;
+        QDir(elsewhere.path()).mkpath(QStringLiteral("s7"));
+        writeAll(elsewhere.filePath(QStringLiteral("s7/log.txt")), "x");
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("s7")),
+                            home.filePath(QStringLiteral("s3"))));
+        names.clear();
+        for (const RunFolder& r : runFolders(home.path()))
+            names << r.name;
+        QVERIFY2(names.contains(QStringLiteral("s3 (ссылка на s7)")), qPrintable(names.join(u',')));
         QVERIFY(runs[0].path.endsWith(QStringLiteral("s1/mechanics-test")));
         QCOMPARE(runs[0].group, home.path());
         QVERIFY(reviewFolder(runs[3]).hasFlag(FlagCode::NoLog));
