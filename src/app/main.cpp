@@ -3,12 +3,14 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "platform/endguard.h"
+#include "platform/journal.h"
 #include "platform/programicon.h"
 #include "platform/programinfo.h"
 #include "platform/regularfile.h"
 #include "platform/runlock.h"
 #include "platform/services.h"
 #include "problems/variant.h"
+#include "state/allowance.h"
 #include "state/countdown.h"
 
 #include <QApplication>
@@ -25,17 +27,22 @@ QString helpText()
     return QStringLiteral(
         "Использование: mechanics-test [--home] [--minutes N] [параметры Qt]\n"
         "       mechanics-test -h | --help | --version\n"
-        "Тест по теоретической механике на время: пять задач статики, кинематики и динамики,\n"
-        "40 минут. Программа работает в текущей папке: пишет туда протокол log.txt (прежний\n"
+        "Тест по теоретической механике на время: пять задач статики, кинематики и динамики.\n"
+        "Время теста задаёт администратор в /etc/xdg/mechanics-test/exam.conf (без него 40\n"
+        "минут). Программа работает в текущей папке: пишет туда протокол log.txt (прежний\n"
         "становится log.1.txt), запись о тесте run.ini и файлы условий text1.rtf ... text5.rtf.\n"
+        "Начало, каждый ответ и завершение теста записываются и в системный журнал.\n"
         "Из меню рабочего стола тест запускается в папке ~/mechanics-test. Тест, прерванный\n"
-        "сбоем, при следующем запуске продолжается, если его время не истекло.\n"
+        "сбоем, при следующем запуске продолжается, если его время не истекло и он не был\n"
+        "завершён; завершённый показывает результаты и ответов больше не принимает.\n"
         "\n"
         "Параметры:\n"
         "  --home       работать в папке ~/mechanics-test, создав её, если её нет (так тест\n"
         "               запускается из меню)\n"
-        "  --minutes N  время теста в минутах, от 10 до 600 (по умолчанию 40); досрочно\n"
-        "               закончить можно после той же доли времени, что 21 из 40 минут\n"
+        "  --minutes N  пробный запуск преподавателя на N минут (от 10 до 600): в заголовке\n"
+        "               окна и в системном журнале он отмечен как пробный и не считается\n"
+        "               тестом; досрочно закончить можно после той же доли времени, что\n"
+        "               21 из 40 минут\n"
         "  -h, --help   показать эту справку и выйти\n"
         "  --version    показать версию и выйти\n"
         "Принимаются и параметры Qt, например -platform offscreen или -style Fusion.\n"
@@ -49,6 +56,7 @@ struct ExamArguments
 {
     bool home = false;
     int minutes = kDefaultTestMinutes;
+    bool tryout = false; // --minutes given
 };
 
 // The exam's own arguments (the program's name first); nothing for anything else.
@@ -76,6 +84,7 @@ std::optional<ExamArguments> parseExamArguments(const QStringList& arguments)
             return std::nullopt;
         minutes = true;
         parsed.minutes = n;
+        parsed.tryout = true;
     }
     return parsed;
 }
@@ -121,8 +130,11 @@ int main(int argc, char* argv[])
     ignoreBrokenPipe();
     // Help and version are answered before the toolkit starts: they need no display, take no
     // lock and leave the folder's files as they are.
-    const int answered = answerStandardRequest(argumentList(argc, argv),
-                                               QStringLiteral("mechanics-test"), helpText());
+    const int answered = answerStandardRequest(
+        argumentList(argc, argv), QStringLiteral("mechanics-test"), helpText(),
+        journalBuiltIn() ? QStringLiteral("Свидетель в системном журнале: есть.")
+                         : QStringLiteral("Свидетель в системном журнале: нет (собрано без "
+                                          "libsystemd)."));
     if (answered >= 0)
         return answered;
     // A wrong command line is told before the toolkit starts, so that it is told also where no
@@ -157,7 +169,9 @@ int main(int argc, char* argv[])
         return 1;
 
     RunLock lock(lockTakeoverSeconds(arguments->minutes));
-    const std::unique_ptr<ExamProgram> program = startExam(lock, {clockSeed(), arguments->minutes});
+    const std::unique_ptr<ExamProgram> program =
+        startExam(lock, {clockSeed(), arguments->tryout ? arguments->minutes : 0,
+                         QString::fromLatin1(kSystemExamConfig)});
     if (!program)
         return 1;
     // A logout, a shutdown or a lost display ends the run as a kill would, but only once what

@@ -10,6 +10,7 @@
 #include "problems/variant.h"
 #include "state/countdown.h"
 #include "state/runrecord.h"
+#include "state/runwitness.h"
 #include "state/testlog.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
+
+#include <limits>
 
 namespace mech {
 
@@ -50,7 +53,7 @@ QLabel* makeStatusPanel(QWidget* bar, int left, int width, const char* name, con
     return panel;
 }
 
-QString aboutText(int minutes)
+QString aboutText(int minutes, bool tryout)
 {
     const QString rules =
         QStringLiteral(
@@ -65,7 +68,12 @@ QString aboutText(int minutes)
             "после этого исправить ответы уже нельзя.\n\n"
             "Ход тестирования записывается в файл log.txt в рабочей папке программы.")
             .arg(countedNoun(minutes, "минута", "минуты", "минут"), earlyFinishDelayText(minutes));
-    return rules + QStringLiteral("\n\nВерсия %1.\n%2").arg(buildVersion(), licenceText());
+    const QString tryoutNote =
+        tryout ? QStringLiteral("\n\nЭто пробный запуск с выбранным при запуске временем: "
+                                "он отмечается в системном журнале и не засчитывается как тест.")
+               : QString();
+    return rules + tryoutNote +
+           QStringLiteral("\n\nВерсия %1.\n%2").arg(buildVersion(), licenceText());
 }
 
 QString earlyFinishToolTip(int minutes)
@@ -215,7 +223,30 @@ void MainWindow::build()
     m_ticker->setTimerType(Qt::PreciseTimer);
     m_ticker->setInterval(1000);
     connect(m_ticker, &QTimer::timeout, this, [this] { tick(); });
+    m_monotonicStart = Services::current().monotonicUsec();
     m_ticker->start();
+}
+
+void MainWindow::setElapsedSeconds(qint32 seconds)
+{
+    m_elapsedSeconds = seconds;
+    m_elapsedBase = seconds;
+    m_monotonicStart = Services::current().monotonicUsec();
+}
+
+qint64 MainWindow::elapsedNow() const
+{
+    const quint64 monotonic = Services::current().monotonicUsec();
+    const qint64 byClock =
+        m_elapsedBase +
+        qint64(monotonic > m_monotonicStart ? (monotonic - m_monotonicStart) / 1000000u : 0);
+    return qMax<qint64>(m_elapsedSeconds, byClock);
+}
+
+QString MainWindow::caption(qint32 minutesLeft) const
+{
+    const QString text = countdownCaption(minutesLeft);
+    return m_tryout ? text + QStringLiteral("  (пробный запуск)") : text;
 }
 
 MainWindow::~MainWindow() = default;
@@ -249,7 +280,7 @@ void MainWindow::showClosedRun()
     m_runClosed = true;
     m_elapsedSeconds = m_minutes * 60;
     showResults();
-    setWindowTitle(countdownCaption(0));
+    setWindowTitle(caption(0));
     m_secondsText = secondsText(m_elapsedSeconds, m_elapsedSeconds);
 }
 
@@ -339,19 +370,24 @@ void MainWindow::sizeClockPanel()
 
 void MainWindow::tick()
 {
-    // 1. The clock shows real time; everything else counts ticks.
+    // 1. The clock shows the time of day; the countdown follows the monotonic clock.
     if (m_elapsedSeconds == 0) // the clock's first time
         sizeClockPanel();
     m_clockPanel->setText(Services::current().timeOfDay());
     // A run closed at this start shows its review and nothing more changes.
     if (m_runClosed)
         return;
-    // 2.
-    ++m_elapsedSeconds;
+    // 2. The seconds follow the monotonic clock, so a program stopped for a while gains none;
+    // a tick counts at least one, so two ticks never show the same count.
+    m_elapsedSeconds = qint32(qMin<qint64>(qMax<qint64>(m_elapsedSeconds + 1, elapsedNow()),
+                                           std::numeric_limits<qint32>::max() / 2));
     // 3. From the tick after the last on (2401 of 40 minutes), every tick sounds the alert and
     // repeats the review.
     const qint32 duration = m_minutes * 60;
     if (m_elapsedSeconds > duration) {
+        if (m_record.witness)
+            m_record.witness->finish(RunWitness::Finish::TimeUp, m_record.totalPoints(),
+                                     Services::current().timeOfDay());
         Services::current().alert();
         showResults();
     }
@@ -362,7 +398,7 @@ void MainWindow::tick()
     // 5.
     m_messagePanel->setText(QString());
     // 6. Whole minutes left, truncated: all of them during the first minute.
-    setWindowTitle(countdownCaption(m_minutes - m_elapsedSeconds / 60));
+    setWindowTitle(caption(m_minutes - m_elapsedSeconds / 60));
     // 7. Into the windows made so far; one made later starts with this text.
     m_secondsText = secondsText(m_elapsedSeconds, duration);
     for (int p : {1, 2, 3, 4, 5, 6, 7, 8, 10, 9}) {
@@ -373,14 +409,20 @@ void MainWindow::tick()
 
 void MainWindow::finishEarly()
 {
-    if (Services::current().askYesNo(this, QStringLiteral("Закончить тестирование досрочно?")) ==
+    if (Services::current().askYesNo(this, QStringLiteral("Закончить тестирование досрочно?")) !=
         Reply::Yes)
-        showResults();
+        return;
+    // On the disk and in the journal before the results show the right answers.
+    if (m_record.witness)
+        m_record.witness->finish(RunWitness::Finish::Early, m_record.totalPoints(),
+                                 Services::current().timeOfDay());
+    showResults();
 }
 
 void MainWindow::showAbout()
 {
-    Services::current().information(this, QStringLiteral("О программе"), aboutText(m_minutes));
+    Services::current().information(this, QStringLiteral("О программе"),
+                                    aboutText(m_minutes, m_tryout));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -394,6 +436,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         m_closing = true;
         m_ticker->stop();
         event->accept();
+        if (m_closeClosedRun)
+            m_closeClosedRun();
         for (ProblemWindow* window : m_windows) {
             if (window)
                 window->close();
@@ -409,9 +453,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     m_closing = true;
     m_ticker->stop();
+    const QString closingTime = Services::current().timeOfDay();
     // The closing lines, with any answer lines still kept, go to the file; while they cannot,
     // the student may free space and try again, or end with the log incomplete.
-    bool written = closeTestLog(m_record, Services::current().timeOfDay());
+    bool written = closeTestLog(m_record, closingTime);
     // Only "Нет" gives the lines up: a question closed by its window is asked again.
     while (!written) {
         const Reply reply = Services::current().askYesNo(this, closeLogRetryQuestion(m_record.log));
@@ -420,10 +465,20 @@ void MainWindow::closeEvent(QCloseEvent* event)
         if (reply == Reply::No) {
             const int lost = m_record.log.pendingLines();
             abandonTestLog(m_record);
+            // The log stays without its end: the record keeps the run from being continued.
+            if (m_record.witness)
+                m_record.witness->finish(RunWitness::Finish::CloseUnwritten, m_record.totalPoints(),
+                                         closingTime);
             Services::current().error(this, incompleteLogMessage(lost));
             break;
         }
         written = retryTestLog(m_record);
+    }
+    if (m_record.witness) {
+        if (written)
+            m_record.witness->finish(RunWitness::Finish::Close, m_record.totalPoints(),
+                                     closingTime);
+        m_record.witness->end(m_record.totalPoints());
     }
     if (const QString trouble = testLogTrouble(m_record.log); !trouble.isEmpty())
         Services::current().error(this, trouble);

@@ -59,20 +59,27 @@ public:
     // In every problem window the given and the correct answer; here attempts and points.
     void showResults();
 
+    // The seconds the run had gone at the last tick, and now by the monotonic clock.
     qint32 elapsedSeconds() const { return m_elapsedSeconds; }
+    qint64 elapsedNow() const;
     // The minutes the run is allowed (40 unless set before the first tick): the countdown,
     // the time-up and the early finish follow them.
     void setAllowance(int minutes);
     int allowance() const { return m_minutes; }
-    // The seconds the run has gone already (a cut run taken up again): the next tick counts on
-    // from them.
-    void setElapsedSeconds(qint32 seconds) { m_elapsedSeconds = seconds; }
+    // The seconds the run has gone already (a cut run taken up again): the countdown goes on
+    // from them by the monotonic clock.
+    void setElapsedSeconds(qint32 seconds);
+    // A teacher's try-out (--minutes): the caption and the about box say so.
+    void setTryout(bool tryout) { m_tryout = tryout; }
     // The answers the record holds shown as if given in this window's life: the attempts
     // labels, and each problem window as its answer left it.
     void restoreAnswers();
     // A cut run whose time ran out, its log closed by this start: the review is shown, the
     // clock goes on, and closing ends the program without a question and without writing.
     void showClosedRun();
+    // What closing the review of a run closed at this start does before the program ends
+    // (the log's closing lines, the record marked): the next start then draws a new variant.
+    void setClosedRunCloser(std::function<void()> closer) { m_closeClosedRun = std::move(closer); }
     // Centres the window on its screen and shows it.
     void showCentred();
 
@@ -107,7 +114,16 @@ private:
     QLabel* m_messagePanel = nullptr; // kept empty
     QTimer* m_ticker = nullptr;       // the one-second tick
 
+    // The caption for M whole minutes left.
+    QString caption(qint32 minutesLeft) const;
+
     qint32 m_elapsedSeconds = 0;
+    // The run's seconds follow the monotonic clock: m_elapsedBase seconds had gone when it read
+    // m_monotonicStart.
+    qint32 m_elapsedBase = 0;
+    quint64 m_monotonicStart = 0;
+    bool m_tryout = false;
+    std::function<void()> m_closeClosedRun;
     int m_minutes = 40;
     bool m_runClosed = false;
     std::array<ProblemWindow*, kProblemCount + 1> m_windows{};

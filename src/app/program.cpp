@@ -7,6 +7,7 @@
 #include "problems/registry.h"
 #include "problems/variant.h"
 #include "state/cutrun.h"
+#include "state/runwitness.h"
 #include "state/testlog.h"
 
 namespace mech {
@@ -39,28 +40,50 @@ ExamProgram::ExamProgram(RandomSource& random, int minutes) : m_mainWindow(m_rec
     m_mainWindow.setWindowMaker([this](int p) { return makeWindow(p); });
 }
 
-ExamProgram::ExamProgram(RandomSource& random, const CutRun& cut, const QDateTime& now)
+ExamProgram::ExamProgram(RandomSource& random, const CutRun& cut, qint64 elapsedSeconds)
     : m_mainWindow(m_record, MainWindow::Prepared{})
 {
     m_mainWindow.setWindowMaker([this](int p) { return makeWindow(p); });
     drawVariant(m_record, random);
     scoreCutRunAnswers(m_record, cut);
     m_mainWindow.setAllowance(cut.info.minutes);
+    m_mainWindow.setTryout(cut.info.minutesFrom == QLatin1String("tryout"));
     Services& services = Services::current();
-    if (cut.timeLeft(now)) {
+    const qint64 allowed = qint64(cut.info.minutes) * 60;
+    if (!cut.info.finished() && elapsedSeconds < allowed) {
         if (!continueTestLog(m_record, services.timeOfDay()))
             services.error(nullptr, fileErrorMessage(testLogName(), m_record.log.errorString()));
-        m_mainWindow.setElapsedSeconds(qint32(qMax<qint64>(0, cut.info.started.secsTo(now))));
+        m_mainWindow.setElapsedSeconds(qint32(qMax<qint64>(0, elapsedSeconds)));
         m_mainWindow.restoreAnswers();
         return;
     }
+    // A finished run, or one whose time ran out while it was down, takes no more answers. Its
+    // log is closed when the student closes the review, so a start cut short before that
+    // shows the review again rather than a new variant.
     m_closedCutRun = true;
-    if (!closeCutTestLog(m_record,
-                         services.timeOfDayText(cut.info.deadline().toLocalTime().time())))
-        services.error(nullptr, fileErrorMessage(testLogName(), m_record.log.errorString()));
-    m_record.log.close();
+    const QString closingTime =
+        cut.info.finished() && !cut.info.finishTime.isEmpty()
+            ? cut.info.finishTime
+            : services.timeOfDayText(cut.info.deadline().toLocalTime().time());
+    m_mainWindow.setClosedRunCloser([this, closingTime] {
+        Services& services = Services::current();
+        if (!closeCutTestLog(m_record, closingTime))
+            services.error(&m_mainWindow,
+                           fileErrorMessage(testLogName(), m_record.log.errorString()));
+        m_record.log.close();
+        if (m_witness) {
+            m_witness->markClosed();
+            m_witness->end(m_record.totalPoints());
+        }
+    });
     m_mainWindow.restoreAnswers();
     m_mainWindow.showClosedRun();
+}
+
+void ExamProgram::setWitness(std::unique_ptr<RunWitness> witness)
+{
+    m_witness = std::move(witness);
+    m_record.witness = m_witness.get();
 }
 
 ExamProgram::~ExamProgram() = default;

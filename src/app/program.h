@@ -13,6 +13,7 @@
 namespace mech {
 
 class RandomSource;
+class RunWitness;
 struct CutRun;
 
 // The program: the run's record and its windows. The main window comes first (its creation
@@ -26,10 +27,11 @@ public:
     // A new run of this many minutes.
     explicit ExamProgram(RandomSource& random, int minutes = 40);
     // A cut run taken up again: the variant drawn again from random (seeded as the run's
-    // record says), the answers of the log scored again. With time left (by now) the log goes
-    // on with a line saying so and the countdown goes on from the run's start; without, the
-    // log gets its closing lines at the deadline and the review is shown.
-    ExamProgram(RandomSource& random, const CutRun& cut, const QDateTime& now);
+    // record says), the answers of the log scored again. With time left after the seconds the
+    // run has gone and no finish, the log goes on with a line saying so and the countdown goes
+    // on from them; otherwise the review is shown and takes no answer, and closing it gives
+    // the log its closing lines (at the finish, or at the deadline).
+    ExamProgram(RandomSource& random, const CutRun& cut, qint64 elapsedSeconds);
     ~ExamProgram();
 
     MainWindow& mainWindow() { return m_mainWindow; }
@@ -40,14 +42,20 @@ public:
     // Puts what the run has written onto the disk, as far as the disk takes it, and leaves
     // the log open: for an end from outside, which leaves the run as a killed one.
     void flushRun() { m_record.log.sync(); }
-    // Whether this start ended a cut run whose time had run out (its review is shown).
+    // Whether this start found a cut run finished or with its time run out (its review is
+    // shown).
     bool closedCutRun() const { return m_closedCutRun; }
+    // The run's witness in the system journal; every answer and the finish go to it.
+    void setWitness(std::unique_ptr<RunWitness> witness);
+    RunWitness* witness() { return m_witness.get(); }
 
 private:
     ProblemWindow* makeWindow(int p);
 
     // Made first and destroyed last: every window holds it.
     RunRecord m_record;
+    // Destroyed after the windows that report to it.
+    std::unique_ptr<RunWitness> m_witness;
     MainWindow m_mainWindow;
     // By problem number; entry 0 unused. Destroyed before the main window.
     std::array<std::unique_ptr<ProblemWindow>, kProblemCount + 1> m_windows;

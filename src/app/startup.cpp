@@ -2,18 +2,23 @@
 #include "startup.h"
 
 #include "platform/account.h"
+#include "platform/journal.h"
 #include "platform/programinfo.h"
 #include "platform/regularfile.h"
 #include "platform/runfiles.h"
 #include "platform/runlock.h"
 #include "platform/services.h"
 #include "problems/variant.h"
+#include "state/allowance.h"
 #include "state/cutrun.h"
 #include "state/earlierruns.h"
 #include "state/runinfo.h"
+#include "state/runwitness.h"
 #include "state/testlog.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QRandomGenerator>
 #include <QTimeZone>
 
 #include <cerrno>
@@ -92,24 +97,86 @@ QString closedCutRunMessage(const QString& started, const QString& deadline)
         .arg(started, deadline);
 }
 
-namespace {
-
-// The cut run of the folder that this start takes up: one whose record and log agree and
-// whose seed draws the variant its log names.
-std::optional<CutRun> cutRunToTakeUp()
+QString finishedRunMessage(const QString& started, const QString& finished)
 {
-    std::optional<CutRun> cut = findCutRun();
-    if (!cut)
-        return std::nullopt;
-    RunRecord drawn;
-    SeededRandom random(cut->info.seed);
-    drawVariant(drawn, random);
-    if (drawn.variantNumber != cut->info.variant)
-        return std::nullopt;
-    return cut;
+    return QStringLiteral("Тест, начатый в %1, был завершён в %2 и прерван после этого. Его "
+                          "результаты показаны в окнах задач; ответы больше не принимаются."
+                          "\n\nНовый тест начнётся при запуске программы после того, как "
+                          "это окно будет закрыто.")
+        .arg(started, finished);
 }
 
-RunInfo newRunInfo(const ExamProgram& program, const ExamOptions& options, const QDateTime& started)
+QString notContinuedMessage(const QString& why)
+{
+    return QStringLiteral("Прерванный тест в этой папке продолжить нельзя: %1.\n\nНачинается "
+                          "новый тест с новым вариантом; протокол прерванного теста сохранён. "
+                          "Сообщите об этом преподавателю.")
+        .arg(why);
+}
+
+namespace {
+
+// A cut run of the folder that this start takes up, as believed: the journal's word where it
+// witnessed the run, the record's where it did not.
+struct TakenUp
+{
+    CutRun cut;
+    qint64 elapsedSeconds = 0;
+    QStringList disagreeing; // the record's fields the journal contradicted
+};
+
+// The cut run this start takes up: one whose (believed) record agrees with its log and whose
+// seed draws the variant its log names. Nothing, with the reason in *whyNot where there is a
+// cut log that cannot be taken up, otherwise.
+std::optional<TakenUp> cutRunToTakeUp(QString* whyNot)
+{
+    std::optional<CutRun> cut = findCutRun(whyNot);
+    if (!cut)
+        return std::nullopt;
+    // The student closed the results of this finished run: it is over.
+    if (cut->info.closed)
+        return std::nullopt;
+    Services& services = Services::current();
+    Journal& journal = Journal::current();
+    TakenUp taken{*cut, 0, {}};
+    const std::optional<WitnessedRun> witnessed =
+        findWitnessedRun(journal, cut->info.runId, QDir::currentPath(), cut->log);
+    if (witnessed) {
+        taken.disagreeing = believeWitness(taken.cut.info, *witnessed);
+        taken.elapsedSeconds = witnessedElapsed(*witnessed, journal.bootId(),
+                                                services.monotonicUsec(), services.now());
+    } else {
+        taken.elapsedSeconds = taken.cut.info.started.secsTo(services.now());
+    }
+    if (const QString why = cutRunDisagreement(taken.cut); !why.isEmpty()) {
+        *whyNot = why;
+        return std::nullopt;
+    }
+    RunRecord drawn;
+    SeededRandom random(taken.cut.info.seed);
+    drawVariant(drawn, random);
+    if (drawn.variantNumber != taken.cut.info.variant) {
+        *whyNot = QStringLiteral("вариант %1 не получается из числа seed=%2 записи о тесте "
+                                 "\"%3\"")
+                      .arg(taken.cut.info.variant)
+                      .arg(taken.cut.info.seed)
+                      .arg(runRecordFileName());
+        return std::nullopt;
+    }
+    return taken;
+}
+
+// A fresh run id: 128 bits from the system's generator, never the variant's.
+QString newRunId()
+{
+    QString id;
+    for (int i = 0; i < 4; ++i)
+        id += QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QChar(u'0'));
+    return id;
+}
+
+RunInfo newRunInfo(const ExamProgram& program, const ExamOptions& options,
+                   const Allowance& allowance, const QDateTime& started)
 {
     RunInfo info;
     info.version = buildVersion();
@@ -118,7 +185,9 @@ RunInfo newRunInfo(const ExamProgram& program, const ExamOptions& options, const
     info.logStart = program.record().startTime;
     info.variant = program.record().variantNumber;
     info.seed = options.seed;
-    info.minutes = options.minutes;
+    info.minutes = allowance.minutes;
+    info.minutesFrom = allowance.from;
+    info.runId = newRunId();
     info.account = accountName();
     info.fullName = accountFullName();
     info.host = hostName();
@@ -146,24 +215,40 @@ std::unique_ptr<ExamProgram> startExam(RunLock& lock, const ExamOptions& options
         return nullptr;
     }
     Services& services = Services::current();
-    if (const std::optional<CutRun> cut = cutRunToTakeUp()) {
-        const QDateTime now = services.now();
-        SeededRandom random(cut->info.seed);
-        auto program = std::make_unique<ExamProgram>(random, *cut, now);
-        lock.describeRun(cut->info.started, cut->info.minutes);
-        if (program->closedCutRun()) {
+    QString whyNot;
+    if (std::optional<TakenUp> taken = cutRunToTakeUp(&whyNot)) {
+        const CutRun& cut = taken->cut;
+        SeededRandom random(cut.info.seed);
+        auto program = std::make_unique<ExamProgram>(random, cut, taken->elapsedSeconds);
+        lock.describeRun(cut.info.started, cut.info.minutes);
+        MainWindow& main = program->mainWindow();
+        program->setWitness(std::make_unique<RunWitness>(Journal::current(), cut.info,
+                                                         [&main] { return main.elapsedNow(); }));
+        RunWitness& witness = *program->witness();
+        witness.setRecordWritten();
+        if (!taken->disagreeing.isEmpty())
+            witness.recordDisagrees(taken->disagreeing);
+        const qint64 left = qint64(cut.info.minutes) * 60 - taken->elapsedSeconds;
+        if (!program->closedCutRun()) {
+            witness.continued(services.timeOfDay());
+            services.information(nullptr, QApplication::applicationName(),
+                                 continuedMessage(int((left + 59) / 60)));
+        } else if (cut.info.finished()) {
+            services.information(nullptr, QApplication::applicationName(),
+                                 finishedRunMessage(cut.log.startTime, cut.info.finishTime));
+        } else {
+            witness.finish(RunWitness::Finish::TimeUp, program->record().totalPoints(),
+                           services.timeOfDayText(cut.info.deadline().toLocalTime().time()));
             services.information(
                 nullptr, QApplication::applicationName(),
                 closedCutRunMessage(
-                    cut->log.startTime,
-                    services.timeOfDayText(cut->info.deadline().toLocalTime().time())));
-        } else {
-            const qint64 left = now.secsTo(cut->info.deadline());
-            services.information(nullptr, QApplication::applicationName(),
-                                 continuedMessage(int((left + 59) / 60)));
+                    cut.log.startTime,
+                    services.timeOfDayText(cut.info.deadline().toLocalTime().time())));
         }
         return program;
     }
+    if (!whyNot.isEmpty())
+        services.information(nullptr, QApplication::applicationName(), notContinuedMessage(whyNot));
     // No run goes on without its log: anything but a file under its name stops the start
     // before anything is made or moved.
     if (const QString obstacle = logObstacle(); !obstacle.isEmpty()) {
@@ -180,10 +265,14 @@ std::unique_ptr<ExamProgram> startExam(RunLock& lock, const ExamOptions& options
                                              .arg(keepError)));
         return nullptr;
     }
+    const Allowance allowance =
+        examAllowance(options.configPath, accountName(), options.tryoutMinutes);
+    if (!allowance.trouble.isEmpty())
+        services.error(nullptr, allowance.trouble);
     // The run starts when its log does: the record takes the clock just before.
     const QDateTime started = services.now();
     SeededRandom random(options.seed);
-    auto program = std::make_unique<ExamProgram>(random, options.minutes);
+    auto program = std::make_unique<ExamProgram>(random, allowance.minutes);
     // A log that could not even be created (the main window has said why) leaves nothing to
     // go on with.
     if (!program->record().log.isOpen()) {
@@ -192,10 +281,18 @@ std::unique_ptr<ExamProgram> startExam(RunLock& lock, const ExamOptions& options
                                                       .arg(testLogName())));
         return nullptr;
     }
-    lock.describeRun(started, options.minutes);
+    lock.describeRun(started, allowance.minutes);
+    MainWindow& main = program->mainWindow();
+    main.setTryout(allowance.from == QLatin1String("tryout"));
+    program->setWitness(std::make_unique<RunWitness>(
+        Journal::current(), newRunInfo(*program, options, allowance, started),
+        [&main] { return main.elapsedNow(); }));
+    // The journal has the start before the record is written: a record whose write fails
+    // still leaves the run witnessed.
+    RunWitness& witness = *program->witness();
+    witness.start(QDir::currentPath());
     QString recordError;
-    if (!writeRunRecordFile(runRecordFileName(), newRunInfo(*program, options, started),
-                            &recordError))
+    if (!witness.writeRecord(&recordError))
         services.error(nullptr, fileErrorMessage(runRecordFileName(), recordError) +
                                     QStringLiteral("\nТест идёт, но после сбоя его нельзя будет "
                                                    "продолжить: он начнётся заново."));

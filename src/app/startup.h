@@ -22,19 +22,33 @@ class RandomSource;
 // program lives.
 //
 // A cut run in the folder (cutrun.h) is taken up instead of a new one: with time left it
-// continues, with its time run out it is closed and its review shown; either way the student
-// is told in a box and nothing is renamed. A new run writes its record (runinfo.h) beside the
-// log, with the seed its variant is drawn from.
+// continues, finished or with its time run out its review is shown; either way the student
+// is told in a box and nothing is renamed. Where the system journal the account can read
+// witnessed the run, its seed, variant, start and minutes are the journal's, whatever the
+// record says. A cut log that cannot be taken up (its record missing, damaged or disagreeing)
+// is told in a box before the new run. A new run writes its record (runinfo.h) beside the
+// log, with the seed its variant is drawn from and its id in the journal, and its start into
+// the journal.
 struct ExamOptions
 {
+    ExamOptions(quint32 seed = 0, int tryoutMinutes = 0, QString configPath = {})
+        : seed(seed), tryoutMinutes(tryoutMinutes), configPath(std::move(configPath))
+    {
+    }
     quint32 seed = 0;
-    int minutes = 40;
+    // A teacher's try-out of this many minutes (--minutes); 0 for a graded run, whose minutes
+    // come from the system's file at configPath (allowance.h; none: the default minutes).
+    int tryoutMinutes = 0;
+    QString configPath;
 };
 std::unique_ptr<ExamProgram> startExam(RunLock& lock, const ExamOptions& options);
 
 // What the student is told when a cut run continues, and when one is closed at the start.
 QString continuedMessage(int minutesLeft);
 QString closedCutRunMessage(const QString& started, const QString& deadline);
+QString finishedRunMessage(const QString& started, const QString& finished);
+// What the student is told before a new run when a cut run's log cannot be taken up.
+QString notContinuedMessage(const QString& why);
 
 // How old a lock written on another computer by an older version (which names no run) must be
 // before a start takes it over: the longest a run allowed this many minutes can last, with a

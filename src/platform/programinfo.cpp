@@ -86,7 +86,8 @@ QStringList argumentList(int argc, const char* const* argv)
     return arguments;
 }
 
-int answerStandardRequest(const QStringList& arguments, const QString& program, const QString& help)
+int answerStandardRequest(const QStringList& arguments, const QString& program, const QString& help,
+                          const QString& versionNote)
 {
     QString text;
     switch (standardRequest(arguments)) {
@@ -97,6 +98,8 @@ int answerStandardRequest(const QStringList& arguments, const QString& program, 
         break;
     case StandardRequest::Version:
         text = versionText(program);
+        if (!versionNote.isEmpty())
+            text += versionNote + u'\n';
         break;
     }
     const QByteArray bytes = text.toLocal8Bit();

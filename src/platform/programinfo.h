@@ -41,9 +41,10 @@ QStringList argumentList(int argc, const char* const* argv);
 
 // Answers -h, --help and --version: prints the help or the version on standard output and
 // returns the exit status 0; returns -1 when the arguments ask for neither, and the program
-// goes on. Nothing else is done, so these need no display and touch no file.
-int answerStandardRequest(const QStringList& arguments, const QString& program,
-                          const QString& help);
+// goes on. Nothing else is done, so these need no display and touch no file. versionNote,
+// where given, is a line the version adds (what the build can and cannot do).
+int answerStandardRequest(const QStringList& arguments, const QString& program, const QString& help,
+                          const QString& versionNote = {});
 
 // What was wrong with the command line the parser refused, in Russian: the parser's own texts
 // are English. The option is named as given.

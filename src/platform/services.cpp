@@ -2,6 +2,7 @@
 #include "services.h"
 
 #include "platform/fonts.h"
+#include "platform/journal.h"
 #include "platform/textfile.h"
 
 #include <QAbstractButton>
@@ -77,6 +78,11 @@ Services& Services::current()
 void Services::install(Services* services)
 {
     g_installed = services;
+}
+
+quint64 Services::monotonicUsec()
+{
+    return monotonicClockUsec();
 }
 
 QString Services::selectionText()

@@ -46,6 +46,9 @@ public:
     // The date and time now, with the system's time zone: when a run starts, how long ago a
     // cut run started.
     virtual QDateTime now() { return QDateTime::currentDateTime(); }
+    // Microseconds of the system's monotonic clock: the countdown follows it, so a program
+    // stopped for a while (Ctrl+Z, a suspended process) or a clock set back gains no time.
+    virtual quint64 monotonicUsec();
     // The widest text timeOfDay can give, for sizing the clock's panel.
     virtual QString widestTimeOfDay() { return timeOfDay(); }
     // The text of the desktop's selection, which a middle click pastes; empty where the

@@ -993,7 +993,7 @@ RunReview journalOnlyRun(const WitnessedRun& witness)
     attempt.witnessRun = witnessKey(witness);
     attempt.log = logOfWitness(witness);
     RunInfo record;
-    record.run = witness.run;
+    record.runId = witness.run;
     record.started = witness.started;
     record.zone = witness.zone;
     record.logStart = witness.logStart;

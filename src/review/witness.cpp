@@ -265,7 +265,7 @@ const WitnessedRun* witnessOfAttempt(const QList<WitnessedRun>& runs, const RunL
     const WitnessedRun* named = nullptr;
     const WitnessedRun* alike = nullptr;
     for (const WitnessedRun& w : runs) {
-        if (record && !record->run.isEmpty() && w.run == record->run) {
+        if (record && !record->runId.isEmpty() && w.run == record->runId) {
             if (startsAlike(w) || sameOwner(w))
                 return &w;
             named = &w;

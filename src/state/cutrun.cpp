@@ -79,21 +79,42 @@ std::optional<CutRunLog> parseCutRunLog(const QByteArray& bytes)
     return log;
 }
 
-std::optional<CutRun> findCutRun()
+std::optional<CutRun> findCutRun(QString* whyNot)
 {
-    if (entryKind(testLogName()) != EntryKind::Regular ||
-        entryKind(runRecordFileName()) != EntryKind::Regular)
-        return std::nullopt;
-    const std::optional<RunInfo> info = readRunRecordFile(runRecordFileName());
-    if (!info)
+    if (entryKind(testLogName()) != EntryKind::Regular)
         return std::nullopt;
     QByteArray bytes;
     if (!readRegularFile(testLogName(), &bytes))
         return std::nullopt;
     const std::optional<CutRunLog> log = parseCutRunLog(bytes);
-    if (!log || log->variant != info->variant || log->startTime != info->logStart)
+    if (!log)
         return std::nullopt;
-    return CutRun{*info, *log};
+    QString why;
+    if (entryKind(runRecordFileName()) == EntryKind::Missing) {
+        why = QStringLiteral("записи о тесте \"%1\" нет").arg(runRecordFileName());
+    } else {
+        QString error;
+        if (const std::optional<RunInfo> info = readRunRecordFile(runRecordFileName(), &error))
+            return CutRun{*info, *log};
+        why = QStringLiteral("запись о тесте \"%1\" не прочитать: %2")
+                  .arg(runRecordFileName(), error);
+    }
+    if (whyNot)
+        *whyNot = why;
+    return std::nullopt;
+}
+
+QString cutRunDisagreement(const CutRun& cut)
+{
+    if (cut.log.variant != cut.info.variant)
+        return QStringLiteral("в записи о тесте \"%1\" вариант %2, в протоколе - %3")
+            .arg(runRecordFileName())
+            .arg(cut.info.variant)
+            .arg(cut.log.variant);
+    if (cut.log.startTime != cut.info.logStart)
+        return QStringLiteral("в записи о тесте \"%1\" начало в %2, в протоколе - в %3")
+            .arg(runRecordFileName(), cut.info.logStart, cut.log.startTime);
+    return {};
 }
 
 } // namespace mech

@@ -43,8 +43,13 @@ struct CutRun
     bool timeLeft(const QDateTime& now) const { return now < info.deadline(); }
 };
 
-// The cut run in the working folder (log.txt and run.ini), when there is one whose record
-// agrees with its log. Reads regular files only and changes nothing.
-std::optional<CutRun> findCutRun();
+// The cut run in the working folder (log.txt and run.ini), its record as it is: nothing when
+// the log is no cut run's, or, with the reason in Russian in *whyNot, when the log is one but
+// its record is missing or damaged. Reads regular files only and changes nothing.
+std::optional<CutRun> findCutRun(QString* whyNot = nullptr);
+
+// Why the record (as believed) does not fit the log: its variant or its start time differ;
+// empty when it fits.
+QString cutRunDisagreement(const CutRun& cut);
 
 } // namespace mech

@@ -93,12 +93,22 @@ QByteArray runInfoBytes(const RunInfo& info)
         {"name", quoted(info.fullName)},
         {"host", quoted(info.host)},
     };
+    QList<std::pair<const char*, QString>> optional;
+    if (!info.runId.isEmpty())
+        optional.append({"run", info.runId});
+    if (!info.minutesFrom.isEmpty())
+        optional.append({"minutesFrom", info.minutesFrom});
+    if (!info.witnessTrouble.isEmpty())
+        optional.append({"witness", quoted(info.witnessTrouble)});
+    if (!info.finish.isEmpty())
+        optional.append({"finish", info.finish});
+    if (!info.finishTime.isEmpty())
+        optional.append({"finishTime", quoted(info.finishTime)});
+    if (info.closed)
+        optional.append({"closed", QStringLiteral("true")});
     QString text = kGroup + u'\n';
-    for (const auto& [key, value] : fields) {
+    for (const auto& [key, value] : fields + optional)
         text += QString::fromLatin1(key) + u'=' + value + u'\n';
-        if (!info.run.isEmpty() && qstrcmp(key, "version") == 0)
-            text += QStringLiteral("run=") + info.run + u'\n';
-    }
     return text.toUtf8();
 }
 
@@ -133,7 +143,6 @@ std::optional<RunInfo> parseRunInfo(const QByteArray& bytes)
     }
     RunInfo info;
     info.version = values.value(QStringLiteral("version"));
-    info.run = values.value(QStringLiteral("run"));
     info.started =
         QDateTime::fromString(values.value(QStringLiteral("started")), Qt::ISODateWithMs);
     info.zone = values.value(QStringLiteral("zone"));
@@ -141,6 +150,14 @@ std::optional<RunInfo> parseRunInfo(const QByteArray& bytes)
     info.account = values.value(QStringLiteral("account"));
     info.fullName = values.value(QStringLiteral("name"));
     info.host = values.value(QStringLiteral("host"));
+    // A run id of any other form is no id: the run is then found in the journal by its folder.
+    if (isRunId(values.value(QStringLiteral("run"))))
+        info.runId = values.value(QStringLiteral("run"));
+    info.minutesFrom = values.value(QStringLiteral("minutesFrom"));
+    info.witnessTrouble = values.value(QStringLiteral("witness"));
+    info.finish = values.value(QStringLiteral("finish"));
+    info.finishTime = values.value(QStringLiteral("finishTime"));
+    info.closed = values.value(QStringLiteral("closed")) == QLatin1String("true");
     const auto variant = number(values.value(QStringLiteral("variant")), 0, 999);
     const auto seed = number(values.value(QStringLiteral("seed")), 0, 0xFFFFFFFFLL);
     const auto minutes = number(values.value(QStringLiteral("minutes")), 1, 24 * 60);
@@ -181,6 +198,28 @@ bool writeRunRecordFile(const QString& path, const RunInfo& info, QString* error
         removeRegularFile(path);
     }
     return ok;
+}
+
+bool replaceRunRecordFile(const QString& path, const RunInfo& info, QString* error)
+{
+    const QString temporary = path + QStringLiteral(".new");
+    if (!writeRunRecordFile(temporary, info, error))
+        return false;
+    if (renameEntry(temporary, path, error))
+        return true;
+    removeRegularFile(temporary);
+    return false;
+}
+
+bool isRunId(const QString& text)
+{
+    if (text.size() != 32)
+        return false;
+    for (const QChar c : text) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    }
+    return true;
 }
 
 } // namespace mech

@@ -18,8 +18,6 @@ namespace mech {
 //
 //   [run]
 //   version="1.1.0+git125.1a2b3c4"     the exam's version
-//   run=3f2a...                        the run's id in the system journal (32 hex digits;
-//                                      missing in the records of earlier versions)
 //   started=2026-12-16T10:00:00.123+03:00
 //                                      date, time and the zone's offset (ISO 8601)
 //   zone="Europe/Moscow"               the system's time zone
@@ -30,12 +28,21 @@ namespace mech {
 //   account="ivanov"                   the account's login name
 //   name="Иванов Иван Иванович"        the full name the system keeps for it (may be empty)
 //   host="lab-pc-07"                   the computer's name
+//   run=3f2a...                        the run's id (32 hex digits), as the system journal
+//                                      witnesses the run under (state/witnessformat.h)
+//   minutesFrom=system                 where the minutes came from: default, system,
+//                                      account or tryout
+//   witness="..."                      only when the journal refused an entry: why
+//   finish=early                       once the run takes no more answers: early, time-up,
+//                                      close or close-unwritten
+//   finishTime="10:25:13"              the log's time text of that finish
+//   closed=true                        the results of the finished run were shown and closed
 //
-// Texts are quoted, with \" and \\ inside; a line end inside one is written \n.
+// Texts are quoted, with \" and \\ inside; a line end inside one is written \n. The keys from
+// run= on are optional: a record of an earlier version without them reads as before.
 struct RunInfo
 {
     QString version;
-    QString run; // empty: the record of a version that witnessed nothing
     QDateTime started;
     QString zone;
     QString logStart;
@@ -45,7 +52,14 @@ struct RunInfo
     QString account;
     QString fullName;
     QString host;
+    QString runId;
+    QString minutesFrom;
+    QString witnessTrouble;
+    QString finish;
+    QString finishTime;
+    bool closed = false;
 
+    bool finished() const { return !finish.isEmpty(); }
     // When the run's time is up: started and minutes.
     QDateTime deadline() const { return started.addSecs(qint64(minutes) * 60); }
 };
@@ -64,5 +78,12 @@ inline constexpr qint64 kRunInfoMaxBytes = 64 * 1024;
 // Writes the record as a new regular file at path, whole or not at all, and puts it onto the
 // disk before returning. False, with the reason in *error, on failure.
 bool writeRunRecordFile(const QString& path, const RunInfo& info, QString* error = nullptr);
+// Puts a new version of the record in place of the one at path: written whole under a
+// temporary name beside it, put onto the disk, then given the name, so the record is always
+// either the old one or the new one.
+bool replaceRunRecordFile(const QString& path, const RunInfo& info, QString* error = nullptr);
+
+// Whether text is a run id: 32 lowercase hex digits.
+bool isRunId(const QString& text);
 
 } // namespace mech

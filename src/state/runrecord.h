@@ -12,6 +12,8 @@
 
 namespace mech {
 
+class RunWitness;
+
 // Everything the main window, the ten problem windows and the log share during one run. The
 // program owns one and hands it to the windows; the review and the sheet make their own to
 // draw variants into. Arrays are indexed from 1 (slots 1..5, problems 1..10); entry 0 is unused.
@@ -41,6 +43,9 @@ struct RunRecord
     // "log.txt", open from openTestLog to closeTestLog. Left closed when it could not be
     // created: the run then goes on without a log.
     TextFileWriter log;
+    // The run's witness in the system journal, where the run has one (not in the review's or
+    // the sheet's records): every accepted answer and the finish go to it.
+    RunWitness* witness = nullptr;
 
     // Zero score, penalty and attempts of every slot and set every solution to "-"
     // (unansweredSolution).

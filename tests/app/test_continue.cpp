@@ -75,7 +75,8 @@ class TestContinue : public QObject
     FakeServices* m_services = nullptr;
     std::unique_ptr<RunLock> m_lock;
 
-    std::unique_ptr<ExamProgram> start(const QDateTime& at, quint32 seed, int minutes = 40)
+    // A start at the given time; minutes other than 0 make it a try-out of so many.
+    std::unique_ptr<ExamProgram> start(const QDateTime& at, quint32 seed, int minutes = 0)
     {
         m_services->setClock(at);
         m_lock = std::make_unique<RunLock>();
@@ -201,8 +202,9 @@ private Q_SLOTS:
         QVERIFY(closed.endsWith(cp1251(solutionLine(5, unansweredSolution())) + "\r\n"));
     }
 
-    // Taken up after its time ran out: the log gets its closing lines at the deadline, the
-    // review shows the run, and only the start after that draws a new variant.
+    // Taken up after its time ran out: the review shows the run and takes no answer; closing
+    // it gives the log its closing lines at the deadline, and only the start after that draws
+    // a new variant.
     void cutRunPastItsTimeClosed()
     {
         RunRecord before;
@@ -218,8 +220,7 @@ private Q_SLOTS:
                                                    ? solved(record, record.slotProblem[k]).second
                                                    : unansweredSolution())) +
                         "\r\n";
-        QCOMPARE(readFile(testLogName()), expected);
-        QVERIFY(!record.log.isOpen());
+        QCOMPARE(readFile(testLogName()), log);
         MainWindow& main = program->mainWindow();
         QCOMPARE(control<QLabel>(&main, "finishLabel")->text(), QString(" Всего 4"));
         QCOMPARE(control<QLabel>(&main, "attemptsLabel1")->text(), QString("1/5"));
@@ -234,10 +235,11 @@ private Q_SLOTS:
         QCOMPARE(m_services->infos.size(), 1);
         QVERIFY2(m_services->infos[0].contains("10:40:00"), qPrintable(m_services->infos[0]));
         QVERIFY(!QFile::exists(earlierLogName(1)));
-        // Closing ends the program without a question and writes nothing more.
+        // Closing ends the program without a question and writes the closing lines.
         QVERIFY(main.close());
         QCOMPARE(m_services->questions, QStringList());
         QCOMPARE(readFile(testLogName()), expected);
+        QVERIFY(!record.log.isOpen());
         cut(program);
 
         program = start(kStart.addSecs(3600), 999);
@@ -265,6 +267,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, damage);
         cutRun();
+        // The record alone speaks for the run here: the journal has not seen it.
+        m_services->journal.entries.clear();
         std::optional<RunInfo> info = readRunRecordFile(runRecordFileName());
         QVERIFY(info);
         QByteArray log = readFile(testLogName());
@@ -290,7 +294,15 @@ private Q_SLOTS:
         std::unique_ptr<ExamProgram> program = start(kStart.addSecs(600), 999);
         QVERIFY(program);
         QVERIFY(!program->closedCutRun());
-        QCOMPARE(m_services->infos, QStringList());
+        // A cut log whose record cannot be believed is told before the new variant; a log
+        // that is no cut run's is a finished run's or none of ours.
+        const bool recordAtFault =
+            damage != "closed" && damage != "foreign" && damage != "cut line";
+        QCOMPARE(m_services->infos.size(), recordAtFault ? 1 : 0);
+        if (recordAtFault)
+            QVERIFY2(m_services->infos[0].contains("продолжить нельзя") &&
+                         m_services->infos[0].contains(runRecordFileName()),
+                     qPrintable(m_services->infos[0]));
         QCOMPARE(program->record().slotAttempts, (std::array<qint32, 6>{}));
         QCOMPARE(readFile(earlierLogName(1)), log);
         if (damage == "folder") {

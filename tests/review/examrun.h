@@ -88,7 +88,7 @@ inline Outcome runExam(const QString& folder, const Script& script)
             services.setClock(
                 QDateTime(script.date, QTime::fromString(script.time, QStringLiteral("HH:mm:ss"))));
             lock = std::make_unique<RunLock>();
-            started = startExam(*lock, {script.seed, 40});
+            started = startExam(*lock, {script.seed});
             if (!started)
                 qFatal("the exam did not start: %s", qPrintable(services.errors.join(u' ')));
         } else {

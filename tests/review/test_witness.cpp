@@ -106,7 +106,7 @@ WitnessedFolder makeWitnessedRun(const QString& folder, quint32 seed)
     std::optional<RunInfo> record = readRunRecordFile(recordPath);
     if (!record)
         qFatal("the exam left no record");
-    record->run = QString::fromLatin1(made.witness.run);
+    record->runId = QString::fromLatin1(made.witness.run);
     writeRunRecordFile(recordPath, *record);
     made.witness.record = *record;
     made.witness.writer.host = record->host.toUtf8();

@@ -13,6 +13,7 @@
 #include "problems/registry.h"
 #include "state/logformat.h"
 #include "state/runrecord.h"
+#include "state/runwitness.h"
 #include "state/testlog.h"
 #include "text/rtfreader.h"
 
@@ -336,9 +337,12 @@ void ProblemWindow::acceptAnswer(int k, int p, qint32 e, const QString& s)
     Q_EMIT attemptsChanged(k, QString::number(m_record.slotAttempts[k]) + m_traits.attemptsSuffix);
     m_record.slotAnswerText[k] = m_answerField->text();
     // 8. After the scoring, so that the answer counts even if its log line is lost, and
-    // before "Ответ принят": the line is on the disk when the student reads it.
-    const bool onDisk =
-        logAnswer(m_record, logLabel(k), m_answerField->text(), Services::current().timeOfDay());
+    // before "Ответ принят": the line is on the disk and its witness in the system journal
+    // when the student reads it.
+    const QString time = Services::current().timeOfDay();
+    const bool onDisk = logAnswer(m_record, logLabel(k), m_answerField->text(), time);
+    if (m_record.witness)
+        m_record.witness->answer(k, p, m_answerField->text(), m_record.answerSerial, time);
     // 7. An answer the disk did not take is never called accepted: the student is told each
     // time that it is kept and not yet written, and the status says so until it is. The field
     // takes the focus before "Ok" is disabled, which would pass it on to "Далее..": the next

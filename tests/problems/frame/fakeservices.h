@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fakejournal.h"
 #include "platform/services.h"
 #include "problems/problem.h"
 
@@ -23,6 +24,12 @@ public:
     QString time = QStringLiteral("10:00:00");
     QString selection; // what a middle click pastes
     QDateTime clock;   // the date and time now(); the real ones while invalid
+    // The monotonic clock: when not set, it runs with clock (the real one while that is
+    // invalid).
+    std::optional<quint64> monotonic;
+    // The run's witness goes to a journal in memory, stamped by these clocks; a test that
+    // wants the system's journal installs it back (Journal::install(nullptr)).
+    FakeJournal journal;
 
     FakeServices() { Services::install(this); }
     ~FakeServices() override { Services::install(nullptr); }
@@ -42,6 +49,13 @@ public:
     QString timeOfDay() override { return time; }
     QString timeOfDayText(QTime t) override { return t.toString(QStringLiteral("HH:mm:ss")); }
     QDateTime now() override { return clock.isValid() ? clock : QDateTime::currentDateTime(); }
+    quint64 monotonicUsec() override
+    {
+        if (monotonic)
+            return *monotonic;
+        return clock.isValid() ? quint64(clock.toMSecsSinceEpoch()) * 1000u
+                               : Services::monotonicUsec();
+    }
     // Sets the clock and the time of day the log writes alike.
     void setClock(const QDateTime& at)
     {
