@@ -92,7 +92,7 @@ void editRecord(const QString& key, const QString& value)
 
 } // namespace
 
-class TestWitness : public QObject
+class TestExamWitness : public QObject
 {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -438,5 +438,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestWitness)
-#include "test_witness.moc"
+QTEST_MAIN(TestExamWitness)
+#include "test_examwitness.moc"
