@@ -116,8 +116,8 @@ MainWindow::MainWindow(RunRecord& record, RandomSource& random, QWidget* parent)
     m_record.resetScores();
     drawVariant(m_record, random);
     // The earlier run's log has been kept under a numbered name (startExam). Whatever fails
-    // is told in one box; the run goes on, without a log if it cannot be made, and the answers
-    // still count.
+    // is told in one box; a log that cannot be made stops the start (startExam), lines the
+    // disk refused are kept and written later.
     QStringList trouble;
     openTestLog(m_record, Services::current().timeOfDay());
     if (!m_record.log.isOpen())

@@ -191,7 +191,7 @@ RunLock::RunLock(const QString& path, qint64 longestRunSeconds)
     : m_path(path), m_longestRunSeconds(longestRunSeconds)
 {
     m_identity = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
-                 QCoreApplication::applicationName().toUtf8().replace('\n', ' ') + '\n' +
+                 QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n' +
                  QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
                  QSysInfo::bootUniqueId() + '\n';
 }

@@ -18,8 +18,8 @@ struct RunRecord;
 // Each operation returns false when the file could not be created or a line could not be
 // written; the log's errorString() says why. A line the file could not take is kept
 // in memory and written, in order, before the next one (see TextFileWriter). Without an open
-// log (creation failed) logAnswer and closeTestLog write nothing and succeed: the run goes on
-// without a log.
+// log (creation failed) logAnswer and closeTestLog write nothing and succeed; the exam's start
+// refuses such a run (startup.h).
 
 // Creates the log anew, sets answerSerial to 0 and startTime to time and writes the header
 // (headerLine with the variant number) and the start (startLine).
