@@ -192,8 +192,9 @@ public:
             if (mark)
                 total += QStringLiteral("\nОценка: %1").arg(*mark);
         }
-        drawText(m_painter, QRect(kPageWidth - 150, 0, 150, 60), total, pageFont(22, true),
-                 Qt::black, Qt::AlignRight | Qt::AlignTop);
+        // The total (and mark) stand at the right; the lines below start under the taller.
+        y = std::max(y, drawText(m_painter, QRect(kPageWidth - 150, 0, 150, 60), total,
+                                 pageFont(22, true), Qt::black, Qt::AlignRight | Qt::AlignTop));
         QStringList head;
         head << (run.log.variant ? QStringLiteral("Вариант %1").arg(*run.log.variant)
                                  : QStringLiteral("Вариант не указан"));

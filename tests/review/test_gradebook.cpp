@@ -6,8 +6,11 @@
 #include "examrun.h"
 #include "review/gradebook.h"
 #include "review/report.h"
+#include "review/xlsx.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -299,6 +302,48 @@ private Q_SLOTS:
                  (QStringList{"ivanov (classes/11A)", "ivanov (classes/11B)", "petrov"}));
         QCOMPARE(column(readCsv(csvReport(runs), u','), "subgroup"),
                  (QStringList{"classes/11A", "classes/11A", "classes/11B", "classes/11B/lab"}));
+    }
+
+    // The workbook: the day a date cell, a formula-looking name a text cell and never a
+    // formula, the summary rows' mean of the totals, and a sheet of the groups.
+    void workbookReadsBack()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QFAIL("unzip is needed");
+        QList<RunReview> runs{closedRun("11A/=1+2", "10:00:00", "10:40:00", 20),
+                              closedRun("11B/b", "10:00:00", "10:30:00", 11)};
+        runs[0].record = RunInfo{};
+        runs[0].record->started = QDateTime(QDate(2026, 12, 17), QTime(10, 0));
+        runs[0].record->minutes = 40;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("r.xlsx");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        ReportOptions options;
+        options.marks = parseMarkScale(QStringLiteral("20,15,10"));
+        QVERIFY(writeXlsxReport(runs, file, options));
+        file.close();
+        const auto member = [&path](const QString& name) {
+            QProcess unzip;
+            unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, name});
+            unzip.waitForFinished();
+            return QString::fromUtf8(unzip.readAllStandardOutput());
+        };
+        const QString sheet = member("xl/worksheets/sheet1.xml");
+        const QString strings = member("xl/sharedStrings.xml");
+        // 2026-12-17 is day 46373 of the spreadsheet's calendar, in a date format.
+        QVERIFY2(sheet.contains(QRegularExpression("<c r=\"C2\" s=\"\\d+\"><v>46373</v>")),
+                 qPrintable(sheet));
+        QVERIFY(!sheet.contains(QStringLiteral("<f>")));
+        QVERIFY(strings.contains(QStringLiteral(">11A/=1+2<")));
+        // Under the runs and a blank row: the mean of 20 and 11 in the total's column V.
+        QVERIFY(strings.contains(QStringLiteral(">Среднее<")));
+        QVERIFY2(sheet.contains(QRegularExpression("<c r=\"V5\"[^>]*><v>15.5</v>")),
+                 qPrintable(sheet));
+        QVERIFY(member("xl/workbook.xml").contains(QStringLiteral("name=\"Группы\"")));
+        const QString groups = member("xl/worksheets/sheet2.xml");
+        QVERIFY(strings.contains(QStringLiteral(">/runs/11A<")));
+        QCOMPARE(groups.count(QStringLiteral("<row ")), 4); // the header, /runs, 11A, 11B
     }
 
     // `--csv -` puts the CSV and nothing else on standard output, byte for byte the file's;
