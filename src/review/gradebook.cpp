@@ -3,6 +3,7 @@
 
 #include "problems/registry.h"
 #include "review/redraw.h"
+#include "state/witnessformat.h"
 #include "state/countdown.h"
 #include "state/scoring.h"
 
@@ -136,8 +137,15 @@ RunTiming runTiming(const RunReview& run)
             taken += 24 * 3600;
         timing.secondsTaken = taken;
     }
+    // The exam records an early finish and a time-up in the run's record the moment they
+    // happen; the log's times alone cannot tell an early finish closed late from a time-up.
+    const QString recorded = run.record ? run.record->finish : QString();
     if (!run.log.closed) {
         timing.ending = Ending::Cut;
+    } else if (recorded == QLatin1String(witness::kFinishedEarly)) {
+        timing.ending = Ending::Early;
+    } else if (recorded == QLatin1String(witness::kTimeUp)) {
+        timing.ending = Ending::TimeUp;
     } else if (timing.secondsTaken) {
         // Without a record the run had the exam's usual allowance.
         const int minutes = timing.minutesAllowed.value_or(kDefaultTestMinutes);
