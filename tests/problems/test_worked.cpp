@@ -319,8 +319,9 @@ QString plainNames(QString html)
 }
 
 // The names a text uses: single Latin or Greek letters with their subscripts; two or more
-// capitals in a row are points (PB: P and B); words (sin, sqrt) are no names.
-QSet<QString> namesIn(const QString& plain)
+// capitals in a row are points (PB: P and B), left out when only the names a formula defines
+// are asked for (a segment's points are never defined by it); words (sin, sqrt) are no names.
+QSet<QString> namesIn(const QString& plain, bool points = true)
 {
     static const QRegularExpression name(QStringLiteral(
         "(?<![\\p{L}\\d])([A-Za-z\\x{391}-\\x{3C9}]+)(?:(_\\{[^}]*\\})|(?![\\p{L}_]))"));
@@ -330,7 +331,7 @@ QSet<QString> namesIn(const QString& plain)
         const QString letters = m.captured(1);
         if (letters.size() == 1)
             names << letters + m.captured(2);
-        else if (m.captured(2).isEmpty() && letters == letters.toUpper() &&
+        else if (points && m.captured(2).isEmpty() && letters == letters.toUpper() &&
                  letters[0] <= QLatin1Char('Z'))
             for (const QChar c : letters)
                 names << QString(c);
@@ -387,7 +388,8 @@ void TestWorked::namesFromTheFigure_data()
 
 // Every name a step's formula uses is one the figure or the statement shows, one the solution
 // has introduced in words before, or the one the formula itself defines (left of its first
-// "="). A name no reader can find — a centre called C in a figure that labels it A — fails.
+// "=", a segment's points excepted). A name no reader can find — a centre called C in a figure
+// that labels it A — fails.
 void TestWorked::namesFromTheFigure()
 {
     QFETCH(int, p);
@@ -407,7 +409,7 @@ void TestWorked::namesFromTheFigure()
                 continue;
             const QString formula = plainNames(s.symbols);
             const qsizetype equals = formula.indexOf(QLatin1Char('='));
-            known += namesIn(formula.left(std::max<qsizetype>(equals, 0)));
+            known += namesIn(formula.left(std::max<qsizetype>(equals, 0)), false);
             for (const QString& name : namesIn(formula) - known) {
                 const QString where = QStringLiteral("%1 in «%2»").arg(name, formula);
                 if (!unknownNames.contains(where))
