@@ -23,11 +23,11 @@ struct JournalCloser
 {
     void operator()(sd_journal* j) const { sd_journal_close(j); }
 };
-using Journal = std::unique_ptr<sd_journal, JournalCloser>;
+using OpenJournal = std::unique_ptr<sd_journal, JournalCloser>;
 
 // Opens one path: a folder through the journal's own walk (it takes the machine folders inside
 // /var/log/journal too), a file as that file alone.
-int openPath(const QString& path, Journal* journal)
+int openPath(const QString& path, OpenJournal* journal)
 {
     const QByteArray absolute = QFileInfo(path).absoluteFilePath().toLocal8Bit();
     sd_journal* j = nullptr;
@@ -57,10 +57,13 @@ JournalEntry currentEntry(sd_journal* j)
     }
     uint64_t usec = 0;
     if (sd_journal_get_realtime_usec(j, &usec) >= 0)
-        entry.received = qint64(usec);
+        entry.realtimeUsec = usec;
     sd_id128_t boot;
-    if (sd_journal_get_monotonic_usec(j, &usec, &boot) >= 0)
-        entry.monotonic = qint64(usec);
+    if (sd_journal_get_monotonic_usec(j, &usec, &boot) >= 0) {
+        entry.monotonicUsec = usec;
+        char text[SD_ID128_STRING_MAX];
+        entry.bootId = QByteArray(sd_id128_to_string(boot, text));
+    }
     return entry;
 }
 
@@ -80,7 +83,7 @@ bool readJournalEntries(const QStringList& paths, const QByteArray& identifier,
             *error = QStringLiteral("%1: %2").arg(path, fileErrorReason(ENOENT));
             return false;
         }
-        Journal journal;
+        OpenJournal journal;
         const int opened = openPath(path, &journal);
         if (opened < 0) {
             *error = QStringLiteral("%1: %2").arg(path, fileErrorReason(-opened));
@@ -104,7 +107,7 @@ bool readJournalEntries(const QStringList& paths, const QByteArray& identifier,
     }
     std::stable_sort(
         entries->begin(), entries->end(),
-        [](const JournalEntry& a, const JournalEntry& b) { return a.received < b.received; });
+        [](const JournalEntry& a, const JournalEntry& b) { return a.realtimeUsec < b.realtimeUsec; });
     return true;
 }
 

@@ -1,24 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/journal.h"
+
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace mech {
-
-// One entry of a system journal: its fields as the journal holds them (the journal's own,
-// "_UID", "_HOSTNAME", "_BOOT_ID", "_COMM", "_EXE", and the writer's) and the time the journal
-// received it.
-struct JournalEntry
-{
-    QHash<QByteArray, QByteArray> fields;
-    qint64 received = 0;  // microseconds since the epoch, by the receiving machine's clock
-    qint64 monotonic = 0; // microseconds since that machine's boot
-    QByteArray value(const char* field) const { return fields.value(QByteArray(field)); }
-};
 
 // False when the program was built without the library that reads journals.
 bool canReadJournals();

@@ -172,7 +172,7 @@ QList<WitnessedRun> witnessedRuns(const QList<JournalEntry>& entries)
         if (run.isEmpty() || uid.isEmpty())
             continue;
         // The same entry read from two journals (a machine's own and the collector's copy).
-        const QString entryKey = QString::fromLatin1(boot + ' ' + QByteArray::number(e.monotonic) +
+        const QString entryKey = QString::fromLatin1(boot + ' ' + QByteArray::number(e.monotonicUsec) +
                                                      ' ' + e.value(witness::kEvent) + ' ') +
                                  run + u' ' + text(e, witness::kIndex);
         if (seenEntries.contains(entryKey))
@@ -196,8 +196,8 @@ QList<WitnessedRun> witnessedRuns(const QList<JournalEntry>& entries)
             w.logStart = text(e, witness::kLogStart);
             w.account = text(e, witness::kAccount);
             w.fullName = text(e, witness::kName);
-            w.startReceived = e.received;
-            if (const std::optional<int> offset = offsetAt(w.logStart, e.received))
+            w.startReceived = qint64(e.realtimeUsec);
+            if (const std::optional<int> offset = offsetAt(w.logStart, qint64(e.realtimeUsec)))
                 w.offsets.append(*offset);
             byKey.insert(key, runs.size());
             bootOf.insert(runs.size(), boot);
@@ -223,7 +223,7 @@ QList<WitnessedRun> witnessedRuns(const QList<JournalEntry>& entries)
             a.text = text(e, witness::kAnswer);
             a.time = time;
             a.elapsed = number(e, witness::kElapsed, -1);
-            a.received = e.received;
+            a.received = qint64(e.realtimeUsec);
             // An index seen already is the same answer twice: the first is kept.
             if (std::any_of(w.answers.begin(), w.answers.end(),
                             [&a](const WitnessedAnswer& b) { return b.index == a.index; }))
@@ -236,11 +236,11 @@ QList<WitnessedRun> witnessedRuns(const QList<JournalEntry>& entries)
                 continue;
             w.finish = text(e, witness::kFinish);
             w.finishTime = time;
-            w.finishReceived = e.received;
+            w.finishReceived = qint64(e.realtimeUsec);
         } else {
             continue;
         }
-        if (const std::optional<int> offset = offsetAt(time, e.received);
+        if (const std::optional<int> offset = offsetAt(time, qint64(e.realtimeUsec));
             offset && !w.offsets.contains(*offset))
             w.offsets.append(*offset);
     }
