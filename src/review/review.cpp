@@ -939,7 +939,9 @@ void flagCopies(QList<RunReview>& runs)
         if (r.counted < 0 || !r.read)
             continue;
         const AttemptReview& a = r.attempts[r.counted];
-        byLog[a.digest].append(i);
+        // A run graded from the journal alone has no log bytes to compare.
+        if (!a.digest.isEmpty())
+            byLog[a.digest].append(i);
         // Two students may start in the same second and draw the same number (one pair in
         // about ninety): the seeds found tell them apart, so only one seed, or a draw not
         // found, makes the same variant and start a copy.

@@ -451,6 +451,9 @@ private Q_SLOTS:
         QCOMPARE(review.exitCode(), 0);
         const QStringList out =
             QString::fromUtf8(review.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        // Two runs graded from the journal are two students, not one log twice.
+        const QString err = QString::fromUtf8(review.readAllStandardError());
+        QVERIFY2(!err.contains(QStringLiteral("тот же")), qPrintable(err));
         QCOMPARE(out.size(), 2);
         for (int i = 0; i < runs.size(); ++i) {
             const QString account = QStringLiteral("student%1@lab-0%2").arg(i + 1).arg(i + 1);
