@@ -365,10 +365,14 @@ private Q_SLOTS:
                       QStringLiteral("-"), made.folder});
         QVERIFY(review.waitForFinished(60000));
         QCOMPARE(review.exitCode(), 0);
-        const QString out = QString::fromUtf8(review.readAllStandardOutput());
-        QVERIFY2(out.contains(QStringLiteral("ответ удалён")), qPrintable(out));
-        QVERIFY2(out.contains(QStringLiteral("answer-removed")), qPrintable(out));
-        QVERIFY(out.contains(QStringLiteral("\t%1\t").arg(made.outcome.total)));
+        // With the CSV on standard output, the terminal's lines go to standard error.
+        const QString csv = QString::fromUtf8(review.readAllStandardOutput());
+        const QString terminal = QString::fromUtf8(review.readAllStandardError());
+        QVERIFY2(terminal.contains(QStringLiteral("ответ удалён")), qPrintable(terminal));
+        QVERIFY2(csv.contains(QStringLiteral("answer-removed")), qPrintable(csv));
+        QVERIFY2(terminal.contains(QStringLiteral("\t%1\t").arg(made.outcome.total)),
+                 qPrintable(terminal));
+        QVERIFY2(csv.contains(QStringLiteral(",%1,").arg(made.outcome.total)), qPrintable(csv));
 
         // Without a journal the grades are said to be the files' alone.
         review.start(QStringLiteral(MECHANICS_REVIEW), {made.folder});
