@@ -9,11 +9,38 @@
 #include <vector>
 
 #ifdef MECH_HAVE_JOURNAL
+#include "platform/sdjournal_p.h"
+
 #include <systemd/sd-id128.h>
-#include <systemd/sd-journal.h>
 #endif
 
 namespace mech {
+
+#ifdef MECH_HAVE_JOURNAL
+JournalEntry currentJournalEntry(sd_journal* journal)
+{
+    JournalEntry entry;
+    const void* data = nullptr;
+    size_t length = 0;
+    SD_JOURNAL_FOREACH_DATA(journal, data, length)
+    {
+        const QByteArray field(static_cast<const char*>(data), qsizetype(length));
+        const qsizetype eq = field.indexOf('=');
+        if (eq > 0)
+            entry.fields.insert(field.left(eq), field.mid(eq + 1));
+    }
+    uint64_t usec = 0;
+    if (sd_journal_get_realtime_usec(journal, &usec) >= 0)
+        entry.realtimeUsec = usec;
+    sd_id128_t boot;
+    if (sd_journal_get_monotonic_usec(journal, &usec, &boot) >= 0) {
+        entry.monotonicUsec = usec;
+        char text[SD_ID128_STRING_MAX];
+        entry.bootId = QByteArray(sd_id128_to_string(boot, text));
+    }
+    return entry;
+}
+#endif
 
 namespace {
 
@@ -64,26 +91,7 @@ public:
             sd_journal_add_match(journal, match.constData(), size_t(match.size()));
         }
         while (entries->size() < kJournalReadLimit && sd_journal_next(journal) > 0) {
-            JournalEntry entry;
-            const void* data = nullptr;
-            size_t length = 0;
-            SD_JOURNAL_FOREACH_DATA(journal, data, length)
-            {
-                const QByteArray field(static_cast<const char*>(data), qsizetype(length));
-                const qsizetype eq = field.indexOf('=');
-                if (eq > 0)
-                    entry.fields.insert(field.left(eq), field.mid(eq + 1));
-            }
-            uint64_t usec = 0;
-            if (sd_journal_get_realtime_usec(journal, &usec) >= 0)
-                entry.realtimeUsec = usec;
-            sd_id128_t boot;
-            if (sd_journal_get_monotonic_usec(journal, &usec, &boot) >= 0) {
-                entry.monotonicUsec = usec;
-                char text[SD_ID128_STRING_MAX];
-                entry.bootId = QByteArray(sd_id128_to_string(boot, text));
-            }
-            entries->append(std::move(entry));
+            entries->append(currentJournalEntry(journal));
         }
         sd_journal_close(journal);
         return true;

@@ -9,13 +9,13 @@
 #include <cerrno>
 #include <memory>
 
-#ifdef MECH_HAVE_SYSTEMD
-#include <systemd/sd-journal.h>
+#ifdef MECH_HAVE_JOURNAL
+#include "platform/sdjournal_p.h"
 #endif
 
 namespace mech {
 
-#ifdef MECH_HAVE_SYSTEMD
+#ifdef MECH_HAVE_JOURNAL
 
 namespace {
 
@@ -41,30 +41,6 @@ int openPath(const QString& path, OpenJournal* journal)
     if (r >= 0)
         journal->reset(j);
     return r;
-}
-
-JournalEntry currentEntry(sd_journal* j)
-{
-    JournalEntry entry;
-    const void* data = nullptr;
-    size_t length = 0;
-    SD_JOURNAL_FOREACH_DATA(j, data, length)
-    {
-        const QByteArray field(static_cast<const char*>(data), qsizetype(length));
-        const qsizetype eq = field.indexOf('=');
-        if (eq > 0)
-            entry.fields.insert(field.left(eq), field.mid(eq + 1));
-    }
-    uint64_t usec = 0;
-    if (sd_journal_get_realtime_usec(j, &usec) >= 0)
-        entry.realtimeUsec = usec;
-    sd_id128_t boot;
-    if (sd_journal_get_monotonic_usec(j, &usec, &boot) >= 0) {
-        entry.monotonicUsec = usec;
-        char text[SD_ID128_STRING_MAX];
-        entry.bootId = QByteArray(sd_id128_to_string(boot, text));
-    }
-    return entry;
 }
 
 } // namespace
@@ -103,11 +79,12 @@ bool readJournalEntries(const QStringList& paths, const QByteArray& identifier,
         // Field values are read whole: an answer's text is short, the journal's default cap
         // of 64 KiB is more than any of ours.
         while (sd_journal_next(journal.get()) > 0)
-            entries->append(currentEntry(journal.get()));
+            entries->append(currentJournalEntry(journal.get()));
     }
-    std::stable_sort(
-        entries->begin(), entries->end(),
-        [](const JournalEntry& a, const JournalEntry& b) { return a.realtimeUsec < b.realtimeUsec; });
+    std::stable_sort(entries->begin(), entries->end(),
+                     [](const JournalEntry& a, const JournalEntry& b) {
+                         return a.realtimeUsec < b.realtimeUsec;
+                     });
     return true;
 }
 

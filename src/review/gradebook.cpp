@@ -3,9 +3,9 @@
 
 #include "problems/registry.h"
 #include "review/redraw.h"
-#include "state/witnessformat.h"
 #include "state/countdown.h"
 #include "state/scoring.h"
+#include "state/witnessformat.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -174,9 +174,10 @@ QList<WitnessedRun> witnessedRuns(const QList<JournalEntry>& entries)
         if (run.isEmpty() || uid.isEmpty())
             continue;
         // The same entry read from two journals (a machine's own and the collector's copy).
-        const QString entryKey = QString::fromLatin1(boot + ' ' + QByteArray::number(e.monotonicUsec) +
-                                                     ' ' + e.value(witness::kEvent) + ' ') +
-                                 run + u' ' + text(e, witness::kIndex);
+        const QString entryKey =
+            QString::fromLatin1(boot + ' ' + QByteArray::number(e.monotonicUsec) + ' ' +
+                                e.value(witness::kEvent) + ' ') +
+            run + u' ' + text(e, witness::kIndex);
         if (seenEntries.contains(entryKey))
             continue;
         seenEntries.insert(entryKey);
