@@ -109,6 +109,8 @@ struct Outputs
     bool wantsFigure() const { return !pngDir.isEmpty(); }
     bool wantsPages() const { return wantsFigure() || pdf || !statementDir.isEmpty(); }
     int pages = 0;
+    // Pages the PDF holds: each but the first starts with a new page.
+    int pdfPages = 0;
     // Key lines not yet written, when only the key is asked for.
     QByteArray keyBlock;
 };
@@ -133,6 +135,35 @@ bool writeKeyLine(Outputs& out, const QByteArray& line, QString& error)
     return true;
 }
 
+// One page painted at the page's size: as the PNG file pngName in the PNG folder, and as the
+// PDF's next page with its figure as vectors, for whichever of the two is asked for.
+bool writePage(Outputs& out, const QString& pngName,
+               const std::function<void(QPainter&, FigureOnPage)>& paint, QString& error)
+{
+    if (!out.pngDir.isEmpty()) {
+        QImage page(kPageSize, QImage::Format_RGB32);
+        {
+            QPainter painter(&page);
+            paint(painter, FigureOnPage::Image);
+        }
+        if (!savePage(
+                out, QDir(out.pngDir).filePath(pngName),
+                [&page](QIODevice& file) { return page.save(&file, "PNG"); }, error))
+            return false;
+    }
+    if (out.pdf) {
+        if (out.pdfPages++ > 0)
+            out.pdf->newPage();
+        QPainter& painter = *out.pdfPainter;
+        painter.save();
+        const double scale = out.pdf->width() / double(kPageSize.width());
+        painter.scale(scale, scale);
+        paint(painter, FigureOnPage::Vectors);
+        painter.restore();
+    }
+    return true;
+}
+
 // The worked solution's page after the problem's: "NAME_solution.png" beside its page, the
 // next page of the PDF.
 // A handout's pages take their names from the variant and the slot, a sheet's from the row.
@@ -140,30 +171,13 @@ bool writeSolutionPages(Outputs& out, const Rendering& r, QString& error, const 
                         const QString& heading = {})
 {
     const WorkedSolution solution = workedSolutionOf(r.problem, r.params);
-    if (!out.pngDir.isEmpty()) {
-        QImage page(kPageSize, QImage::Format_RGB32);
-        {
-            QPainter painter(&page);
+    return writePage(
+        out,
+        (name.isEmpty() ? baseName(r.problem, r.params) : name) + QStringLiteral("_solution.png"),
+        [&](QPainter& painter, FigureOnPage) {
             paintSolutionPage(painter, r.problem, r.params, solution, heading);
-        }
-        if (!savePage(
-                out,
-                QDir(out.pngDir)
-                    .filePath((name.isEmpty() ? baseName(r.problem, r.params) : name) +
-                              QStringLiteral("_solution.png")),
-                [&page](QIODevice& file) { return page.save(&file, "PNG"); }, error))
-            return false;
-    }
-    if (out.pdf) {
-        out.pdf->newPage();
-        QPainter& painter = *out.pdfPainter;
-        painter.save();
-        const double scale = out.pdf->width() / double(kPageSize.width());
-        painter.scale(scale, scale);
-        paintSolutionPage(painter, r.problem, r.params, solution, heading);
-        painter.restore();
-    }
-    return true;
+        },
+        error);
 }
 
 // A variant for the class: a page per slot with the figure and statement only, then, when
@@ -187,27 +201,13 @@ bool writeHandout(Outputs& out, quint32 seed, const RunRecord& record, QString& 
             if (!writeKeyLine(out, line, error))
                 return false;
         }
-        if (!out.pngDir.isEmpty()) {
-            QImage page(kPageSize, QImage::Format_RGB32);
-            {
-                QPainter painter(&page);
-                paintHandoutPage(painter, r, place, FigureOnPage::Image);
-            }
-            if (!savePage(
-                    out, QDir(out.pngDir).filePath(pageName(k) + QStringLiteral(".png")),
-                    [&page](QIODevice& file) { return page.save(&file, "PNG"); }, error))
-                return false;
-        }
-        if (out.pdf) {
-            if (out.pages > 0)
-                out.pdf->newPage();
-            QPainter& painter = *out.pdfPainter;
-            painter.save();
-            const double scale = out.pdf->width() / double(kPageSize.width());
-            painter.scale(scale, scale);
-            paintHandoutPage(painter, r, place, FigureOnPage::Vectors);
-            painter.restore();
-        }
+        if (!writePage(
+                out, pageName(k) + QStringLiteral(".png"),
+                [&](QPainter& painter, FigureOnPage figure) {
+                    paintHandoutPage(painter, r, place, figure);
+                },
+                error))
+            return false;
         ++out.pages;
     }
     if (!out.solutions)
@@ -248,27 +248,10 @@ bool writeRendering(Outputs& out, const Rendering& r, QString& error)
             },
             error))
         return false;
-    if (!out.pngDir.isEmpty()) {
-        QImage page(kPageSize, QImage::Format_RGB32);
-        {
-            QPainter painter(&page);
-            paintPage(painter, r);
-        }
-        if (!savePage(
-                out, QDir(out.pngDir).filePath(name + QStringLiteral(".png")),
-                [&page](QIODevice& file) { return page.save(&file, "PNG"); }, error))
-            return false;
-    }
-    if (out.pdf) {
-        if (out.pages > 0)
-            out.pdf->newPage();
-        QPainter& painter = *out.pdfPainter;
-        painter.save();
-        const double scale = out.pdf->width() / double(kPageSize.width());
-        painter.scale(scale, scale);
-        paintPage(painter, r, FigureOnPage::Vectors);
-        painter.restore();
-    }
+    if (!writePage(
+            out, name + QStringLiteral(".png"),
+            [&r](QPainter& painter, FigureOnPage figure) { paintPage(painter, r, figure); }, error))
+        return false;
     // After the problem's page, in the PDF as among the PNG pages.
     if (out.solutions && !writeSolutionPages(out, r, error))
         return false;
