@@ -8,7 +8,11 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 shift || true
 scripts/setup.sh "$build" "$@"
-journal=$(scripts/journald.sh start)
-[ "$journal" = started ] && trap 'scripts/journald.sh stop' EXIT
+journald="$PWD/scripts/journald.sh"
+journal=$("$journald" start)
+if [ "$journal" = started ]; then
+  # Stopped from wherever the script is by then; the tests' status stays the script's.
+  trap 'status=$?; "$journald" stop || true; exit $status' EXIT
+fi
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
