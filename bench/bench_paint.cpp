@@ -112,7 +112,7 @@ int main(int argc, char* argv[])
         std::unique_ptr<Problem> problem = makeProblem(p, record.variantParams[p]);
         RecordingCanvas recorder(box.width(), box.height());
         recorder.font = box.baseFont();
-        problem->paint(recorder);
+        problem->draw(recorder);
         const QList<DrawCall> calls = recorder.calls();
         // After the paint: some problems build their statement in it.
         const QStringList statement = problem->statementLines();
@@ -128,7 +128,7 @@ int main(int argc, char* argv[])
             QPainter painter(&image);
             QtCanvas canvas(painter, box.width(), box.height());
             canvas.font = box.baseFont();
-            problem->paint(canvas);
+            problem->draw(canvas);
         };
         const auto statementStep = [&] { window->showStatement(slot, statement); };
         const auto baseline = [&] {

@@ -107,30 +107,7 @@ QString totalText(const RunRecord& record)
     return QStringLiteral(" Всего ") + QString::number(record.totalPoints());
 }
 
-MainWindow::MainWindow(RunRecord& record, RandomSource& random, QWidget* parent)
-    : QWidget(parent), m_record(record)
-{
-    setObjectName(QStringLiteral("mainWindow"));
-    // 1.-3. The record, the variant and the log, in this order: the log's header carries the
-    // variant number.
-    m_record.resetScores();
-    drawVariant(m_record, random);
-    // The earlier run's log has been kept under a numbered name (startExam). Whatever fails
-    // is told in one box; a log that cannot be made stops the start (startExam), lines the
-    // disk refused are kept and written later.
-    QStringList trouble;
-    openTestLog(m_record, Services::current().timeOfDay());
-    if (!m_record.log.isOpen())
-        trouble << fileErrorMessage(testLogName(), m_record.log.errorString());
-    if (const QString logTrouble = testLogTrouble(m_record.log); !logTrouble.isEmpty())
-        trouble << logTrouble;
-    if (!trouble.isEmpty())
-        Services::current().error(nullptr, trouble.join(QStringLiteral("\n\n")));
-    build();
-}
-
-MainWindow::MainWindow(RunRecord& record, Prepared, QWidget* parent)
-    : QWidget(parent), m_record(record)
+MainWindow::MainWindow(RunRecord& record, QWidget* parent) : QWidget(parent), m_record(record)
 {
     setObjectName(QStringLiteral("mainWindow"));
     build();

@@ -20,21 +20,14 @@ struct RunRecord;
 class TextFileWriter;
 
 // The main window: five slot buttons, the clock, the 40-minute countdown in the caption, the
-// early finish and the results review. Its creation draws the variant into the run's record
-// and opens the log.
+// early finish and the results review, over the run's record, which the program fills (a new
+// run's draw and log, or a cut run taken up again).
 class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // Draws the variant from random into record and opens "log.txt" in the working directory.
     // The record must outlive the window.
-    MainWindow(RunRecord& record, RandomSource& random, QWidget* parent = nullptr);
-    // Over a record the caller has filled already (a cut run taken up again): draws nothing
-    // and opens no log.
-    struct Prepared
-    {
-    };
-    MainWindow(RunRecord& record, Prepared, QWidget* parent = nullptr);
+    explicit MainWindow(RunRecord& record, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The ten problem windows, indexed by problem number (entry 0 unused), made after this

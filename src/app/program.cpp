@@ -34,14 +34,36 @@ void scoreCutRunAnswers(RunRecord& record, const CutRun& cut)
     }
 }
 
-ExamProgram::ExamProgram(RandomSource& random, int minutes) : m_mainWindow(m_record, random)
+void startNewRun(RunRecord& record, RandomSource& random)
 {
-    m_mainWindow.setAllowance(minutes);
+    // The record, the variant and the log, in this order: the log's header carries the
+    // variant number.
+    record.resetScores();
+    drawVariant(record, random);
+    // The earlier run's log has been kept under a numbered name (startExam). Whatever fails
+    // is told in one box; a log that cannot be made stops the start (startExam), lines the
+    // disk refused are kept and written later.
+    QStringList trouble;
+    openTestLog(record, Services::current().timeOfDay());
+    if (!record.log.isOpen())
+        trouble << fileErrorMessage(testLogName(), record.log.errorString());
+    if (const QString logTrouble = testLogTrouble(record.log); !logTrouble.isEmpty())
+        trouble << logTrouble;
+    if (!trouble.isEmpty())
+        Services::current().error(nullptr, trouble.join(QStringLiteral("\n\n")));
+}
+
+// Both starts make the main window over the empty record, then fill the record: a new run's
+// draw and log, or the cut run's draw, answers and log taken up again.
+ExamProgram::ExamProgram(RandomSource& random, int minutes) : m_mainWindow(m_record)
+{
     m_mainWindow.setWindowMaker([this](int p) { return makeWindow(p); });
+    startNewRun(m_record, random);
+    m_mainWindow.setAllowance(minutes);
 }
 
 ExamProgram::ExamProgram(RandomSource& random, const CutRun& cut, qint64 elapsedSeconds)
-    : m_mainWindow(m_record, MainWindow::Prepared{})
+    : m_mainWindow(m_record)
 {
     m_mainWindow.setWindowMaker([this](int p) { return makeWindow(p); });
     drawVariant(m_record, random);

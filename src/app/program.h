@@ -16,11 +16,11 @@ class RandomSource;
 class RunWitness;
 struct CutRun;
 
-// The program: the run's record and its windows. The main window comes first (its creation
-// draws the variant into the record and opens the log), then each problem window when the main
-// window first needs it, laid out over its row of the variant. A student sees no difference
-// from windows made at start: a window made late takes the seconds label's current text and,
-// after the review, the review's texts.
+// The program: the run's record and its windows. The main window comes first, over the record
+// the program then fills (startNewRun, or a cut run taken up again), then each problem window
+// when the main window first needs it, laid out over its row of the variant. A student sees no
+// difference from windows made at start: a window made late takes the seconds label's current text
+// and, after the review, the review's texts.
 class ExamProgram
 {
 public:
@@ -61,6 +61,10 @@ private:
     std::array<std::unique_ptr<ProblemWindow>, kProblemCount + 1> m_windows;
     bool m_closedCutRun = false;
 };
+
+// A new run in the record: the scores reset, the variant drawn from random and "log.txt" opened
+// in the working directory; what failed is told in one box.
+void startNewRun(RunRecord& record, RandomSource& random);
 
 // Scores the answers of a cut run's log into the record, whose variant is drawn: attempts,
 // points, last answers and their texts, solutions and the answer serial, as the run left them.

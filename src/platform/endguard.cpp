@@ -13,12 +13,13 @@ namespace mech {
 
 namespace {
 
-// The pipe from the signal handler to the event loop, and the guard its bytes go to. Process
-// state by nature: a signal handler can reach nothing else.
+// The pipe from the signal handler to the event loop, the guard its bytes go to, and whether an
+// exit() now flushes: process state by nature, as a signal handler or an atexit function can
+// reach nothing else.
 int g_pipe[2] = {-1, -1};
 EndGuard* g_guard = nullptr;
 bool g_armed = false;
-EndGuard::Flush* g_exitFlush = nullptr;
+bool g_exitHandlerSet = false;
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP};
 
@@ -31,18 +32,18 @@ void onSignal(int signal)
     errno = saved;
 }
 
-// Runs when the process ends by exit(). Ends that the program chose return from main with the
-// guard disarmed; one while it is armed came from inside the toolkit's event loop.
-void onExit()
+} // namespace
+
+void EndGuard::onExit()
 {
-    if (!g_armed || !g_exitFlush)
+    // Ends that the program chose return from main with the guard disarmed; one while it is
+    // armed came from inside the toolkit's event loop.
+    if (!g_armed || !g_guard)
         return;
     g_armed = false;
-    (*g_exitFlush)();
+    g_guard->m_flush();
     std::_Exit(kDisplayLostExitStatus);
 }
-
-} // namespace
 
 EndGuard::EndGuard(Flush flush, QObject* parent) : QObject(parent), m_flush(std::move(flush))
 {
@@ -54,14 +55,9 @@ EndGuard::EndGuard(Flush flush, QObject* parent) : QObject(parent), m_flush(std:
     if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     g_guard = this;
-    static EndGuard::Flush exitFlush;
-    exitFlush = [] {
-        if (g_guard)
-            g_guard->m_flush();
-    };
-    if (!g_exitFlush) {
-        g_exitFlush = &exitFlush;
-        std::atexit(onExit);
+    if (!g_exitHandlerSet) {
+        g_exitHandlerSet = true;
+        std::atexit(&EndGuard::onExit);
     }
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] { signalArrived(); });

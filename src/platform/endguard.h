@@ -41,6 +41,9 @@ public:
 
 private:
     void signalArrived();
+    // Runs when the process ends by exit(): flushes and ends with kDisplayLostExitStatus while
+    // the guard is armed.
+    static void onExit();
 
     Flush m_flush;
     std::function<void(int)> m_signalAction;

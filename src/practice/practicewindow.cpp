@@ -7,7 +7,7 @@
 #include "platform/textfile.h"
 #include "problems/evaluation.h"
 #include "problems/frame/answerfield.h"
-#include "problems/frame/problemwindow.h"
+#include "problems/frame/problemview.h"
 #include "problems/registry.h"
 #include "state/countdown.h"
 #include "text/rtfreader.h"
@@ -86,26 +86,13 @@ PracticeWindow::PracticeWindow(int p, RandomSource& random, PracticeTally& tally
 {
     setObjectName(QStringLiteral("practiceWindow%1").arg(p));
     m_examArea = new QWidget(this);
-    m_figurePanel = new QFrame(m_examArea);
-    m_figureBox = new PaintBox(m_figurePanel);
-    m_answerStatus = new QLabel(m_examArea);
-    m_answerField = new AnswerField(m_examArea);
-    m_okButton = new QPushButton(m_examArea);
-    m_nextButton = new QPushButton(m_examArea);
-    m_statementView = new QTextEdit(m_examArea);
+    m_view = new ProblemView(m_traits, m_examArea);
     m_newDataButton = new QPushButton(QStringLiteral("Новые данные"), m_examArea);
     m_solutionButton = new QPushButton(QStringLiteral("Показать решение"), m_examArea);
     m_verdict = new QLabel(m_examArea);
     m_solutionView = new QTextBrowser(this);
     const std::pair<QWidget*, const char*> names[] = {
         {m_examArea, "examArea"},
-        {m_figurePanel, "figurePanel"},
-        {m_figureBox, "figureBox"},
-        {m_answerStatus, "answerStatus"},
-        {m_answerField, "answerField"},
-        {m_okButton, "okButton"},
-        {m_nextButton, "nextButton"},
-        {m_statementView, "statementView"},
         {m_newDataButton, "newDataButton"},
         {m_solutionButton, "solutionButton"},
         {m_verdict, "verdict"},
@@ -116,25 +103,21 @@ PracticeWindow::PracticeWindow(int p, RandomSource& random, PracticeTally& tally
 
     layOut();
 
-    for (QPushButton* button : {m_okButton, m_nextButton, m_newDataButton, m_solutionButton})
+    for (QPushButton* button : {m_newDataButton, m_solutionButton})
         button->setAutoDefault(true);
-    acceptReturnOnlyByChoice(m_nextButton);
-    m_answerField->setWindowKeys(true);
-    connect(m_answerField, &QLineEdit::textChanged, this, [this] {
-        m_okButton->setEnabled(true);
-        m_answerStatus->clear();
-    });
+    m_view->answerField()->setWindowKeys(true);
     // Return is "Ok": it judges an answer once, until the field changes again.
-    connect(m_answerField, &AnswerField::submitRequested, this, [this] {
-        if (m_okButton->isEnabled())
+    connect(m_view->answerField(), &AnswerField::submitRequested, this, [this] {
+        if (m_view->okButton()->isEnabled())
             submitAnswer();
     });
-    connect(m_okButton, &QPushButton::clicked, this, [this] { submitAnswer(); });
-    connect(m_nextButton, &QPushButton::clicked, this, [this] { hide(); });
+    connect(m_view, &ProblemView::submitted, this, [this] { submitAnswer(); });
+    connect(m_view, &ProblemView::nextRequested, this, [this] { hide(); });
     connect(m_newDataButton, &QPushButton::clicked, this, [this] { newData(); });
     connect(m_solutionButton, &QPushButton::clicked, this, [this] { showSolution(); });
-    m_figureBox->setHandler([this](Canvas& canvas) { paintFigure(canvas); });
-    showStatement();
+    // Nothing is written: the statement goes to the view from memory.
+    m_view->setProblem(&m_session.problem());
+    m_view->loadStatement(encodeLines(m_session.statementLines()));
 }
 
 PracticeWindow::~PracticeWindow() = default;
@@ -149,11 +132,6 @@ void PracticeWindow::layOut()
     setWindowTitle(m_traits.caption.trimmed() + QStringLiteral(" — тренировка"));
     // The exam window's face (problem 5's is bold) stays with its controls.
     m_examArea->setFont(qtPixelFont(kFace, m_traits.fontPixels, m_traits.fontBold));
-    m_answerField->setText(m_traits.initialAnswer);
-    m_okButton->setEnabled(false);
-
-    layOutProblemControls(m_traits, {m_figurePanel, m_figureBox, m_statementView, m_answerField,
-                                     m_okButton, m_nextButton, m_answerStatus});
 
     // The strip keeps the usual 13-pixel face whatever the exam's window uses.
     const int stripTop = height + 5;
@@ -185,15 +163,12 @@ void PracticeWindow::layOut()
     row->addWidget(m_solutionView, 1);
     resize(width, height + kStripHeight);
 
-    setTabOrder(m_answerField, m_okButton);
-    setTabOrder(m_okButton, m_nextButton);
-    setTabOrder(m_nextButton, m_newDataButton);
+    setTabOrder(m_view->answerField(), m_view->okButton());
+    setTabOrder(m_view->okButton(), m_view->nextButton());
+    setTabOrder(m_view->nextButton(), m_newDataButton);
     setTabOrder(m_newDataButton, m_solutionButton);
     setTabOrder(m_solutionButton, m_solutionView);
 
-    m_figurePanel->setAccessibleName(QStringLiteral("Рисунок"));
-    m_answerField->setAccessibleName(QStringLiteral("Ответ"));
-    m_statementView->setAccessibleName(QStringLiteral("Условие задачи"));
     m_verdict->setAccessibleName(QStringLiteral("Проверка ответа"));
     m_solutionView->setAccessibleName(QStringLiteral("Решение задачи"));
 }
@@ -202,7 +177,7 @@ void PracticeWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // A window shown again starts in the answer field, not on the button that hid it.
-    m_answerField->setFocus(Qt::OtherFocusReason);
+    m_view->focusAnswerField();
 }
 
 void PracticeWindow::keyPressEvent(QKeyEvent* event)
@@ -214,22 +189,6 @@ void PracticeWindow::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void PracticeWindow::paintFigure(Canvas& canvas)
-{
-    m_session.problem().paint(canvas);
-    showStatement();
-}
-
-void PracticeWindow::showStatement()
-{
-    // The bytes a statement file would hold, read by the exam's reader, without the file.
-    const QByteArray bytes = encodeLines(m_session.statementLines());
-    if (bytes == m_loadedStatement)
-        return;
-    loadRtf(bytes, *m_statementView->document());
-    m_loadedStatement = bytes;
-}
-
 void PracticeWindow::setVerdict(const QString& text, const QColor& color)
 {
     QPalette palette = m_verdict->palette();
@@ -238,34 +197,23 @@ void PracticeWindow::setVerdict(const QString& text, const QColor& color)
     m_verdict->setText(text);
 }
 
-void PracticeWindow::keepTypingInField()
-{
-    m_answerField->setFocus(Qt::OtherFocusReason);
-    m_answerField->selectAll();
-}
-
 void PracticeWindow::newData()
 {
     m_session.newRow();
-    m_answerField->setText(m_traits.initialAnswer);
-    m_okButton->setEnabled(false);
-    m_answerStatus->setText(QStringLiteral("Введите ответ:"));
-    m_answerStatus->adjustSize();
+    m_view->startAnswering();
     setVerdict(QString(), Qt::black);
     m_solutionShown = false;
     m_solutionView->clear();
     m_solutionView->hide();
-    m_loadedStatement.clear();
-    showStatement();
-    m_figureBox->update();
-    m_answerField->setFocus(Qt::OtherFocusReason);
+    m_view->setProblem(&m_session.problem());
+    m_view->loadStatement(encodeLines(m_session.statementLines()));
+    m_view->focusAnswerField();
 }
 
 void PracticeWindow::submitAnswer()
 {
-    if (m_answerField->text() == QLatin1String("-"))
-        m_answerField->setText(QStringLiteral("0"));
-    const QString text = m_answerField->text();
+    m_view->takeAnswer();
+    const QString text = m_view->answerField()->text();
     const Verdict verdict = m_session.judge(text);
     switch (verdict) {
     case Verdict::NotANumber:
@@ -274,7 +222,7 @@ void PracticeWindow::submitAnswer()
                        ? QStringLiteral("Введите ответ — целое число.")
                        : QStringLiteral("«%1» — не целое число. Исправьте ответ.").arg(text),
                    Qt::red);
-        m_answerField->setFocus(Qt::OtherFocusReason);
+        m_view->focusAnswerField();
         return;
     case Verdict::Right:
         setVerdict(QStringLiteral("Верно! Ответ %1 правильный (%2 на эти данные).")
@@ -289,11 +237,7 @@ void PracticeWindow::submitAnswer()
                    Qt::red);
         break;
     }
-    // Before "Ok" is disabled, which would pass the focus on to "Далее..".
-    keepTypingInField();
-    m_okButton->setEnabled(false);
-    m_answerStatus->setText(QStringLiteral("Ответ проверен"));
-    m_answerStatus->adjustSize();
+    m_view->answerTaken(QStringLiteral("Ответ проверен"));
     Q_EMIT tallied();
 }
 

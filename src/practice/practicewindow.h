@@ -8,16 +8,13 @@
 
 #include <array>
 
-class QFrame;
 class QLabel;
 class QPushButton;
 class QTextBrowser;
-class QTextEdit;
 
 namespace mech {
 
-class AnswerField;
-class PaintBox;
+class ProblemView;
 
 // One problem for practice: the exam's problem window (figure, statement, answer field, "Ok",
 // "Далее..") laid out from the problem's window row, under it «Новые данные», «Показать
@@ -52,27 +49,15 @@ Q_SIGNALS:
 
 private:
     void layOut();
-    void paintFigure(Canvas& canvas);
-    void showStatement();
     void setVerdict(const QString& text, const QColor& color);
-    // The focus back in the answer field with its text selected, so that what is typed next
-    // replaces the answer just judged.
-    void keepTypingInField();
 
     WindowTraits m_traits;
     PracticeSession m_session;
     bool m_solutionShown = false;
-    QByteArray m_loadedStatement;
 
-    // The exam window's controls at the exam's positions, and the strip under them.
+    // The exam window's view at the exam's positions, and the strip under it.
     QWidget* m_examArea = nullptr;
-    QFrame* m_figurePanel = nullptr;
-    PaintBox* m_figureBox = nullptr;
-    AnswerField* m_answerField = nullptr;
-    QPushButton* m_okButton = nullptr;
-    QPushButton* m_nextButton = nullptr;
-    QLabel* m_answerStatus = nullptr;
-    QTextEdit* m_statementView = nullptr;
+    ProblemView* m_view = nullptr;
     QPushButton* m_newDataButton = nullptr;
     QPushButton* m_solutionButton = nullptr;
     QLabel* m_verdict = nullptr;

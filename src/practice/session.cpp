@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session.h"
 
-#include "platform/nullcanvas.h"
 #include "platform/strtoint.h"
-#include "problems/evaluation.h"
 #include "problems/registry.h"
+#include "state/scoring.h"
 
 namespace mech {
 
@@ -18,25 +17,15 @@ ParamRow drawRow(int p, RandomSource& random)
 }
 
 PracticeSession::PracticeSession(int p, RandomSource& random, PracticeTally& tally)
-    : m_p(p), m_random(random), m_tally(tally), m_problem(makeProblem(p, drawRow(p, random)))
+    : m_p(p), m_random(random), m_tally(tally), m_row(drawRow(p, random)),
+      m_problem(makeProblem(p, m_row))
 {
-    evaluate();
-}
-
-void PracticeSession::evaluate()
-{
-    // A paint onto nothing, as the window's first paint makes it: the answer, the statement and
-    // the solution all stand before the figure is shown.
-    const FigureView view = figureView(m_p);
-    NullCanvas canvas(view.panel.width(), view.panel.height());
-    startFigurePaint(view, canvas);
-    m_problem->paint(canvas);
 }
 
 void PracticeSession::newRow()
 {
-    m_problem->setParams(drawRow(m_p, m_random));
-    evaluate();
+    m_row = drawRow(m_p, m_random);
+    m_problem = makeProblem(m_p, m_row);
     m_tries = 0;
     m_wrong = 0;
     m_solved = false;
@@ -45,8 +34,7 @@ void PracticeSession::newRow()
 
 Verdict PracticeSession::judge(const QString& text)
 {
-    const QString taken = text == QLatin1String("-") ? QStringLiteral("0") : text;
-    const std::optional<qint32> a = textToInt(taken);
+    const std::optional<qint32> a = textToInt(takenAnswerText(text));
     if (!a)
         return Verdict::NotANumber;
     PracticeProgress& mine = m_tally.problems[m_p];

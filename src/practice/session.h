@@ -49,8 +49,8 @@ public:
     PracticeSession(int p, RandomSource& random, PracticeTally& tally);
 
     int problemNumber() const { return m_p; }
-    Problem& problem() { return *m_problem; }
-    const ParamRow& row() const { return m_problem->params(); }
+    const Problem& problem() const { return *m_problem; }
+    const ParamRow& row() const { return m_row; }
 
     // Draws another row: every column uniform over its range. The tries start again.
     void newRow();
@@ -73,11 +73,10 @@ public:
     QStringList statementLines() const { return m_problem->statementLines(); }
 
 private:
-    void evaluate();
-
     int m_p;
     RandomSource& m_random;
     PracticeTally& m_tally;
+    ParamRow m_row;
     std::unique_ptr<Problem> m_problem;
     int m_tries = 0;
     int m_wrong = 0;

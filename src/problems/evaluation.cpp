@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "problems/evaluation.h"
 
-#include "platform/nullcanvas.h"
 #include "platform/qtcanvas.h"
 #include "problems/registry.h"
 
@@ -26,68 +25,48 @@ void startFigurePaint(const FigureView& view, Canvas& canvas)
     canvas.brush = Qt::white;
 }
 
-ProblemEvaluator::ProblemEvaluator(int p)
-    : m_view(figureView(p)), m_content(makeProblem(p, firstParams()))
-{
-}
+ProblemEvaluator::ProblemEvaluator(int p) : m_p(p), m_view(figureView(p)) {}
 
 ProblemEvaluator::~ProblemEvaluator() = default;
 
 void ProblemEvaluator::evaluate(const ParamRow& row)
 {
-    if (!m_content)
-        return;
-    m_content->setParams(row);
-    NullCanvas canvas(m_view.panel.width(), m_view.panel.height());
-    startFigurePaint(m_view, canvas);
-    m_content->paint(canvas);
-}
-
-void ProblemEvaluator::configure(const ParamRow& row)
-{
-    if (!m_content)
-        return;
-    m_content->setParams(row);
-    m_content->configure();
+    m_problem = makeProblem(m_p, row);
 }
 
 QImage ProblemEvaluator::renderFigure(const ParamRow& row)
 {
+    evaluate(row);
     QImage image(m_view.visible(), QImage::Format_RGB32);
     image.fill(Qt::white);
-    if (!m_content)
+    if (!m_problem)
         return image;
-    m_content->setParams(row);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
     QtCanvas canvas(painter, m_view.panel.width(), m_view.panel.height());
     startFigurePaint(m_view, canvas);
-    m_content->paint(canvas);
+    m_problem->draw(canvas);
     return image;
 }
 
 qint32 ProblemEvaluator::answer() const
 {
-    return m_content ? m_content->expectedAnswer() : 0;
+    return m_problem ? m_problem->expectedAnswer() : 0;
 }
 
 QString ProblemEvaluator::solution() const
 {
-    return m_content ? m_content->solutionText() : QString();
+    return m_problem ? m_problem->solutionText() : QString();
 }
 
 QStringList ProblemEvaluator::statementLines() const
 {
-    return m_content ? m_content->statementLines() : QStringList();
+    return m_problem ? m_problem->statementLines() : QStringList();
 }
-
-} // namespace mech
-
-namespace mech {
 
 WorkedSolution ProblemEvaluator::workedSolution() const
 {
-    return m_content ? m_content->workedSolution() : WorkedSolution();
+    return m_problem ? m_problem->workedSolution() : WorkedSolution();
 }
 
 } // namespace mech

@@ -3,6 +3,7 @@
 
 #include "platform/canvas.h"
 #include "problems/problem.h"
+#include "problems/registry.h"
 #include "state/params.h"
 
 #include <QImage>
@@ -28,9 +29,9 @@ struct FigureView
 };
 FigureView figureView(int p);
 
-// Evaluates one problem for a row, or row after row, the way its window's paint does, without a
-// window: the exam's window, the sheet and the review all get a problem's answer, statement,
-// solution and figure through here or through the same paint.
+// Evaluates one problem for a row, or row after row, without a window: the sheet, the review
+// and the exam's scoring of a cut run get a problem's answer, statement, solution and figure
+// through here, with the window's geometry and font from the registry.
 class ProblemEvaluator
 {
 public:
@@ -40,27 +41,25 @@ public:
     ProblemEvaluator(const ProblemEvaluator&) = delete;
     ProblemEvaluator& operator=(const ProblemEvaluator&) = delete;
 
-    bool isValid() const { return m_content != nullptr; }
+    bool isValid() const { return isProblem(m_p); }
 
-    // The whole of a paint over the row on a canvas that draws nothing: configuration, answer,
-    // statement lines and solution as the window's first paint leaves them.
+    // The problem over this row: its answer, statement and solutions. Nothing is drawn, and a
+    // text is built only when asked for.
     void evaluate(const ParamRow& row);
-    // The answer and the solution alone, from the configuration without drawing (the statement
-    // is not built): what the answer key needs, fast.
-    void configure(const ParamRow& row);
-    // A paint over the row onto an image: the visible part of the figure box on white, as the
-    // window's first paint shows it; the answer, statement and solution stand as after evaluate.
+    // Evaluates the row and draws its figure onto an image: the visible part of the figure box
+    // on white, as the window's first paint shows it.
     QImage renderFigure(const ParamRow& row);
 
     qint32 answer() const;
     QString solution() const;
     QStringList statementLines() const;
-    // The solution step by step, for the row of the last evaluate or configure.
+    // The solution step by step.
     WorkedSolution workedSolution() const;
 
 private:
+    int m_p;
     FigureView m_view;
-    std::unique_ptr<Problem> m_content;
+    std::unique_ptr<Problem> m_problem;
 };
 
 // Starts a paint of problem p's figure as its figure box does: the window's font and a white

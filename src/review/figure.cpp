@@ -30,7 +30,7 @@ void drawFigure(Canvas& canvas, int p, const ParamRow& row)
     if (!problem)
         return;
     startFigurePaint(figureView(p), canvas);
-    problem->paint(canvas);
+    problem->draw(canvas);
 }
 
 void paintFigure(QPainter& painter, int p, const ParamRow& row, const QRectF& target)

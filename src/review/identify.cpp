@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "identify.h"
 
-#include "platform/nullcanvas.h"
 #include "problems/evaluation.h"
 #include "problems/problem.h"
 #include "problems/registry.h"

@@ -339,16 +339,6 @@ void RunLog::addFlag(FlagCode code, const QString& detail)
         flags.append(Flag{code, detail});
 }
 
-QString decodeCp1251(QByteArrayView bytes)
-{
-    const std::array<char16_t, 256>& chars = cp1251Chars();
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        out[i] = QChar(chars[static_cast<unsigned char>(bytes[i])]);
-    return text;
-}
-
 ParsedLog parseLogLines(QByteArrayView bytes)
 {
     ParsedLog parsed;

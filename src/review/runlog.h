@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "text/cp1251.h"
+
 #include "state/logformat.h"
 
 #include <QByteArray>
@@ -106,10 +108,6 @@ struct RunLog
 
 // More bytes than this are not read: a run of forty minutes writes a few kilobytes.
 inline constexpr qsizetype kMaxLogBytes = 1 << 20;
-
-// Windows-1251 bytes to text. The one byte the code page leaves undefined (0x98) becomes
-// U+FFFD.
-QString decodeCp1251(QByteArrayView bytes);
 
 // One line of a log as the parse stage reads it: every kind of line its text has the shape of,
 // and what is odd about its bytes. Which kind it is depends on where it stands (an answer line

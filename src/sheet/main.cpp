@@ -24,6 +24,8 @@
 #include <QPdfWriter>
 
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <random>
 
 using namespace mech;
@@ -113,6 +115,8 @@ struct Outputs
     int pdfPages = 0;
     // Key lines not yet written, when only the key is asked for.
     QByteArray keyBlock;
+    // The key's calculators, one per problem, made at its first row.
+    std::map<int, std::unique_ptr<AnswerCalculator>> calculators;
 };
 
 // One file of a folder output, finished at once (its temporary file waits for the others).
@@ -259,6 +263,328 @@ bool writeRendering(Outputs& out, const Rendering& r, QString& error)
     return true;
 }
 
+// The command line's options; the help is kHelp, so their own texts are never shown.
+struct Options
+{
+    QCommandLineOption problem{QStringLiteral("problem"), QStringLiteral("Problem number or all."),
+                               QStringLiteral("P")};
+    QCommandLineOption params{QStringLiteral("params"), QStringLiteral("Nine indices."),
+                              QStringLiteral("LIST")};
+    QCommandLineOption all{QStringLiteral("all"), QStringLiteral("Every combination.")};
+    QCommandLineOption sample{QStringLiteral("sample"), QStringLiteral("Random rows."),
+                              QStringLiteral("N")};
+    QCommandLineOption seed{QStringLiteral("seed"), QStringLiteral("Sample's seed."),
+                            QStringLiteral("S")};
+    QCommandLineOption variant{QStringLiteral("variant"), QStringLiteral("A variant's seed."),
+                               QStringLiteral("SEED")};
+    QCommandLineOption png{QStringLiteral("png"), QStringLiteral("PNG folder."),
+                           QStringLiteral("DIR")};
+    QCommandLineOption pdf{QStringLiteral("pdf"), QStringLiteral("PDF file."),
+                           QStringLiteral("FILE")};
+    QCommandLineOption key{QStringLiteral("key"), QStringLiteral("Answer key."),
+                           QStringLiteral("FILE")};
+    QCommandLineOption statements{QStringLiteral("statements"),
+                                  QStringLiteral("Statement files' folder."),
+                                  QStringLiteral("DIR")};
+    QCommandLineOption solutions{QStringLiteral("solutions"), QStringLiteral("Worked solutions.")};
+    QCommandLineOption handout{QStringLiteral("handout"), QStringLiteral("The class's pages.")};
+
+    void addTo(QCommandLineParser& parser) const
+    {
+        parser.addOptions({problem, params, all, sample, seed, variant, png, pdf, key, statements,
+                           solutions, handout});
+    }
+};
+
+// Why the program stops, and its exit code: 1 for a wrong command line, 2 for an output that
+// cannot be written.
+struct Failure
+{
+    QString message;
+    int code = 1;
+};
+
+// What to render: a variant's five problems, or problems over one row, a sample or all rows.
+struct Request
+{
+    bool variant = false;
+    bool handout = false;
+    QList<int> problems;
+    std::optional<ParamRow> givenRow;
+    int sample = 0;
+    quint32 seed = std::random_device{}();
+};
+
+std::optional<quint32> seedValue(const QString& text)
+{
+    bool ok = false;
+    const quint32 seed = text.toUInt(&ok);
+    return ok ? std::optional<quint32>(seed) : std::nullopt;
+}
+
+// A variant chooses its own problems and rows: anything that chooses them too is a mistake, not
+// something to leave out quietly.
+std::optional<Failure> readVariantRequest(const QCommandLineParser& parser, const Options& o,
+                                          Request& request)
+{
+    for (const QCommandLineOption* other : {&o.problem, &o.params, &o.all, &o.sample, &o.seed}) {
+        if (parser.isSet(*other))
+            return Failure{QStringLiteral("--variant сам выбирает задачи и параметры и не "
+                                          "сочетается с --%1")
+                               .arg(other->names().constFirst())};
+    }
+    const std::optional<quint32> seed = seedValue(parser.value(o.variant));
+    if (!seed)
+        return Failure{QStringLiteral("--variant: целое число от 0 до 4294967295, а не «%1»")
+                           .arg(parser.value(o.variant))};
+    request.variant = true;
+    request.seed = *seed;
+    return std::nullopt;
+}
+
+std::optional<Failure> readProblems(const QCommandLineParser& parser, const Options& o,
+                                    Request& request)
+{
+    if (!parser.isSet(o.problem))
+        return Failure{
+            QStringLiteral("укажите --problem P (или --variant ЧИСЛО); справка: --help")};
+    if (parser.value(o.problem) == QLatin1String("all")) {
+        for (int p = 1; p <= kProblemCount; ++p)
+            request.problems.append(p);
+        return std::nullopt;
+    }
+    bool ok = false;
+    const int p = parser.value(o.problem).toInt(&ok);
+    if (!ok || !isProblem(p))
+        return Failure{QStringLiteral("--problem: номер задачи от 1 до 10 или all, а не «%1»")
+                           .arg(parser.value(o.problem))};
+    request.problems.append(p);
+    return std::nullopt;
+}
+
+// The rows: exactly one of --params, --all and --sample, and the sample's seed.
+std::optional<Failure> readRows(const QCommandLineParser& parser, const Options& o,
+                                Request& request)
+{
+    const int modes =
+        int(parser.isSet(o.params)) + int(parser.isSet(o.all)) + int(parser.isSet(o.sample));
+    if (modes != 1)
+        return Failure{QStringLiteral("укажите ровно одно из --params, --all, --sample")};
+    if (parser.isSet(o.params)) {
+        request.givenRow = parseParams(parser.value(o.params));
+        if (!request.givenRow)
+            return Failure{QStringLiteral("--params: девять целых чисел a,b,...,i, каждое от 1 "
+                                          "до размера своего столбца (не больше 255), а не «%1»")
+                               .arg(parser.value(o.params))};
+        for (int p : request.problems) {
+            const QString wrong = checkParams(p, *request.givenRow);
+            if (!wrong.isEmpty())
+                return Failure{QStringLiteral("--params: ") + wrong};
+        }
+    }
+    if (parser.isSet(o.sample)) {
+        bool ok = false;
+        request.sample = parser.value(o.sample).toInt(&ok);
+        if (!ok || request.sample < 1)
+            return Failure{QStringLiteral("--sample: целое число от 1 до 2147483647, а не «%1»")
+                               .arg(parser.value(o.sample))};
+    }
+    if (parser.isSet(o.seed)) {
+        const std::optional<quint32> seed = seedValue(parser.value(o.seed));
+        if (!seed)
+            return Failure{QStringLiteral("--seed: целое число от 0 до 4294967295, а не «%1»")
+                               .arg(parser.value(o.seed))};
+        request.seed = *seed;
+    }
+    return std::nullopt;
+}
+
+// Outputs that make no sense together, or pages asked of nothing that makes them.
+std::optional<Failure> checkOutputChoice(const QCommandLineParser& parser, const Options& o)
+{
+    const bool pages = parser.isSet(o.png) || parser.isSet(o.pdf);
+    if (parser.isSet(o.handout) && !parser.isSet(o.variant))
+        return Failure{
+            QStringLiteral("--handout печатает листы варианта: укажите --variant ЧИСЛО")};
+    if (parser.isSet(o.handout) && parser.isSet(o.statements))
+        return Failure{QStringLiteral("--handout не пишет файлы условий: уберите --statements")};
+    if (parser.isSet(o.handout) && !pages)
+        return Failure{QStringLiteral("--handout пишет страницы: укажите --png или --pdf")};
+    if (parser.isSet(o.solutions) && !pages)
+        return Failure{QStringLiteral(
+            "--solutions добавляет страницы решений к --png или --pdf: укажите один из них")};
+    if (parser.isSet(o.key) && parser.isSet(o.pdf) &&
+        sameOutput(parser.value(o.key), parser.value(o.pdf)))
+        return Failure{QStringLiteral("--key и --pdf указывают на один файл")};
+    return std::nullopt;
+}
+
+// What and where, from the command line.
+std::optional<Failure> readRequest(const QCommandLineParser& parser, const Options& o,
+                                   Request& request)
+{
+    if (!parser.positionalArguments().isEmpty())
+        return Failure{
+            QStringLiteral("лишний аргумент «%1»: нужны только параметры, справка: --help")
+                .arg(parser.positionalArguments().constFirst())};
+    std::optional<Failure> failure;
+    if (parser.isSet(o.variant)) {
+        failure = readVariantRequest(parser, o, request);
+    } else {
+        failure = readProblems(parser, o, request);
+        if (!failure)
+            failure = readRows(parser, o, request);
+    }
+    if (!failure)
+        failure = checkOutputChoice(parser, o);
+    request.handout = parser.isSet(o.handout);
+    return failure;
+}
+
+std::unique_ptr<QPdfWriter> makePdfWriter(OutputFile* file)
+{
+    auto pdf = std::make_unique<QPdfWriter>(file);
+    pdf->setPageSize(QPageSize(QPageSize::A4));
+    pdf->setPageOrientation(QPageLayout::Landscape);
+    pdf->setPageMargins(QMarginsF(8, 8, 8, 8), QPageLayout::Millimeter);
+    pdf->setResolution(150);
+    pdf->setTitle(QStringLiteral("Тест по механике: задачи"));
+    return pdf;
+}
+
+// Every output is checked (folders made, files opened under temporary names) before anything
+// is written, so a wrong path leaves every existing file as it was.
+std::optional<Failure> openOutputs(const QCommandLineParser& parser, const Options& o, Outputs& out)
+{
+    out.solutions = parser.isSet(o.solutions);
+    QString error;
+    if (parser.isSet(o.png)) {
+        out.pngDir = parser.value(o.png);
+        if (!prepareDir(out.pngDir, error))
+            return Failure{error, 2};
+    }
+    if (parser.isSet(o.statements)) {
+        out.statementDir = parser.value(o.statements);
+        if (!prepareDir(out.statementDir, error))
+            return Failure{error, 2};
+    }
+    const auto open = [&](const QCommandLineOption& option) -> OutputFile* {
+        const QString path = parser.value(option);
+        OutputFile& file = out.set.add(path);
+        if (file.begin())
+            return &file;
+        error = QStringLiteral("не записать %1: %2").arg(path, file.errorString());
+        return nullptr;
+    };
+    if (parser.isSet(o.key)) {
+        out.key = open(o.key);
+        if (!out.key)
+            return Failure{error, 2};
+    }
+    if (parser.isSet(o.pdf)) {
+        out.pdfFile = open(o.pdf);
+        if (!out.pdfFile)
+            return Failure{error, 2};
+        out.pdf = makePdfWriter(out.pdfFile);
+        out.pdfPainter = std::make_unique<QPainter>(out.pdf.get());
+    }
+    if (!out.key && !out.wantsPages())
+        return Failure{QStringLiteral("укажите, куда: --png, --pdf, --key или --statements")};
+    return std::nullopt;
+}
+
+// One problem over one row, into every output asked for.
+bool writeOne(Outputs& out, int p, const ParamRow& row, QString& error)
+{
+    if (out.wantsPages())
+        return writeRendering(out, render(p, row, out.wantsFigure()), error);
+    // The key alone: only the answer and solution, with one calculator per problem.
+    std::unique_ptr<AnswerCalculator>& calculator = out.calculators[p];
+    if (!calculator)
+        calculator = std::make_unique<AnswerCalculator>(p);
+    // Lines gather into blocks of about 64 KiB before they are written.
+    calculator->appendKeyLine(row, out.keyBlock);
+    ++out.pages;
+    if (out.keyBlock.size() < (1 << 16))
+        return true;
+    const bool written = writeKeyLine(out, out.keyBlock, error);
+    out.keyBlock.truncate(0);
+    return written;
+}
+
+// The rows of a sample: each column uniform over its range, from the request's seed.
+bool writeSample(Outputs& out, const Request& request, QString& error)
+{
+    std::mt19937 generator(request.seed);
+    for (int p : request.problems) {
+        for (int i = 0; i < request.sample; ++i) {
+            ParamRow row{};
+            for (int c = 1; c <= 9; ++c)
+                row[c] = static_cast<quint8>(1 + std::uniform_int_distribution<int>(
+                                                     0, problemEntry(p).ranges[c] - 1)(generator));
+            if (!writeOne(out, p, row, error))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool writeRequest(Outputs& out, const Request& request, QString& error)
+{
+    if (request.variant) {
+        // The program's own draw with this seed: slot by slot, the problem drawn and its row.
+        SeededRandom random(request.seed);
+        RunRecord record;
+        drawVariant(record, random);
+        if (request.handout)
+            return writeHandout(out, request.seed, record, error);
+        for (int k = 1; k <= kSlotCount; ++k) {
+            const int p = record.slotProblem[k];
+            if (!writeOne(out, p, record.variantParams[p], error))
+                return false;
+        }
+        return true;
+    }
+    if (request.givenRow) {
+        for (int p : request.problems) {
+            if (!writeOne(out, p, *request.givenRow, error))
+                return false;
+        }
+        return true;
+    }
+    if (request.sample > 0)
+        return writeSample(out, request, error);
+    bool ok = true;
+    for (int p : request.problems) {
+        forEachCombination(p, [&](const ParamRow& row) {
+            if (ok)
+                ok = writeOne(out, p, row, error);
+        });
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// Ends the PDF and the key, then gives every output its name, all together: a key, PDF or page
+// the disk could not take leaves every file that was there before.
+std::optional<Failure> finishOutputs(Outputs& out, bool ok, QString error, const QString& pdfPath)
+{
+    if (out.pdfPainter && !out.pdfPainter->end() && ok) {
+        ok = false;
+        error = QStringLiteral("PDF %1 не завершить").arg(pdfPath);
+    }
+    if (ok && out.key && !out.keyBlock.isEmpty())
+        ok = writeKeyLine(out, out.keyBlock, error);
+    if (!ok) {
+        out.set.discardAll();
+        return Failure{error + QStringLiteral("; ни один файл не изменён"), 2};
+    }
+    if (!out.set.commitAll(&error))
+        return Failure{QStringLiteral("не записать %1; ни один файл не изменён").arg(error), 2};
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -274,260 +600,21 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("mechanics-sheet"));
 
     QCommandLineParser parser;
-    // The help is kHelp, answered above; the options' own texts are not shown.
-    const QCommandLineOption problemOpt(QStringLiteral("problem"),
-                                        QStringLiteral("Problem number 1 to 10, or \"all\"."),
-                                        QStringLiteral("P"));
-    const QCommandLineOption paramsOpt(QStringLiteral("params"),
-                                       QStringLiteral("The nine parameter indices, a,b,...,i."),
-                                       QStringLiteral("LIST"));
-    const QCommandLineOption allOpt(QStringLiteral("all"),
-                                    QStringLiteral("Every combination of the columns read."));
-    const QCommandLineOption sampleOpt(QStringLiteral("sample"),
-                                       QStringLiteral("A random sample of N parameter rows."),
-                                       QStringLiteral("N"));
-    const QCommandLineOption seedOpt(
-        QStringLiteral("seed"), QStringLiteral("Seed of the random sample."), QStringLiteral("S"));
-    const QCommandLineOption variantOpt(QStringLiteral("variant"),
-                                        QStringLiteral("The five problems of the variant drawn "
-                                                       "from this seed."),
-                                        QStringLiteral("SEED"));
-    const QCommandLineOption pngOpt(QStringLiteral("png"),
-                                    QStringLiteral("Write one PNG page per problem into DIR."),
-                                    QStringLiteral("DIR"));
-    const QCommandLineOption pdfOpt(QStringLiteral("pdf"),
-                                    QStringLiteral("Write all pages into one PDF file."),
-                                    QStringLiteral("FILE"));
-    const QCommandLineOption keyOpt(QStringLiteral("key"),
-                                    QStringLiteral("Write the answer key (CSV) into FILE."),
-                                    QStringLiteral("FILE"));
-    const QCommandLineOption statementsOpt(
-        QStringLiteral("statements"),
-        QStringLiteral("Write each problem's statement file into DIR."), QStringLiteral("DIR"));
-    const QCommandLineOption solutionsOpt(
-        QStringLiteral("solutions"),
-        QStringLiteral("Add each problem's worked solution to the PNG and PDF pages."));
-    const QCommandLineOption handoutOpt(
-        QStringLiteral("handout"),
-        QStringLiteral("The variant's pages for the class: no answers, no indices."));
-    parser.addOptions({problemOpt, paramsOpt, allOpt, sampleOpt, seedOpt, variantOpt, pngOpt,
-                       pdfOpt, keyOpt, statementsOpt, solutionsOpt, handoutOpt});
+    const Options options;
+    options.addTo(parser);
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(commandLineError(parser) + QStringLiteral("; справка: --help"), 1);
-    if (!parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("лишний аргумент «%1»: нужны только параметры, справка: --help")
-                        .arg(parser.positionalArguments().constFirst()),
-                    1);
-
-    // What to render.
-    QList<int> problems;
-    std::optional<ParamRow> givenRow;
-    int sample = 0;
-    quint32 seed = std::random_device{}();
-    if (parser.isSet(variantOpt)) {
-        // A variant chooses its own problems and rows: anything that chooses them too is a
-        // mistake, not something to leave out quietly.
-        for (const QCommandLineOption* other :
-             {&problemOpt, &paramsOpt, &allOpt, &sampleOpt, &seedOpt}) {
-            if (parser.isSet(*other))
-                return fail(QStringLiteral("--variant сам выбирает задачи и параметры и не "
-                                           "сочетается с --%1")
-                                .arg(other->names().constFirst()),
-                            1);
-        }
-        bool ok = false;
-        seed = parser.value(variantOpt).toUInt(&ok);
-        if (!ok)
-            return fail(QStringLiteral("--variant: целое число от 0 до 4294967295, а не "
-                                       "«%1»")
-                            .arg(parser.value(variantOpt)),
-                        1);
-    } else {
-        if (!parser.isSet(problemOpt))
-            return fail(
-                QStringLiteral("укажите --problem P (или --variant ЧИСЛО); справка: --help"), 1);
-        if (parser.value(problemOpt) == QLatin1String("all")) {
-            for (int p = 1; p <= kProblemCount; ++p)
-                problems.append(p);
-        } else {
-            bool ok = false;
-            const int p = parser.value(problemOpt).toInt(&ok);
-            if (!ok || !isProblem(p))
-                return fail(QStringLiteral("--problem: номер задачи от 1 до 10 или all, а не "
-                                           "«%1»")
-                                .arg(parser.value(problemOpt)),
-                            1);
-            problems.append(p);
-        }
-        const int modes =
-            int(parser.isSet(paramsOpt)) + int(parser.isSet(allOpt)) + int(parser.isSet(sampleOpt));
-        if (modes != 1)
-            return fail(QStringLiteral("укажите ровно одно из --params, --all, --sample"), 1);
-        if (parser.isSet(paramsOpt)) {
-            givenRow = parseParams(parser.value(paramsOpt));
-            if (!givenRow)
-                return fail(QStringLiteral("--params: девять целых чисел a,b,...,i, каждое "
-                                           "от 1 до размера своего столбца (не больше 255), а не "
-                                           "«%1»")
-                                .arg(parser.value(paramsOpt)),
-                            1);
-            for (int p : problems) {
-                const QString wrong = checkParams(p, *givenRow);
-                if (!wrong.isEmpty())
-                    return fail(QStringLiteral("--params: ") + wrong, 1);
-            }
-        }
-        if (parser.isSet(sampleOpt)) {
-            bool ok = false;
-            sample = parser.value(sampleOpt).toInt(&ok);
-            if (!ok || sample < 1)
-                return fail(QStringLiteral("--sample: целое число от 1 до 2147483647, а не "
-                                           "«%1»")
-                                .arg(parser.value(sampleOpt)),
-                            1);
-        }
-        if (parser.isSet(seedOpt)) {
-            bool ok = false;
-            seed = parser.value(seedOpt).toUInt(&ok);
-            if (!ok)
-                return fail(QStringLiteral("--seed: целое число от 0 до 4294967295, а не "
-                                           "«%1»")
-                                .arg(parser.value(seedOpt)),
-                            1);
-        }
-    }
-
-    // Where to. Every output is checked (folders made, files opened under temporary names)
-    // before anything is written, so a wrong path leaves every existing file as it was.
-    if (parser.isSet(handoutOpt) && !parser.isSet(variantOpt))
-        return fail(QStringLiteral("--handout печатает листы варианта: укажите --variant ЧИСЛО"),
-                    1);
-    if (parser.isSet(handoutOpt) && parser.isSet(statementsOpt))
-        return fail(QStringLiteral("--handout не пишет файлы условий: уберите --statements"), 1);
-    if (parser.isSet(handoutOpt) && !parser.isSet(pngOpt) && !parser.isSet(pdfOpt))
-        return fail(QStringLiteral("--handout пишет страницы: укажите --png или --pdf"), 1);
-    if (parser.isSet(solutionsOpt) && !parser.isSet(pngOpt) && !parser.isSet(pdfOpt))
-        return fail(
-            QStringLiteral(
-                "--solutions добавляет страницы решений к --png или --pdf: укажите один из них"),
-            1);
+    Request request;
+    if (const std::optional<Failure> failure = readRequest(parser, options, request))
+        return fail(failure->message, failure->code);
     Outputs out;
-    out.solutions = parser.isSet(solutionsOpt);
+    if (const std::optional<Failure> failure = openOutputs(parser, options, out))
+        return fail(failure->message, failure->code);
     QString error;
-    if (parser.isSet(pngOpt)) {
-        out.pngDir = parser.value(pngOpt);
-        if (!prepareDir(out.pngDir, error))
-            return fail(error);
-    }
-    if (parser.isSet(statementsOpt)) {
-        out.statementDir = parser.value(statementsOpt);
-        if (!prepareDir(out.statementDir, error))
-            return fail(error);
-    }
-    const auto openOutput = [&](const QCommandLineOption& option) -> OutputFile* {
-        const QString path = parser.value(option);
-        OutputFile& file = out.set.add(path);
-        if (file.begin())
-            return &file;
-        error = QStringLiteral("не записать %1: %2").arg(path, file.errorString());
-        return nullptr;
-    };
-    if (parser.isSet(keyOpt) && parser.isSet(pdfOpt) &&
-        sameOutput(parser.value(keyOpt), parser.value(pdfOpt)))
-        return fail(QStringLiteral("--key и --pdf указывают на один файл"), 1);
-    if (parser.isSet(keyOpt)) {
-        out.key = openOutput(keyOpt);
-        if (!out.key)
-            return fail(error);
-    }
-    if (parser.isSet(pdfOpt)) {
-        out.pdfFile = openOutput(pdfOpt);
-        if (!out.pdfFile)
-            return fail(error);
-        out.pdf = std::make_unique<QPdfWriter>(out.pdfFile);
-        out.pdf->setPageSize(QPageSize(QPageSize::A4));
-        out.pdf->setPageOrientation(QPageLayout::Landscape);
-        out.pdf->setPageMargins(QMarginsF(8, 8, 8, 8), QPageLayout::Millimeter);
-        out.pdf->setResolution(150);
-        out.pdf->setTitle(QStringLiteral("Тест по механике: задачи"));
-        out.pdfPainter = std::make_unique<QPainter>(out.pdf.get());
-    }
-    if (!out.key && !out.wantsPages())
-        return fail(QStringLiteral("укажите, куда: --png, --pdf, --key или --statements"), 1);
-
-    const auto one = [&](int p, const ParamRow& row) {
-        if (out.wantsPages())
-            return writeRendering(out, render(p, row, out.wantsFigure()), error);
-        // The key alone: only the answer and solution, computed without painting.
-        static std::array<std::unique_ptr<AnswerCalculator>, kProblemCount + 1> calculators;
-        auto& calc = calculators[p];
-        if (!calc)
-            calc = std::make_unique<AnswerCalculator>(p);
-        // Lines gather into blocks of about 64 KiB before they are written.
-        calc->appendKeyLine(row, out.keyBlock);
-        ++out.pages;
-        if (out.keyBlock.size() < (1 << 16))
-            return true;
-        const bool written = writeKeyLine(out, out.keyBlock, error);
-        out.keyBlock.truncate(0);
-        return written;
-    };
-
-    bool ok = true;
-    if (parser.isSet(variantOpt)) {
-        // The program's own draw with this seed: slot by slot, the problem drawn and its row.
-        SeededRandom random(seed);
-        RunRecord record;
-        drawVariant(record, random);
-        if (parser.isSet(handoutOpt)) {
-            ok = writeHandout(out, seed, record, error);
-        } else {
-            for (int k = 1; ok && k <= kSlotCount; ++k) {
-                const int p = record.slotProblem[k];
-                ok = one(p, record.variantParams[p]);
-            }
-        }
-    } else if (givenRow) {
-        for (int p : problems) {
-            if (ok)
-                ok = one(p, *givenRow);
-        }
-    } else if (sample > 0) {
-        std::mt19937 generator(seed);
-        for (int p : problems) {
-            for (int i = 0; ok && i < sample; ++i) {
-                ParamRow row{};
-                for (int c = 1; c <= 9; ++c)
-                    row[c] =
-                        static_cast<quint8>(1 + std::uniform_int_distribution<int>(
-                                                    0, problemEntry(p).ranges[c] - 1)(generator));
-                ok = one(p, row);
-            }
-        }
-    } else {
-        for (int p : problems) {
-            if (!ok)
-                break;
-            forEachCombination(p, [&](const ParamRow& row) {
-                if (ok)
-                    ok = one(p, row);
-            });
-        }
-    }
-    if (out.pdfPainter && !out.pdfPainter->end() && ok) {
-        ok = false;
-        error = QStringLiteral("PDF %1 не завершить").arg(parser.value(pdfOpt));
-    }
-    if (ok && out.key && !out.keyBlock.isEmpty())
-        ok = writeKeyLine(out, out.keyBlock, error);
-    if (!ok) {
-        out.set.discardAll();
-        return fail(error + QStringLiteral("; ни один файл не изменён"));
-    }
-    // Named only now, all together: a key, PDF or page the disk could not take leaves every
-    // file that was there before.
-    if (!out.set.commitAll(&error))
-        return fail(QStringLiteral("не записать %1; ни один файл не изменён").arg(error));
+    const bool ok = writeRequest(out, request, error);
+    if (const std::optional<Failure> failure =
+            finishOutputs(out, ok, error, parser.value(options.pdf)))
+        return fail(failure->message, failure->code);
     std::fprintf(stderr, "%s",
                  QStringLiteral("mechanics-sheet: задач нарисовано: %1\n")
                      .arg(out.pages)

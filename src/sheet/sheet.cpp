@@ -67,7 +67,6 @@ Rendering render(int problem, const ParamRow& row, bool withFigure)
     ProblemEvaluator evaluator(problem);
     if (!evaluator.isValid())
         return r;
-    // A window's first paint: onto an image when the figure is wanted, else onto nothing.
     if (withFigure)
         r.figure = evaluator.renderFigure(row);
     else
@@ -87,7 +86,7 @@ void AnswerCalculator::compute(const ParamRow& row, qint32& answer, QString& sol
         solution.clear();
         return;
     }
-    m_evaluator.configure(row);
+    m_evaluator.evaluate(row);
     answer = m_evaluator.answer();
     solution = m_evaluator.solution();
 }

@@ -14,16 +14,6 @@ namespace {
 // line is under 60 bytes); a larger file is no log of a cut run.
 constexpr qsizetype kLogMaxBytes = 1024 * 1024;
 
-QString decodeLine(const QByteArray& bytes)
-{
-    const std::array<char16_t, 256>& chars = cp1251Chars();
-    QString line;
-    line.reserve(bytes.size());
-    for (const char b : bytes)
-        line += QChar(chars[size_t(static_cast<unsigned char>(b))]);
-    return line;
-}
-
 std::optional<int> smallNumber(const QString& digits, int high)
 {
     bool ok = false;
@@ -52,7 +42,7 @@ std::optional<CutRunLog> parseCutRunLog(const QByteArray& bytes)
             if (static_cast<unsigned char>(b) < 0x20)
                 return std::nullopt;
         }
-        const QString line = decodeLine(raw);
+        const QString line = decodeCp1251(raw);
         if (i == 0) {
             const std::optional<QString> variant = parseHeaderLine(line);
             const std::optional<int> n = variant ? smallNumber(*variant, 999) : std::nullopt;

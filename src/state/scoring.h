@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <array>
@@ -31,6 +32,17 @@ constexpr SlotScore scoreAnswer(SlotScore slot, int p, bool right)
     else
         slot.penalty -= 1;
     return slot;
+}
+
+} // namespace mech
+
+namespace mech {
+
+// The text an answer typed as this text is taken as: "-" alone counts as 0, anything else as
+// typed (textToInt then reads it, or refuses it).
+inline QString takenAnswerText(const QString& typed)
+{
+    return typed == QLatin1String("-") ? QStringLiteral("0") : typed;
 }
 
 } // namespace mech

@@ -6,6 +6,7 @@
 
 #include "app/mainwindow.h"
 #include "app/picture.h"
+#include "app/program.h"
 #include "platform/programinfo.h"
 #include "problems/frame/problemwindow.h"
 #include "problems/variant.h"
@@ -64,7 +65,8 @@ struct Run
 
     Run(RunRecord& record, RandomSource& random)
     {
-        form = std::make_unique<MainWindow>(record, random);
+        startNewRun(record, random);
+        form = std::make_unique<MainWindow>(record);
         form->findChild<QTimer*>("ticker")->stop(); // the test drives the ticks
         std::array<ProblemWindow*, 11> raw{};
         for (int p = 1; p <= 10; ++p) {
@@ -364,7 +366,8 @@ private Q_SLOTS:
     void windowsMadeWhenFirstOpened()
     {
         ScriptedRandom random(0, {0, 0, 0, 0, 0}); // slots open problems 1, 3, 5, 7, 6
-        auto form = std::make_unique<MainWindow>(m_record, random);
+        startNewRun(m_record, random);
+        auto form = std::make_unique<MainWindow>(m_record);
         form->findChild<QTimer*>("ticker")->stop();
         std::array<std::unique_ptr<ProblemWindow>, 11> windows;
         QList<int> made;

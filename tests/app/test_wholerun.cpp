@@ -6,7 +6,6 @@
 #include "problems/registry.h"
 
 #include "app/program.h"
-#include "platform/nullcanvas.h"
 #include "platform/runfiles.h"
 #include "problems/problem.h"
 #include "problems/variant.h"
@@ -41,10 +40,7 @@ ProblemWindow* windowOf(int p)
 // The answer the problem's own code expects for the run's parameters.
 qint32 expectedOf(const RunRecord& record, int p)
 {
-    std::unique_ptr<Problem> problem = makeProblem(p, record.variantParams[p]);
-    NullCanvas canvas(600, 600);
-    problem->paint(canvas);
-    return problem->expectedAnswer();
+    return makeProblem(p, record.variantParams[p])->expectedAnswer();
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/nullcanvas.h"
 #include "platform/recordingcanvas.h"
 #include "problems/problem.h"
 #include "problems/registry.h"
@@ -36,7 +35,7 @@ QList<QList<DrawCall>> figures(int p, const QList<ParamRow>& rows)
     for (const ParamRow& row : rows) {
         const std::unique_ptr<Problem> problem = makeProblem(p, row);
         RecordingCanvas canvas(600, 600);
-        problem->paint(canvas);
+        problem->draw(canvas);
         out.append(canvas.calls());
     }
     return out;
@@ -95,8 +94,8 @@ private Q_SLOTS:
             const qint32 made = problem->expectedAnswer();
             const QStringList statement = problem->statementLines();
             const QString solution = problem->solutionText();
-            NullCanvas canvas(600, 600);
-            problem->paint(canvas);
+            RecordingCanvas canvas(600, 600);
+            problem->draw(canvas);
             QCOMPARE(made, problem->expectedAnswer());
             QCOMPARE(statement, problem->statementLines());
             QCOMPARE(solution, problem->solutionText());

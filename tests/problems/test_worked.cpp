@@ -201,7 +201,7 @@ void TestWorked::everyRow()
     ProblemEvaluator evaluator(p);
     int checkedSteps = 0;
     for (const ParamRow& row : rowsOf(p)) {
-        evaluator.configure(row);
+        evaluator.evaluate(row);
         const WorkedSolution w = evaluator.workedSolution();
         const QString where = QStringLiteral("problem %1 row %2").arg(p).arg(rowText(row));
         QVERIFY2(!w.method().isEmpty(), qPrintable(where));
@@ -347,7 +347,7 @@ QSet<QString> shownNames(int p, const ParamRow& row)
     RecordingCanvas canvas(view.panel.width(), view.panel.height());
     startFigurePaint(view, canvas);
     std::unique_ptr<Problem> problem = makeProblem(p, row);
-    problem->paint(canvas);
+    problem->draw(canvas);
     QString labels;
     for (const DrawCall& call : canvas.calls(DrawCall::Kind::Text))
         labels += QLatin1Char(' ') +
@@ -400,7 +400,7 @@ void TestWorked::namesFromTheFigure()
     // Each name missing in a formula, with the first row that shows it.
     QMap<QString, QString> unknownNames;
     for (const ParamRow& row : std::as_const(rows)) {
-        evaluator.configure(row);
+        evaluator.evaluate(row);
         const WorkedSolution w = evaluator.workedSolution();
         QSet<QString> known = shownNames(p, row) + namesIn(plainNames(w.method()));
         for (const WorkedStep& s : w.steps()) {

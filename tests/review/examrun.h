@@ -10,7 +10,6 @@
 
 #include "app/program.h"
 #include "app/startup.h"
-#include "platform/nullcanvas.h"
 #include "platform/runlock.h"
 #include "problems/problem.h"
 #include "problems/registry.h"
@@ -64,10 +63,7 @@ inline ProblemWindow* windowOf(int p)
 
 inline qint32 expectedOf(const RunRecord& record, int p)
 {
-    std::unique_ptr<Problem> problem = makeProblem(p, record.variantParams[p]);
-    NullCanvas canvas(600, 600);
-    problem->paint(canvas);
-    return problem->expectedAnswer();
+    return makeProblem(p, record.variantParams[p])->expectedAnswer();
 }
 
 // Runs the exam in folder (made if missing) as the script says.

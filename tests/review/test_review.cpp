@@ -611,7 +611,7 @@ private Q_SLOTS:
                 const std::unique_ptr<Problem> problem =
                     makeProblem(exam.problem[k], exam.params[exam.problem[k]]);
                 startFigurePaint(figureView(exam.problem[k]), window);
-                problem->paint(window);
+                problem->draw(window);
                 QCOMPARE(page.calls().size(), window.calls().size());
                 for (qsizetype i = 0; i < page.calls().size(); ++i) {
                     const DrawCall& a = page.calls()[i];

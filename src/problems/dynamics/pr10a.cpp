@@ -11,26 +11,6 @@ namespace mech {
 
 namespace {
 
-class Pr10 : public Problem
-{
-public:
-    explicit Pr10(const ParamRow& params) : Problem(params), m_config(configurePr10(params)) {}
-
-    void paint(Canvas& canvas) override
-    {
-        m_config = configurePr10(m_params);
-        drawPr10(m_config, canvas);
-    }
-    void configure() override { m_config = configurePr10(m_params); }
-    qint32 expectedAnswer() const override { return m_config.t; }
-    QStringList statementLines() const override { return pr10Statement(m_config); }
-    QString solutionText() const override { return pr10Solution(m_config); }
-    WorkedSolution workedSolution() const override { return pr10WorkedSolution(m_config); }
-
-private:
-    Pr10Config m_config;
-};
-
 void drawTrapezoid(const Pr10Config& config, Canvas& c)
 {
     const FigureNodes nodes = pr10TrapezoidNodes(config);
@@ -316,7 +296,20 @@ void narrowPr10(const StatementNumbers& s, ParamNarrowing& n)
 
 std::unique_ptr<Problem> makePr10(const ParamRow& params)
 {
-    return std::make_unique<Pr10>(params);
+    using Evaluation = ConfigAndAnswer<Pr10Config>;
+    static constexpr ProblemUnit<Evaluation> unit{
+        .evaluate =
+            [](const ParamRow& row) {
+                const Pr10Config config = configurePr10(row);
+                return Evaluation{config, config.t};
+            },
+        .answer = [](const Evaluation& e) { return e.answer; },
+        .statement = [](const Evaluation& e) { return pr10Statement(e.config); },
+        .solution = [](const Evaluation& e) { return pr10Solution(e.config); },
+        .worked = [](const Evaluation& e) { return pr10WorkedSolution(e.config); },
+        .draw = [](const Evaluation& e, Canvas& c) { drawPr10(e.config, c); },
+    };
+    return makeUnitProblem(unit, params);
 }
 
 } // namespace mech

@@ -22,26 +22,6 @@ QString massLine(const QString& subscript, qint32 mass, const QString& tail)
            QString::number(mass) + tail;
 }
 
-class Pr7 : public Problem
-{
-public:
-    explicit Pr7(const ParamRow& params) : Problem(params), m_config(configurePr7(params)) {}
-
-    void paint(Canvas& canvas) override
-    {
-        m_config = configurePr7(m_params);
-        drawPr7(m_config, canvas);
-    }
-    void configure() override { m_config = configurePr7(m_params); }
-    qint32 expectedAnswer() const override { return pr7Answer(m_config); }
-    QStringList statementLines() const override { return pr7Statement(m_config); }
-    QString solutionText() const override { return pr7Solution(pr7Answer(m_config)); }
-    WorkedSolution workedSolution() const override { return pr7WorkedSolution(m_config); }
-
-private:
-    Pr7Config m_config;
-};
-
 } // namespace
 
 Pr7Config configurePr7(const ParamRow& params)
@@ -296,7 +276,20 @@ void narrowPr7(const StatementNumbers& s, ParamNarrowing& n)
 
 std::unique_ptr<Problem> makePr7(const ParamRow& params)
 {
-    return std::make_unique<Pr7>(params);
+    using Evaluation = ConfigAndAnswer<Pr7Config>;
+    static constexpr ProblemUnit<Evaluation> unit{
+        .evaluate =
+            [](const ParamRow& row) {
+                const Pr7Config config = configurePr7(row);
+                return Evaluation{config, pr7Answer(config)};
+            },
+        .answer = [](const Evaluation& e) { return e.answer; },
+        .statement = [](const Evaluation& e) { return pr7Statement(e.config); },
+        .solution = [](const Evaluation& e) { return pr7Solution(e.answer); },
+        .worked = [](const Evaluation& e) { return pr7WorkedSolution(e.config); },
+        .draw = [](const Evaluation& e, Canvas& c) { drawPr7(e.config, c); },
+    };
+    return makeUnitProblem(unit, params);
 }
 
 } // namespace mech

@@ -83,15 +83,6 @@ QString answerKeptMessage(const QString& reason)
         .arg(testLogName(), reason);
 }
 
-void setLabelText(QLabel* label, const QString& text)
-{
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    label->setText(shown);
-    label->adjustSize();
-}
-
 // --- ProblemWindow -------------------------------------------------------------------------
 
 ProblemWindow::ProblemWindow(const WindowTraits& traits, RunRecord& record,
@@ -101,121 +92,24 @@ ProblemWindow::ProblemWindow(const WindowTraits& traits, RunRecord& record,
     setObjectName(QStringLiteral("problemWindow%1").arg(m_traits.problem));
     setAccessibleName(m_traits.caption.trimmed());
 
-    // The seconds label first, so that every other control lies above it where they meet.
+    // The seconds label first, so that every other control lies above it where they meet;
+    // then the correct answer, which in the stacked layout lies under the answer field.
     m_secondsLabel = new QLabel(this);
-    m_figurePanel = new QFrame(this);
-    m_figureBox = new PaintBox(m_figurePanel);
+    m_secondsLabel->setObjectName(QStringLiteral("secondsLabel"));
     m_correctAnswer = new QLabel(this);
-    m_answerStatus = new QLabel(this);
-    // Above the correct answer, which in the stacked layout lies under it.
-    m_answerField = new AnswerField(this);
-    m_okButton = new QPushButton(this);
-    m_nextButton = new QPushButton(this);
-    m_statementView = new QTextEdit(this);
-
-    const std::pair<QWidget*, const char*> names[] = {
-        {m_secondsLabel, "secondsLabel"},   {m_figurePanel, "figurePanel"},
-        {m_figureBox, "figureBox"},         {m_answerStatus, "answerStatus"},
-        {m_correctAnswer, "correctAnswer"}, {m_answerField, "answerField"},
-        {m_okButton, "okButton"},           {m_nextButton, "nextButton"},
-        {m_statementView, "statementView"},
-    };
-    for (const auto& [widget, name] : names)
-        widget->setObjectName(QString::fromLatin1(name));
+    m_correctAnswer->setObjectName(QStringLiteral("correctAnswer"));
+    m_view = new ProblemView(m_traits, this);
 
     layOut();
 
-    // Return and Enter press the focused button, as Space does.
-    for (QPushButton* button : {m_okButton, m_nextButton})
-        button->setAutoDefault(true);
-    acceptReturnOnlyByChoice(m_nextButton);
-    connect(m_answerField, &QLineEdit::textChanged, this, [this] { answerEdited(); });
-    connect(m_okButton, &QPushButton::clicked, this, [this] { submitAnswer(); });
-    connect(m_nextButton, &QPushButton::clicked, this, [this] { hideProblemWindow(); });
-    m_figureBox->setHandler([this](Canvas& canvas) { paintFigure(canvas); });
+    m_view->setProblem(m_problem.get());
+    m_view->setStatementShower(
+        [this](const QStringList& lines) { showStatement(m_traits.slot, lines); });
+    connect(m_view, &ProblemView::submitted, this, [this] { submitAnswer(); });
+    connect(m_view, &ProblemView::nextRequested, this, [this] { hideProblemWindow(); });
 }
 
 ProblemWindow::~ProblemWindow() = default;
-
-ProblemControlsPlace layOutProblemControls(const WindowTraits& traits,
-                                           const ProblemControls& controls)
-{
-    const int width = 800;
-
-    // The figure panel.
-    const int panelWidth = panelSize(traits).width();
-    const int panelHeight = panelSize(traits).height();
-    controls.figurePanel->setGeometry(5, 5, panelWidth, panelHeight);
-    controls.figurePanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    controls.figurePanel->setAutoFillBackground(true);
-    QPalette white = controls.figurePanel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    controls.figurePanel->setPalette(white);
-
-    // The paint box has the panel's size but starts at its own origin, so it reaches past the
-    // panel's right and lower edges; the panel clips it.
-    controls.figureBox->setGeometry(traits.paintBoxOrigin.x(), traits.paintBoxOrigin.y(),
-                                    panelWidth, panelHeight);
-    // The box stays inside the panel's bevel, which then shows whole on all four sides.
-    controls.figureBox->setMask(figureBoxMask(*controls.figurePanel, traits.paintBoxOrigin));
-    controls.figureBox->setBaseFont(
-        paintBoxFont(traits, controls.figureBox->palette().color(QPalette::WindowText)));
-
-    // The column right of the panel; the statement view fills the lower half of it.
-    const int x0 = panelWidth + 10;
-    int statementHeight = panelHeight / 2 + traits.statementTopShift;
-    int statementTop = panelHeight / 2 - traits.statementTopShift;
-
-    // Texts, after the fonts so that the labels fit them.
-    if (traits.statusBold)
-        controls.answerStatus->setFont(qtPixelFont(kFace, traits.fontPixels, true));
-    setLabelText(controls.answerStatus, QStringLiteral("Введите ответ:"));
-    controls.okButton->setText(QStringLiteral("Ok"));
-    controls.nextButton->setText(QStringLiteral("Далее.."));
-
-    // Answer field, buttons and the status label.
-    int editTop = traits.editTop;
-    int statusTop = traits.statusTop;
-    QRect okRect(x0, traits.okTop, traits.okWidth, 25);
-    QRect nextRect;
-    switch (traits.layout) {
-    case ButtonLayout::Column:
-        nextRect = QRect(x0, okRect.top() - 30, traits.nextWidth, 25);
-        break;
-    case ButtonLayout::Row:
-        okRect.moveTo(x0 + 50, editTop);
-        nextRect = QRect(okRect.left() + 50, editTop, traits.nextWidth, 25);
-        break;
-    case ButtonLayout::Stacked:
-        nextRect = QRect(x0, 10, traits.nextWidth, 25);
-        okRect.moveTo(x0, 45);
-        statusTop = 80;
-        editTop = 115;
-        statementHeight = panelHeight / 2 + 80;
-        statementTop = panelHeight - statementHeight;
-        break;
-    }
-    // The field shows six characters with the minus; in the row layout the buttons move right
-    // by what it grew.
-    const int editWidth = std::max(traits.editWidth, controls.answerField->readableWidth());
-    if (traits.layout == ButtonLayout::Row) {
-        okRect.translate(editWidth - traits.editWidth, 0);
-        nextRect.translate(editWidth - traits.editWidth, 0);
-    }
-    controls.answerField->setGeometry(x0, editTop, editWidth, traits.editHeight);
-    controls.okButton->setGeometry(okRect);
-    controls.nextButton->setGeometry(nextRect);
-    controls.answerStatus->move(x0, statusTop);
-    controls.statementView->setGeometry(x0, statementTop, width - x0 - traits.statementRightMargin,
-                                        statementHeight);
-
-    // A read-only view of rich text. Read, not typed into: Tab goes from the answer field to
-    // the buttons; a click still selects text to copy.
-    controls.statementView->setReadOnly(true);
-    controls.statementView->setAcceptRichText(true);
-    controls.statementView->setFocusPolicy(Qt::ClickFocus);
-    return {x0, editTop, statusTop};
-}
 
 void ProblemWindow::layOut()
 {
@@ -224,20 +118,11 @@ void ProblemWindow::layOut()
     const int width = 800;
     const int height = m_traits.height;
 
-    // 1. The answer field starts empty (problem 9: one blank, which a typed answer follows).
-    m_answerField->setText(m_traits.initialAnswer);
-
-    // 2. Fixed size, "Ok" disabled, caption.
     setFixedSize(width, height);
-    m_okButton->setEnabled(false);
     setWindowTitle(m_traits.caption);
+    setFont(qtPixelFont(kFace, m_traits.fontPixels, m_traits.fontBold));
 
-    const QFont windowFont = qtPixelFont(kFace, m_traits.fontPixels, m_traits.fontBold);
-    setFont(windowFont);
-
-    const ProblemControlsPlace place =
-        layOutProblemControls(m_traits, {m_figurePanel, m_figureBox, m_statementView, m_answerField,
-                                         m_okButton, m_nextButton, m_answerStatus});
+    const ProblemControlsPlace& place = m_view->place();
     setLabelText(m_correctAnswer, QString());
     // In the stacked layout the correct answer lies under the answer field and shows once the
     // review hides the field.
@@ -262,19 +147,11 @@ void ProblemWindow::layOut()
     setSecondsText(QString());
 
     if (m_traits.showsTooltips) {
-        m_okButton->setToolTip(QStringLiteral("Можно еще вернуться!"));
-        m_figurePanel->setToolTip(m_traits.panelTooltip);
+        m_view->okButton()->setToolTip(QStringLiteral("Можно еще вернуться!"));
+        m_view->figurePanel()->setToolTip(m_traits.panelTooltip);
         setToolTip(m_traits.windowTooltip);
     }
-
-    m_figurePanel->setAccessibleName(QStringLiteral("Рисунок"));
-    m_figureBox->setAccessibleName(QStringLiteral("Рисунок задачи"));
-    m_answerField->setAccessibleName(QStringLiteral("Ответ"));
-    m_okButton->setAccessibleName(m_okButton->text());
-    m_nextButton->setAccessibleName(m_nextButton->text());
-    m_answerStatus->setAccessibleName(QStringLiteral("Состояние ответа"));
     m_correctAnswer->setAccessibleName(QStringLiteral("Правильный ответ"));
-    m_statementView->setAccessibleName(QStringLiteral("Условие задачи"));
     m_secondsLabel->setAccessibleName(QStringLiteral("Осталось секунд"));
 }
 
@@ -292,8 +169,8 @@ void ProblemWindow::setSecondsText(const QString& text)
     // "Ответ принят" (after the review it keeps the given answer).
     if (m_answerOwedToDisk && m_record.log.sync()) {
         m_answerOwedToDisk = false;
-        if (!m_answersClosed)
-            setLabelText(m_answerStatus, answerAcceptedText());
+        if (!m_view->answeringEnded())
+            m_view->setStatus(answerAcceptedText());
     }
 }
 
@@ -308,49 +185,36 @@ void ProblemWindow::writeOwedStatement()
     m_statementFailureShown = false;
 }
 
-void ProblemWindow::answerEdited()
-{
-    // After the review no answer is taken any more and m_answerStatus holds the given answer,
-    // whatever happens to the field.
-    if (m_answersClosed)
-        return;
-    m_okButton->setEnabled(true);
-    setLabelText(m_answerStatus, QString());
-}
-
 void ProblemWindow::acceptAnswer(int k, int p, qint32 e, const QString& s)
 {
-    if (m_answersClosed)
+    if (m_view->answeringEnded())
         return;
-    // 1. "-" alone counts as 0; the change runs answerEdited, which the steps below override.
-    if (m_answerField->text() == QLatin1String("-"))
-        m_answerField->setText(QStringLiteral("0"));
-    // 2. Anything but a 32-bit integer is refused and left in the field for correction.
-    const std::optional<qint32> a = textToInt(m_answerField->text());
+    // 1.-2. "-" alone counts as 0; anything but a 32-bit integer is refused and left in the
+    // field for correction.
+    const std::optional<qint32> a = m_view->takeAnswer();
+    const QString text = m_view->answerField()->text();
     if (!a) {
-        Services::current().error(this, notAnIntegerMessage(m_answerField->text()));
-        m_answerField->setFocus(Qt::OtherFocusReason);
+        Services::current().error(this, notAnIntegerMessage(text));
+        m_view->focusAnswerField();
         return;
     }
     // 3.-6. Score, given answer, solution, attempts.
     m_record.recordAnswer(k, p, *a, e, s);
     Q_EMIT attemptsChanged(k, QString::number(m_record.slotAttempts[k]) + m_traits.attemptsSuffix);
-    m_record.slotAnswerText[k] = m_answerField->text();
+    m_record.slotAnswerText[k] = text;
     // 8. After the scoring, so that the answer counts even if its log line is lost, and
     // before "Ответ принят": the line is on the disk and its witness in the system journal
     // when the student reads it.
     const QString time = Services::current().timeOfDay();
-    const bool onDisk = logAnswer(m_record, logLabel(k), m_answerField->text(), time);
+    const bool onDisk = logAnswer(m_record, logLabel(k), text, time);
     if (m_record.witness)
-        m_record.witness->answer(k, p, m_answerField->text(), m_record.answerSerial, time);
+        m_record.witness->answer(k, p, text, m_record.answerSerial, time);
     // 7. An answer the disk did not take is never called accepted: the student is told each
     // time that it is kept and not yet written, and the status says so until it is. The field
     // takes the focus before "Ok" is disabled, which would pass it on to "Далее..": the next
     // answer is typed over this one, and Return does not hide the window.
-    keepTypingInField();
-    m_okButton->setEnabled(false);
     m_answerOwedToDisk = !onDisk;
-    setLabelText(m_answerStatus, onDisk ? answerAcceptedText() : answerKeptText());
+    m_view->answerTaken(onDisk ? answerAcceptedText() : answerKeptText());
     QStringList told;
     if (!onDisk) {
         told << answerKeptMessage(m_record.log.errorString());
@@ -362,29 +226,19 @@ void ProblemWindow::acceptAnswer(int k, int p, qint32 e, const QString& s)
         Services::current().error(this, told.join(QStringLiteral("\n\n")));
 }
 
-void ProblemWindow::keepTypingInField()
-{
-    if (m_answerField->isHidden())
-        return;
-    m_answerField->setFocus(Qt::OtherFocusReason);
-    m_answerField->selectAll();
-}
-
 void ProblemWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // A window shown again starts in the answer field, not on the button that hid it.
-    if (!m_answersClosed)
-        m_answerField->setFocus(Qt::OtherFocusReason);
+    if (!m_view->answeringEnded())
+        m_view->focusAnswerField();
 }
 
 void ProblemWindow::restoreAnswer(const QString& text)
 {
-    if (m_answersClosed)
+    if (m_view->answeringEnded())
         return;
-    m_answerField->setText(text);
-    m_okButton->setEnabled(false);
-    setLabelText(m_answerStatus, answerAcceptedText());
+    m_view->showTakenAnswer(text, answerAcceptedText());
 }
 
 void ProblemWindow::submitAnswer()
@@ -399,26 +253,23 @@ void ProblemWindow::hideProblemWindow()
     hide();
     // Once the review has ended answering, the answer status shows the given answer: "Далее.." must
     // not wipe it nor promise a correction that can no longer be made.
-    if (m_answersClosed)
+    if (m_view->answeringEnded())
         return;
     switch (m_traits.hideExtra) {
     case HideExtra::None:
         break;
     case HideExtra::ClearStatus:
-        setLabelText(m_answerStatus, QString());
+        m_view->setStatus(QString());
         break;
     case HideExtra::MayCorrect:
-        setLabelText(m_answerStatus, QStringLiteral("Ответ можно исправить"));
+        m_view->setStatus(QStringLiteral("Ответ можно исправить"));
         break;
     }
 }
 
 void ProblemWindow::paintFigure(Canvas& canvas)
 {
-    if (!m_problem)
-        return;
-    m_problem->paint(canvas);
-    showStatement(m_traits.slot, m_problem->statementLines());
+    m_view->paintFigure(canvas);
 }
 
 bool ProblemWindow::showStatement(int k, const QStringList& lines)
@@ -438,13 +289,9 @@ bool ProblemWindow::showStatement(int k, const QStringList& lines)
         reportStatementFailure(fileErrorMessage(name, error));
         bytes = built;
     }
-    // The file is written and read back on every paint, but the view is rebuilt only when the
-    // bytes differ from what it shows: laying out the same statement again would cost a paint
-    // more than its whole figure and show nothing new.
-    if (bytes != m_loadedStatement) {
-        loadRtf(bytes, *m_statementView->document());
-        m_loadedStatement = bytes;
-    }
+    // The file is written and read back on every paint; the view is rebuilt only when the
+    // bytes differ from what it shows.
+    m_view->loadStatement(bytes);
     return ok;
 }
 
@@ -461,14 +308,12 @@ void ProblemWindow::reportStatementFailure(const QString& message)
 
 void ProblemWindow::endAnswering()
 {
-    m_answersClosed = true;
-    m_answerField->hide();
-    m_okButton->setEnabled(false);
+    m_view->endAnswering();
 }
 
 void ProblemWindow::setReviewTexts(const QString& given, const QString& correct)
 {
-    setLabelText(m_answerStatus, given);
+    m_view->setStatus(given);
     setLabelText(m_correctAnswer, correct);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "problems/frame/problemview.h"
 #include "problems/windowtraits.h"
 
 #include <QPoint>
@@ -13,23 +14,18 @@
 #include <functional>
 #include <memory>
 
-class QFrame;
 class QLabel;
-class QPushButton;
-class QTextEdit;
 
 namespace mech {
 
-class AnswerField;
 class TextFileWriter;
-class PaintBox;
 class Problem;
 struct RunRecord;
 
-// A problem window: figure panel, answer acceptance, "Далее..", the statement file and the
-// seconds label; the answer field is a unit of its own (AnswerField). The problem supplies the
-// figure, the expected answer, the statement lines and the solution text; the traits say where
-// everything goes; the run's record takes the answers.
+// The exam's problem window: the problem view (figure, statement, answer field, "Ok",
+// «Далее..»), the seconds label and, after the review, the correct answer. Each answer is
+// scored in the run's record, logged and witnessed; each paint of the figure writes the
+// statement file of the slot, which the view then shows.
 class ProblemWindow : public QWidget
 {
     Q_OBJECT
@@ -42,8 +38,6 @@ public:
 
     const WindowTraits& traits() const { return m_traits; }
 
-    // Every change of the answer text enables "Ok" and empties the answer status.
-    void answerEdited();
     // Converts, scores, counts and logs the answer in the field (see the definition).
     void acceptAnswer(int k, int p, qint32 e, const QString& s);
     // "Ok": accepts the answer in the field against the problem's expected answer.
@@ -77,9 +71,6 @@ protected:
 
 private:
     void layOut();
-    // The focus back in the answer field with its text selected, so that what is typed next
-    // replaces the answer just given.
-    void keepTypingInField();
     void reportStatementFailure(const QString& message);
     // Tries the statement file the last paint could not write once more.
     void writeOwedStatement();
@@ -87,64 +78,22 @@ private:
     WindowTraits m_traits;
     RunRecord& m_record;
     std::unique_ptr<Problem> m_problem;
-    bool m_answersClosed = false;
     // Set after a failed statement file has been reported; cleared by the next success.
     bool m_statementFailureShown = false;
-    // The statement file's bytes that the statement view shows.
-    QByteArray m_loadedStatement;
     // The bytes of a statement file the last paint could not write; empty when none is owed.
     QByteArray m_owedStatement;
     // The last answer's log line is not yet known to be on the disk.
     bool m_answerOwedToDisk = false;
 
-    QFrame* m_figurePanel = nullptr; // white, clips the figure box
-    PaintBox* m_figureBox = nullptr;
-    AnswerField* m_answerField = nullptr;
-    QPushButton* m_okButton = nullptr;
-    QPushButton* m_nextButton = nullptr; // "Далее.."
-    // "Введите ответ:", "Ответ принят", ...; in the review the given answer.
-    QLabel* m_answerStatus = nullptr;
+    QLabel* m_secondsLabel = nullptr;
     // Empty until the review shows the correct answer in it.
     QLabel* m_correctAnswer = nullptr;
-    QTextEdit* m_statementView = nullptr;
-    QLabel* m_secondsLabel = nullptr;
+    ProblemView* m_view = nullptr;
 };
 
 // The window of problem p over its row of the record's variant.
 std::unique_ptr<ProblemWindow> makeProblemWindow(int p, RunRecord& record,
                                                  QWidget* parent = nullptr);
-
-// The controls every problem window has, the exam's and the practice's.
-struct ProblemControls
-{
-    QFrame* figurePanel;
-    PaintBox* figureBox;
-    QTextEdit* statementView;
-    AnswerField* answerField;
-    QPushButton* okButton;
-    QPushButton* nextButton;
-    QLabel* answerStatus;
-};
-
-// Where the layout put the answer field and the status label, for what a window adds there.
-struct ProblemControlsPlace
-{
-    int column;    // the left edge of the column right of the figure panel
-    int editTop;   // the answer field's top
-    int statusTop; // the status label's top
-};
-
-// Lays out the controls as the exam's window of these traits shows them, in an 800 x
-// traits.height client area: the white figure panel with the paint box clipped to its bevel,
-// the answer field (wide enough for six characters and the minus), the two buttons, the status
-// label with "Введите ответ:", and the read-only statement view out of the Tab chain. The
-// window's own size, caption and font stay with the caller.
-ProblemControlsPlace layOutProblemControls(const WindowTraits& traits,
-                                           const ProblemControls& controls);
-
-// Sets an auto-sized label's text and fits the label to it. A carriage return in the text
-// starts a new line, as it does in the solution of problem 1.
-void setLabelText(QLabel* label, const QString& text);
 
 // The answer status after "Ok": the answer's log line is on the disk, or it is kept in memory
 // because the disk refused it (it is written with the next write the disk takes).

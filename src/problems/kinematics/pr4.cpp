@@ -285,9 +285,20 @@ void narrowPr4(const StatementNumbers& s, ParamNarrowing& n)
 
 std::unique_ptr<Problem> makePr4(const ParamRow& params)
 {
-    return std::make_unique<ConfiguredProblem<Pr4Config, configurePr4, pr4Answer, drawPr4,
-                                              pr4Statement, pr4Solution, pr4WorkedSolution>>(
-        params);
+    using Evaluation = ConfigAndAnswer<Pr4Config>;
+    static constexpr ProblemUnit<Evaluation> unit{
+        .evaluate =
+            [](const ParamRow& row) {
+                const Pr4Config config = configurePr4(row);
+                return Evaluation{config, pr4Answer(config)};
+            },
+        .answer = [](const Evaluation& e) { return e.answer; },
+        .statement = [](const Evaluation& e) { return pr4Statement(e.config); },
+        .solution = [](const Evaluation& e) { return pr4Solution(e.answer); },
+        .worked = [](const Evaluation& e) { return pr4WorkedSolution(e.config); },
+        .draw = [](const Evaluation& e, Canvas& c) { drawPr4(e.config, c); },
+    };
+    return makeUnitProblem(unit, params);
 }
 
 } // namespace mech

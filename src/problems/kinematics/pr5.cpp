@@ -259,10 +259,20 @@ void narrowPr5(const StatementNumbers& s, ParamNarrowing& n)
 
 std::unique_ptr<Problem> makePr5(const ParamRow& params)
 {
-    // The answer is kept as a byte, as the window keeps it; it is always 1 to 21.
-    return std::make_unique<
-        ConfiguredProblem<Pr5Config, configurePr5, pr5Answer, drawPr5, pr5Statement, pr5Solution,
-                          pr5WorkedSolution, quint8>>(params);
+    using Evaluation = ConfigAndAnswer<Pr5Config>;
+    static constexpr ProblemUnit<Evaluation> unit{
+        .evaluate =
+            [](const ParamRow& row) {
+                const Pr5Config config = configurePr5(row);
+                return Evaluation{config, pr5Answer(config)};
+            },
+        .answer = [](const Evaluation& e) { return e.answer; },
+        .statement = [](const Evaluation& e) { return pr5Statement(e.config); },
+        .solution = [](const Evaluation& e) { return pr5Solution(e.answer); },
+        .worked = [](const Evaluation& e) { return pr5WorkedSolution(e.config); },
+        .draw = [](const Evaluation& e, Canvas& c) { drawPr5(e.config, c); },
+    };
+    return makeUnitProblem(unit, params);
 }
 
 } // namespace mech

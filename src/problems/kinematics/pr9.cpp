@@ -241,41 +241,6 @@ void drawPr9(const Pr9Config& c, Canvas& canvas)
     canvas.textOut(nodes.x[5] - 25, y5 - 16, QStringLiteral("B"));
 }
 
-namespace {
-
-class Pr9 : public Problem
-{
-public:
-    // The answer is known from the making on, as every paint gives the same one.
-    explicit Pr9(const ParamRow& params)
-        : Problem(params), m_config(configurePr9(params)), m_rawAnswer(pr9RawAnswer(m_config))
-    {
-    }
-
-    void paint(Canvas& canvas) override
-    {
-        m_config = configurePr9(m_params);
-        m_rawAnswer = pr9RawAnswer(m_config);
-        drawPr9(m_config, canvas);
-    }
-    void configure() override
-    {
-        m_config = configurePr9(m_params);
-        m_rawAnswer = pr9RawAnswer(m_config);
-    }
-    // The window compares with the raw answer in hundredths, truncated to whole cm/s.
-    qint32 expectedAnswer() const override { return m_rawAnswer / 100; }
-    QStringList statementLines() const override { return pr9Statement(m_config); }
-    QString solutionText() const override { return pr9Solution(expectedAnswer()); }
-    WorkedSolution workedSolution() const override { return pr9WorkedSolution(m_config); }
-
-private:
-    Pr9Config m_config;
-    qint32 m_rawAnswer;
-};
-
-} // namespace
-
 // The statement read backwards: the rows whose statement shows these numbers.
 // V, RA = rA + c3, rA = c2 + 3, RB = rB + c5, rB = c4 + 3 (in cm)
 void narrowPr9(const StatementNumbers& s, ParamNarrowing& n)
@@ -290,7 +255,21 @@ void narrowPr9(const StatementNumbers& s, ParamNarrowing& n)
 
 std::unique_ptr<Problem> makePr9(const ParamRow& params)
 {
-    return std::make_unique<Pr9>(params);
+    using Evaluation = ConfigAndAnswer<Pr9Config>;
+    static constexpr ProblemUnit<Evaluation> unit{
+        .evaluate =
+            [](const ParamRow& row) {
+                const Pr9Config config = configurePr9(row);
+                // The load's speed in hundredths, truncated to whole cm/s.
+                return Evaluation{config, pr9RawAnswer(config) / 100};
+            },
+        .answer = [](const Evaluation& e) { return e.answer; },
+        .statement = [](const Evaluation& e) { return pr9Statement(e.config); },
+        .solution = [](const Evaluation& e) { return pr9Solution(e.answer); },
+        .worked = [](const Evaluation& e) { return pr9WorkedSolution(e.config); },
+        .draw = [](const Evaluation& e, Canvas& c) { drawPr9(e.config, c); },
+    };
+    return makeUnitProblem(unit, params);
 }
 
 } // namespace mech

@@ -58,44 +58,6 @@ constexpr std::array<std::array<ForceLayout, 3>, 8> Layouts{{
       {'Q', 7, C, {{{Y, 50}, {X, 30}}}}}},
 }};
 
-class Problem1 : public Problem
-{
-public:
-    // The answer is known from the making on, as every paint gives the same one.
-    explicit Problem1(const ParamRow& params) : Problem(params) { solve(configurePr1(params)); }
-
-    void paint(Canvas& canvas) override
-    {
-        const Pr1Config config = configurePr1(m_params);
-        drawPr1(config, canvas);
-        solve(config);
-    }
-    void configure() override
-    {
-        m_config = configurePr1(m_params);
-        m_products = pr1Products(m_config);
-    }
-    qint32 expectedAnswer() const override { return m_products.invariant; }
-    QStringList statementLines() const override { return m_statement; }
-    QString solutionText() const override { return pr1Solution(m_products); }
-    WorkedSolution workedSolution() const override
-    {
-        return pr1WorkedSolution(m_config, m_products);
-    }
-
-private:
-    void solve(const Pr1Config& config)
-    {
-        m_config = config;
-        m_products = pr1Products(config);
-        m_statement = pr1Statement(config);
-    }
-
-    Pr1Config m_config;
-    Pr1Products m_products;
-    QStringList m_statement;
-};
-
 // Force arrow from (x, y) with shaft length len pixels, in the current pen: shaft, two head
 // strokes, then the letter in the current font.
 void drawForce(int x, int y, int len, Pr1Axis axis, QChar letter, Canvas& c)
@@ -344,9 +306,23 @@ void narrowPr1(const StatementNumbers& s, ParamNarrowing& n)
     }
 }
 
+Pr1Evaluation evaluatePr1(const ParamRow& params)
+{
+    const Pr1Config config = configurePr1(params);
+    return {config, pr1Products(config)};
+}
+
 std::unique_ptr<Problem> makePr1(const ParamRow& params)
 {
-    return std::make_unique<Problem1>(params);
+    static constexpr ProblemUnit<Pr1Evaluation> unit{
+        .evaluate = evaluatePr1,
+        .answer = [](const Pr1Evaluation& e) { return e.products.invariant; },
+        .statement = [](const Pr1Evaluation& e) { return pr1Statement(e.config); },
+        .solution = [](const Pr1Evaluation& e) { return pr1Solution(e.products); },
+        .worked = [](const Pr1Evaluation& e) { return pr1WorkedSolution(e.config, e.products); },
+        .draw = [](const Pr1Evaluation& e, Canvas& c) { drawPr1(e.config, c); },
+    };
+    return makeUnitProblem(unit, params);
 }
 
 } // namespace mech

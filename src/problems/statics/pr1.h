@@ -94,6 +94,14 @@ QString pr1Solution(const Pr1Products& products);
 // The oblique axes with ticks and numbers, then the three forces.
 void drawPr1(const Pr1Config& config, Canvas& c);
 
+// The row worked out: the configuration and the products the invariant sums.
+struct Pr1Evaluation
+{
+    Pr1Config config;
+    Pr1Products products;
+};
+Pr1Evaluation evaluatePr1(const ParamRow& params);
+
 // The rows whose statement shows what s reads out of a statement of this problem.
 void narrowPr1(const StatementNumbers& s, ParamNarrowing& n);
 

@@ -50,41 +50,6 @@ double forceAngle(int direction)
     }
 }
 
-class Problem2 : public Problem
-{
-public:
-    // The answer is known from the making on, as every paint gives the same one.
-    explicit Problem2(const ParamRow& params) : Problem(params) { solve(configurePr2(params)); }
-
-    void paint(Canvas& canvas) override
-    {
-        const Pr2Config config = configurePr2(m_params);
-        m_moment = pr2Answer(config);
-        drawPr2(config, canvas);
-        m_statement = pr2Statement(config);
-    }
-    void configure() override { m_moment = pr2Answer(configurePr2(m_params)); }
-    qint32 expectedAnswer() const override { return m_moment; }
-    QStringList statementLines() const override { return m_statement; }
-    QString solutionText() const override { return pr2Solution(m_moment); }
-    WorkedSolution workedSolution() const override
-    {
-        return pr2WorkedSolution(configurePr2(m_params));
-    }
-    // The view shares "text1.rtf" with problem 1 and is emptied before each load.
-    bool clearsViewFirst() const override { return true; }
-
-private:
-    void solve(const Pr2Config& config)
-    {
-        m_moment = pr2Answer(config);
-        m_statement = pr2Statement(config);
-    }
-
-    qint32 m_moment = 0;
-    QStringList m_statement;
-};
-
 } // namespace
 
 Pr2Config configurePr2(const ParamRow& params)
@@ -258,7 +223,20 @@ void narrowPr2(const StatementNumbers& s, ParamNarrowing& n)
 
 std::unique_ptr<Problem> makePr2(const ParamRow& params)
 {
-    return std::make_unique<Problem2>(params);
+    using Evaluation = ConfigAndAnswer<Pr2Config>;
+    static constexpr ProblemUnit<Evaluation> unit{
+        .evaluate =
+            [](const ParamRow& row) {
+                const Pr2Config config = configurePr2(row);
+                return Evaluation{config, pr2Answer(config)};
+            },
+        .answer = [](const Evaluation& e) { return e.answer; },
+        .statement = [](const Evaluation& e) { return pr2Statement(e.config); },
+        .solution = [](const Evaluation& e) { return pr2Solution(e.answer); },
+        .worked = [](const Evaluation& e) { return pr2WorkedSolution(e.config); },
+        .draw = [](const Evaluation& e, Canvas& c) { drawPr2(e.config, c); },
+    };
+    return makeUnitProblem(unit, params);
 }
 
 } // namespace mech

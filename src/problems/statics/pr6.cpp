@@ -97,14 +97,27 @@ Pr6Forces pr6Forces(const Pr6Config& config)
     return r;
 }
 
-qint32 pr6Answer(const Pr6Config& config)
+qint32 pr6Answer(const Pr6Forces& forces)
 {
-    return roundHalfEven(pr6Forces(config).asked);
+    return roundHalfEven(forces.asked);
 }
 
-WorkedSolution pr6WorkedSolution(const Pr6Config& config)
+qint32 pr6Answer(const Pr6Config& config)
 {
-    const Pr6Forces r = pr6Forces(config);
+    return pr6Answer(pr6Forces(config));
+}
+
+Pr6Evaluation evaluatePr6(const ParamRow& params)
+{
+    Pr6Evaluation e;
+    e.config = configurePr6(params);
+    e.forces = pr6Forces(e.config);
+    e.answer = pr6Answer(e.forces);
+    return e;
+}
+
+WorkedSolution pr6WorkedSolution(const Pr6Config& config, const Pr6Forces& r)
+{
     const int a = config.a;
     const int b = config.b;
     const int f = config.load;
@@ -407,9 +420,15 @@ void narrowPr6(const StatementNumbers& s, ParamNarrowing& n)
 
 std::unique_ptr<Problem> makePr6(const ParamRow& params)
 {
-    return std::make_unique<ConfiguredProblem<Pr6Config, configurePr6, pr6Answer, drawPr6,
-                                              pr6Statement, pr6Solution, pr6WorkedSolution>>(
-        params);
+    static constexpr ProblemUnit<Pr6Evaluation> unit{
+        .evaluate = evaluatePr6,
+        .answer = [](const Pr6Evaluation& e) { return e.answer; },
+        .statement = [](const Pr6Evaluation& e) { return pr6Statement(e.config); },
+        .solution = [](const Pr6Evaluation& e) { return pr6Solution(e.answer); },
+        .worked = [](const Pr6Evaluation& e) { return pr6WorkedSolution(e.config, e.forces); },
+        .draw = [](const Pr6Evaluation& e, Canvas& c) { drawPr6(e.config, c); },
+    };
+    return makeUnitProblem(unit, params);
 }
 
 } // namespace mech

@@ -41,12 +41,23 @@ Pr6Config configurePr6(const ParamRow& params);
 Pr6Forces pr6Forces(const Pr6Config& config);
 // The asked bar's force in kN, tension positive.
 qint32 pr6Answer(const Pr6Config& config);
+qint32 pr6Answer(const Pr6Forces& forces);
 // The asked bar's force step by step: reactions, the section, the equation, the force.
-WorkedSolution pr6WorkedSolution(const Pr6Config& config);
+WorkedSolution pr6WorkedSolution(const Pr6Config& config, const Pr6Forces& forces);
 QStringList pr6Statement(const Pr6Config& config);
 QString pr6Solution(qint32 answer);
 // The figure in fixed pixels of the paint box.
 void drawPr6(const Pr6Config& config, Canvas& c);
+
+// The row worked out in one pass: the forces the answer comes from is the one the worked
+// solution shows, so its case analysis is done once.
+struct Pr6Evaluation
+{
+    Pr6Config config;
+    Pr6Forces forces;
+    qint32 answer = 0;
+};
+Pr6Evaluation evaluatePr6(const ParamRow& params);
 
 // The rows whose statement shows what s reads out of a statement of this problem.
 void narrowPr6(const StatementNumbers& s, ParamNarrowing& n);

@@ -104,14 +104,27 @@ Pr8Section pr8Section(const Pr8Config& config)
     return section;
 }
 
-qint32 pr8Answer(const Pr8Config& config)
+qint32 pr8Answer(const Pr8Section& section)
 {
-    return roundHalfEven(pr8Section(config).force);
+    return roundHalfEven(section.force);
 }
 
-WorkedSolution pr8WorkedSolution(const Pr8Config& config)
+qint32 pr8Answer(const Pr8Config& config)
 {
-    const Pr8Section s = pr8Section(config);
+    return pr8Answer(pr8Section(config));
+}
+
+Pr8Evaluation evaluatePr8(const ParamRow& params)
+{
+    Pr8Evaluation e;
+    e.config = configurePr8(params);
+    e.section = pr8Section(e.config);
+    e.answer = pr8Answer(e.section);
+    return e;
+}
+
+WorkedSolution pr8WorkedSolution(const Pr8Config& config, const Pr8Section& s)
+{
     const SectionLayout& layout = sectionOf(config.bar);
     WorkedSolution w(QStringLiteral(
         "Метод сечений (Риттера): рассекаем ферму через три стержня, среди них искомый, и "
@@ -299,9 +312,15 @@ void narrowPr8(const StatementNumbers& s, ParamNarrowing& n)
 
 std::unique_ptr<Problem> makePr8(const ParamRow& params)
 {
-    return std::make_unique<ConfiguredProblem<Pr8Config, configurePr8, pr8Answer, drawPr8,
-                                              pr8Statement, pr8Solution, pr8WorkedSolution>>(
-        params);
+    static constexpr ProblemUnit<Pr8Evaluation> unit{
+        .evaluate = evaluatePr8,
+        .answer = [](const Pr8Evaluation& e) { return e.answer; },
+        .statement = [](const Pr8Evaluation& e) { return pr8Statement(e.config); },
+        .solution = [](const Pr8Evaluation& e) { return pr8Solution(e.answer); },
+        .worked = [](const Pr8Evaluation& e) { return pr8WorkedSolution(e.config, e.section); },
+        .draw = [](const Pr8Evaluation& e, Canvas& c) { drawPr8(e.config, c); },
+    };
+    return makeUnitProblem(unit, params);
 }
 
 } // namespace mech

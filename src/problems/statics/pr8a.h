@@ -56,12 +56,23 @@ Pr8Config configurePr8(const ParamRow& params);
 Pr8Section pr8Section(const Pr8Config& config);
 // The asked bar's force in kN, tension positive.
 qint32 pr8Answer(const Pr8Config& config);
+qint32 pr8Answer(const Pr8Section& section);
 // The asked bar's force step by step by the section's moment equation.
-WorkedSolution pr8WorkedSolution(const Pr8Config& config);
+WorkedSolution pr8WorkedSolution(const Pr8Config& config, const Pr8Section& section);
 QStringList pr8Statement(const Pr8Config& config);
 QString pr8Solution(qint32 answer);
 // The figure in fixed pixels of the paint box (30 px per metre).
 void drawPr8(const Pr8Config& config, Canvas& c);
+
+// The row worked out in one pass: the section the answer comes from is the one the worked
+// solution shows, so its case analysis is done once.
+struct Pr8Evaluation
+{
+    Pr8Config config;
+    Pr8Section section;
+    qint32 answer = 0;
+};
+Pr8Evaluation evaluatePr8(const ParamRow& params);
 
 // The rows whose statement shows what s reads out of a statement of this problem.
 void narrowPr8(const StatementNumbers& s, ParamNarrowing& n);

@@ -88,7 +88,7 @@ private Q_SLOTS:
         QFETCH(QString, solution);
         const auto problem = makePr10(params);
         RecordingCanvas canvas(480, 560);
-        problem->paint(canvas);
+        problem->draw(canvas);
         QCOMPARE(problem->expectedAnswer(), answer);
         QCOMPARE(problem->solutionText(), solution);
     }
@@ -176,7 +176,7 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         const auto problem = makePr10(params);
         RecordingCanvas canvas(480, 560);
-        problem->paint(canvas);
+        problem->draw(canvas);
         QCOMPARE(problem->statementLines(), expected);
     }
 
@@ -216,7 +216,7 @@ private Q_SLOTS:
             const ParamRow paramRow = trapezoid(h, k, 1, 1, 1);
             const auto problem = makePr10(paramRow);
             RecordingCanvas canvas(480, 560);
-            problem->paint(canvas);
+            problem->draw(canvas);
             const FigureNodes fitted = pr10TrapezoidNodes(configurePr10(paramRow));
             for (int i = 1; i <= 5; ++i)
                 QCOMPARE(QPoint(fitted.x[i], fitted.y[i]), nodes[i - 1]);
@@ -277,7 +277,7 @@ private Q_SLOTS:
         const ParamRow paramRow = disk(1, placeOfA, 1);
         const auto problem = makePr10(paramRow);
         RecordingCanvas canvas(480, 560);
-        problem->paint(canvas);
+        problem->draw(canvas);
         QCOMPARE(canvas.texts(u"A"_s).first().points, Points{labelAt});
         QCOMPARE(canvas.texts(u"B"_s).first().points, Points{QPoint(361, 180)});
         QCOMPARE(canvas.texts(u"C"_s).first().points, Points{QPoint(250, 310)});
@@ -308,7 +308,7 @@ private Q_SLOTS:
         const ParamRow paramRow = disk(2, 1, 3);
         const auto problem = makePr10(paramRow);
         RecordingCanvas canvas(480, 560);
-        problem->paint(canvas);
+        problem->draw(canvas);
         const QList<DrawCall> lines = canvas.calls(Kind::Line);
         QCOMPARE(lines[0].points, (Points{{140, 200}, {360, 200}}));
         QCOMPARE(lines[1].points, (Points{{250, 310}, {250, 90}}));
@@ -318,7 +318,7 @@ private Q_SLOTS:
 
         const QList<Points> first = geometry(canvas);
         canvas.clear();
-        problem->paint(canvas);
+        problem->draw(canvas);
         QCOMPARE(geometry(canvas), first);
         QCOMPARE(canvas.calls().first().pen, (Pen{Qt::black, 2, PenStyle::Dotted}));
         QCOMPARE(problem->expectedAnswer(), 60);

@@ -34,7 +34,7 @@ QList<Points> lines(const RecordingCanvas& c, const std::function<bool(const Dra
 RecordingCanvas& painted(RecordingCanvas& canvas, const ParamRow& params)
 {
     const auto problem = makePr7(params);
-    problem->paint(canvas);
+    problem->draw(canvas);
     return canvas;
 }
 
@@ -69,10 +69,9 @@ private Q_SLOTS:
         QFETCH(QString, solution);
         const auto problem = makePr7(params);
         RecordingCanvas canvas(585, 550);
-        problem->paint(canvas);
+        problem->draw(canvas);
         QCOMPARE(problem->expectedAnswer(), answer);
         QCOMPARE(problem->solutionText(), solution);
-        QVERIFY(!problem->clearsViewFirst());
     }
 
     // Every combination of the columns that enter the answer; columns 4 and 6 are swept
@@ -152,7 +151,7 @@ private Q_SLOTS:
         const ParamRow paramRow = firstParams();
         const auto problem = makePr7(paramRow);
         RecordingCanvas canvas(585, 550);
-        problem->paint(canvas);
+        problem->draw(canvas);
         const QStringList lines = problem->statementLines();
         QCOMPARE(lines, expected);
         // The unit's "c" is Latin: 0x63 after the slash in the Cyrillic code page.

@@ -75,19 +75,17 @@ struct FakeProblemLog
 class FakeProblem : public Problem
 {
 public:
-    FakeProblem(FakeProblemLog* log, qint32 answer, QString solution, bool clears = false)
-        : Problem(firstParams()), m_log(log), m_answer(answer), m_solution(std::move(solution)),
-          m_clears(clears)
+    FakeProblem(FakeProblemLog* log, qint32 answer, QString solution)
+        : m_log(log), m_answer(answer), m_solution(std::move(solution))
     {
     }
-    void paint(Canvas& canvas) override
+    void draw(Canvas& canvas) const override
     {
         if (m_log)
             ++m_log->paints;
         canvas.moveTo(0, 0);
         canvas.lineTo(10, 10);
     }
-    void configure() override {}
     qint32 expectedAnswer() const override { return m_answer; }
     QStringList statementLines() const override
     {
@@ -101,13 +99,11 @@ public:
         w.answer(QStringLiteral("x"), m_answer);
         return w;
     }
-    bool clearsViewFirst() const override { return m_clears; }
 
 private:
     FakeProblemLog* m_log;
     qint32 m_answer;
     QString m_solution;
-    bool m_clears;
 };
 
 } // namespace mech

@@ -35,10 +35,10 @@ namespace {
 
 std::unique_ptr<ProblemWindow> makeWindow(RunRecord& record, int p, qint32 answer = 12,
                                           const QString& solution = "S",
-                                          FakeProblemLog* log = nullptr, bool clears = false)
+                                          FakeProblemLog* log = nullptr)
 {
-    return std::make_unique<ProblemWindow>(
-        windowTraits(p), record, std::make_unique<FakeProblem>(log, answer, solution, clears));
+    return std::make_unique<ProblemWindow>(windowTraits(p), record,
+                                           std::make_unique<FakeProblem>(log, answer, solution));
 }
 
 template <typename T> T* child(QWidget* w, const char* name)
@@ -859,18 +859,10 @@ private Q_SLOTS:
     }
 
     // Whatever keeps the statement file from being written (here a folder in its place), the
-    // view shows the statement, also in a window that empties its view before each load; the
-    // failure is told once.
-    void statementShownWhenItsFileFails_data()
-    {
-        QTest::addColumn<bool>("clears");
-        QTest::newRow("view kept before load") << false;
-        QTest::newRow("view emptied before load") << true;
-    }
+    // view shows the statement; the failure is told once.
     void statementShownWhenItsFileFails()
     {
-        QFETCH(bool, clears);
-        auto w = makeWindow(m_record, 2, 1, "S", nullptr, clears);
+        auto w = makeWindow(m_record, 2, 1, "S", nullptr);
         QTextEdit* view = child<QTextEdit>(w.get(), "statementView");
         QFile::remove("text1.rtf");
         QVERIFY(QDir().mkdir("text1.rtf"));

@@ -47,11 +47,11 @@ private Q_SLOTS:
         QCOMPARE(pr3CrankOmega(configurePr3(row)), crank);
         auto problem = makePr3(row);
         RecordingCanvas canvas;
-        problem->paint(canvas);
+        problem->draw(canvas);
         QCOMPARE(problem->expectedAnswer(), answer);
         QCOMPARE(problem->solutionText(), QStringLiteral(" omega= ") + QString::number(answer));
         // A repaint does the same work again from the same row.
-        problem->paint(canvas);
+        problem->draw(canvas);
         QCOMPARE(problem->expectedAnswer(), answer);
     }
 
@@ -123,7 +123,7 @@ private Q_SLOTS:
         const ParamRow paramRow = firstParams();
         auto problem = makePr3(paramRow);
         RecordingCanvas canvas;
-        problem->paint(canvas);
+        problem->draw(canvas);
         QCOMPARE(problem->statementLines(), expected);
         // The unit of the angular velocity ends in a Cyrillic "с" (0xF1 in code page 1251).
         QCOMPARE(TextFileWriter::encode(expected[6]).right(11),

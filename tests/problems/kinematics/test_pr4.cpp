@@ -63,7 +63,7 @@ private Q_SLOTS:
         const ParamRow paramRow = rowOfDigits(columns);
         auto problem = makePr4(paramRow);
         RecordingCanvas canvas(400, 550);
-        problem->paint(canvas);
+        problem->draw(canvas);
         QCOMPARE(problem->expectedAnswer(), answer);
         QCOMPARE(problem->solutionText(), QStringLiteral(" a = ") + QString::number(answer));
     }
@@ -123,7 +123,7 @@ private Q_SLOTS:
         const ParamRow paramRow = firstParams();
         auto problem = makePr4(paramRow);
         RecordingCanvas canvas(400, 550);
-        problem->paint(canvas);
+        problem->draw(canvas);
         QCOMPARE(problem->statementLines(), expected);
         // Cyrillic О and М name the axis and the point; the speed's unit ends in a Latin c, the
         // angular velocity's in a Cyrillic с.

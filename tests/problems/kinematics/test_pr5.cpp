@@ -68,7 +68,7 @@ private Q_SLOTS:
 
         const auto problem = makePr5(row);
         RecordingCanvas canvas(450, 560);
-        problem->paint(canvas);
+        problem->draw(canvas);
         QCOMPARE(problem->expectedAnswer(), answer);
         QCOMPARE(problem->solutionText(), QStringLiteral(" v = ") + QString::number(answer));
     }
@@ -158,7 +158,7 @@ private Q_SLOTS:
         QFETCH(QStringList, lines);
         const auto problem = makePr5(row);
         RecordingCanvas canvas(450, 560);
-        problem->paint(canvas);
+        problem->draw(canvas);
         QCOMPARE(problem->statementLines(), lines);
     }
 
@@ -198,7 +198,7 @@ private Q_SLOTS:
         row[2] = static_cast<quint8>(cordSide);
         RecordingCanvas canvas(450, 560);
         canvas.pen.style = PenStyle::Dotted;
-        makePr5(row)->paint(canvas);
+        makePr5(row)->draw(canvas);
 
         // Runs, then the cord, in the black 2-px pen; the pin support's lines come later in
         // width 1.
@@ -255,7 +255,7 @@ private Q_SLOTS:
         QFETCH(QPoint, axis);
         QFETCH(QColor, legs);
         RecordingCanvas canvas(450, 560);
-        makePr5(row)->paint(canvas);
+        makePr5(row)->draw(canvas);
 
         const QList<DrawCall> circles = canvas.calls(Kind::Ellipse);
         QCOMPARE(circles.size(), 5);
@@ -309,7 +309,7 @@ private Q_SLOTS:
     void rotationOfDisk()
     {
         RecordingCanvas canvas(450, 560);
-        makePr5(kCase1)->paint(canvas);
+        makePr5(kCase1)->draw(canvas);
         const QList<DrawCall> arcs = canvas.calls(Kind::Arc);
         QCOMPARE(arcs.size(), 1);
         QCOMPARE(arcs[0].points, (Points{{165, 160}, {245, 240}, {245, 200}, {165, 200}}));
@@ -336,11 +336,11 @@ private Q_SLOTS:
         for (const ParamRow& row : {kCase1, kCase2}) {
             const auto problem = makePr5(row);
             RecordingCanvas canvas(450, 560);
-            problem->paint(canvas);
+            problem->draw(canvas);
             const qsizetype n = canvas.calls().size();
             canvas.font = Font();
             canvas.brush = Qt::white;
-            problem->paint(canvas);
+            problem->draw(canvas);
             QCOMPARE(canvas.calls().size(), 2 * n);
             for (qsizetype i = 0; i < n; ++i) {
                 const DrawCall& a = canvas.calls()[i];

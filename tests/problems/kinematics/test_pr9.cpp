@@ -49,7 +49,7 @@ private Q_SLOTS:
 
         const auto problem = makePr9(row);
         RecordingCanvas canvas(530, 550);
-        problem->paint(canvas);
+        problem->draw(canvas);
         QCOMPARE(problem->expectedAnswer(), answer);
         QCOMPARE(problem->solutionText(), QStringLiteral("V = ") + QString::number(answer));
     }
@@ -92,7 +92,7 @@ private Q_SLOTS:
         const ParamRow paramRow = firstParams();
         const auto problem = makePr9(paramRow);
         RecordingCanvas canvas(530, 550);
-        problem->paint(canvas);
+        problem->draw(canvas);
         const QStringList expected{
             u"{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil MS Sans "
             u"Serif;}}{\\colortbl;\\red255\\green0\\blue0;\\red0\\green155\\blue0;}"_qs,
@@ -163,7 +163,7 @@ private Q_SLOTS:
         row[1] = static_cast<quint8>(layoutB);
         row[6] = static_cast<quint8>(layoutA);
         RecordingCanvas canvas(530, 550);
-        makePr9(row)->paint(canvas);
+        makePr9(row)->draw(canvas);
 
         const int yA = yT + rhoA;
         const int xLoad = 100 - rhoC;
@@ -215,7 +215,7 @@ private Q_SLOTS:
     {
         const ParamRow paramRow = rowOf({1, 3, 1, 2, 3, 1, 1, 1, 1});
         RecordingCanvas canvas(530, 550);
-        makePr9(paramRow)->paint(canvas);
+        makePr9(paramRow)->draw(canvas);
 
         const QList<DrawCall> circles = canvas.calls(Kind::Ellipse);
         const QList<Points> expected{{{30, 120}, {170, 260}},  {{40, 130}, {160, 250}},
@@ -245,7 +245,7 @@ private Q_SLOTS:
         RecordingCanvas canvas(530, 550);
         canvas.pen = Pen{Qt::green, 4, PenStyle::Solid};
         const ParamRow paramRow = firstParams();
-        makePr9(paramRow)->paint(canvas);
+        makePr9(paramRow)->draw(canvas);
         for (const DrawCall& call : canvas.calls(Kind::Ellipse)) {
             QCOMPARE(call.pen, (Pen{Qt::black, 1, PenStyle::Solid}));
             QCOMPARE(call.brush, QColor(Qt::white));
@@ -279,12 +279,12 @@ private Q_SLOTS:
         const ParamRow paramRow = rowOf({4, 2, 3, 1, 2, 2, 3, 1, 1});
         const auto problem = makePr9(paramRow);
         RecordingCanvas canvas(530, 550);
-        problem->paint(canvas);
+        problem->draw(canvas);
         const qsizetype n = canvas.calls().size();
         const qint32 answer = problem->expectedAnswer();
         canvas.font = Font();
         canvas.brush = Qt::white;
-        problem->paint(canvas);
+        problem->draw(canvas);
         QCOMPARE(problem->expectedAnswer(), answer);
         QCOMPARE(canvas.calls().size(), 2 * n);
         for (qsizetype i = 0; i < n; ++i) {

@@ -63,11 +63,10 @@ private Q_SLOTS:
         RecordingCanvas canvas;
         // A repaint starts the sums from zero again.
         for (int paint = 1; paint <= 2; ++paint) {
-            problem->paint(canvas);
+            problem->draw(canvas);
             QCOMPARE(problem->expectedAnswer(), answer);
             QCOMPARE(problem->solutionText(), solution);
         }
-        QVERIFY(!problem->clearsViewFirst());
     }
 
     // Every combination of the columns read: the answer stays within [-616, 601], is zero only
@@ -127,7 +126,7 @@ private Q_SLOTS:
         const int w = switches + 1;
         const ParamRow params = rowOf({layout, w, w, w, 1, 1, 1});
         RecordingCanvas c;
-        makePr1(params)->paint(c);
+        makePr1(params)->draw(c);
 
         // The points of application on the standard box, u = 2.
         const QList<QPoint> points{{},         {200, 240}, {400, 240}, {200, 160},
@@ -180,7 +179,7 @@ private Q_SLOTS:
         c.pen.color = Qt::red;
         c.font.color = windowText;
         const ParamRow paramRow = firstParams();
-        makePr1(paramRow)->paint(c);
+        makePr1(paramRow)->draw(c);
 
         const QList<DrawCall> lines = c.calls(Kind::Line);
         const Points axes[] = {
@@ -219,7 +218,7 @@ private Q_SLOTS:
 
         // The unit comes from the box's height: 600 px gives u = 3 and O = (300, 360).
         RecordingCanvas taller(550, 600);
-        makePr1(paramRow)->paint(taller);
+        makePr1(paramRow)->draw(taller);
         QCOMPARE(taller.calls(Kind::Line).value(0).points, (Points{{300, 360}, {660, 360}}));
     }
 };

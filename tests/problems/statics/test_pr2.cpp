@@ -55,10 +55,9 @@ private Q_SLOTS:
         QFETCH(qint32, answer);
         auto problem = makePr2(params);
         RecordingCanvas canvas;
-        problem->paint(canvas);
+        problem->draw(canvas);
         QCOMPARE(problem->expectedAnswer(), answer);
         QCOMPARE(problem->solutionText(), " M= " + QString::number(answer));
-        QVERIFY(problem->clearsViewFirst());
     }
 
     // Every combination of the columns read: |M| <= 500 with both ends reached, and M = 0
@@ -109,7 +108,7 @@ private Q_SLOTS:
     {
         RecordingCanvas c;
         const ParamRow paramRow = firstParams();
-        makePr2(paramRow)->paint(c);
+        makePr2(paramRow)->draw(c);
         const QList<DrawCall> lines = c.calls(Kind::Line);
         QCOMPARE(lines[0].points, (Points{{330, 175}, {410, 115}}));
         QCOMPARE(lines[0].pen.color, QColor(Qt::red));
@@ -170,7 +169,7 @@ private Q_SLOTS:
         QFETCH(QPoint, oOffset);
         RecordingCanvas c;
         const ParamRow paramRow = rowOf({2, 1, 2, direction, 3, 2, 1});
-        makePr2(paramRow)->paint(c);
+        makePr2(paramRow)->draw(c);
         const QPoint o = centreOfO(c);
 
         const QList<DrawCall> arcs = c.calls(Kind::Arc);

@@ -66,7 +66,7 @@ private Q_SLOTS:
         const std::unique_ptr<Problem> problem = makePr6(params);
         QVERIFY(problem);
         RecordingCanvas canvas;
-        problem->paint(canvas);
+        problem->draw(canvas);
         QCOMPARE(problem->expectedAnswer(), answer);
         QCOMPARE(problem->solutionText(), QStringLiteral(" S = ") + QString::number(answer));
     }

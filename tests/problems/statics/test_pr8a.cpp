@@ -68,7 +68,7 @@ private Q_SLOTS:
         const std::unique_ptr<Problem> problem = makePr8(params);
         QVERIFY(problem);
         RecordingCanvas canvas;
-        problem->paint(canvas);
+        problem->draw(canvas);
         QCOMPARE(problem->expectedAnswer(), answer);
         QCOMPARE(problem->solutionText(), QStringLiteral(" S = ") + QString::number(answer));
     }
