@@ -55,8 +55,9 @@ void FullScreenFrame::hold(MainWindow& main)
 
 void FullScreenFrame::closeEvent(QCloseEvent* event)
 {
-    // Before the main window is held (a box at the start is open) there is no run to end.
-    if (!m_main || m_main->close())
+    // Before the main window is held a box of the start is open, and it decides whether the
+    // run starts: the frame stays until then.
+    if (m_main && m_main->close())
         event->accept();
     else
         event->ignore();
