@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <utility>
 
 namespace mech::review {
 
@@ -372,6 +373,7 @@ public:
     void judge(const LogLine& line)
     {
         m_lineNo = line.number;
+        const int opened = std::exchange(m_opened, 0);
         flagBytes(line);
         if (takeHeader(line))
             return;
@@ -380,7 +382,7 @@ public:
             m_stage = Stage::Start;
         }
         if (takeStart(line) || takeAnswer(line) || takeContinued(line) || takeEnd(line) ||
-            takeSolutionsHeading(line) || takeSolution(line) || takeSolutionsRest(line))
+            takeSolutionsHeading(line) || takeSolution(line) || takeSolutionsRest(line, opened))
             return;
         // An unfinished last line is flagged as cut (or the file as too large) already.
         if (line.cut)
@@ -529,10 +531,8 @@ private:
     // Problem 1's solution begins with a CR inside its line; a program that saved the log again
     // may have made that CR a line end of its own. In a converted log the line after an empty
     // solution, when it is not the next slot's, is the rest of it.
-    bool takeSolutionsRest(const LogLine& line)
+    bool takeSolutionsRest(const LogLine& line, int slot)
     {
-        const int slot = m_opened;
-        m_opened = 0;
         if (slot == 0 || line.cut || !m_log.hasFlag(FlagCode::Converted) ||
             (m_stage != Stage::Solutions && m_stage != Stage::Done))
             return false;
@@ -547,7 +547,7 @@ private:
     int m_lineNo = 0;
     int m_lastSerial = 0;
     int m_nextSolution = 1;
-    int m_opened = 0; // the slot whose solution line was empty, just before
+    int m_opened = 0; // the slot whose solution the line just judged opened empty
     bool m_sawEnd = false;
 };
 
