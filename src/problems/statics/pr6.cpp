@@ -116,22 +116,41 @@ Pr6Evaluation evaluatePr6(const ParamRow& params)
     return e;
 }
 
-WorkedSolution pr6WorkedSolution(const Pr6Config& config, const Pr6Forces& r)
+namespace {
+
+// What the asked bar's equations use, and where the diagonals stand.
+struct Pr6Uses
 {
-    const int a = config.a;
-    const int b = config.b;
-    const int f = config.load;
-    const bool bar7 = config.bar == 7;
+    int a, b, f;
+    bool bar7;
     // Diagonals 1–5 (left, second kind) and 3–5 (right, first kind) meet node 5.
-    const bool leftAtNode5 = config.leftDiagonal == 2;
-    const bool rightAtNode5 = config.rightDiagonal == 1;
-    // Only what the asked bar's equations use: the diagonals' angle where a diagonal's force
-    // enters, the reaction at node 4 where the left part is cut, the one at node 6 where the
-    // right part is cut and node 6 is held.
-    const bool leftCutUsed = config.bar == 3 || config.bar == 6 || (bar7 && leftAtNode5);
-    const bool rightCutUsed = config.bar == 4 || config.bar == 8 || (bar7 && rightAtNode5);
-    const bool angleUsed =
-        config.bar == 6 || config.bar == 8 || (bar7 && (leftAtNode5 || rightAtNode5));
+    bool leftAtNode5, rightAtNode5;
+    // The diagonals' angle where a diagonal's force enters, the reaction at node 4 where the
+    // left part is cut, the one at node 6 where the right part is cut and node 6 is held.
+    bool leftCutUsed, rightCutUsed, angleUsed;
+};
+
+Pr6Uses pr6Uses(const Pr6Config& config)
+{
+    Pr6Uses u{};
+    u.a = config.a;
+    u.b = config.b;
+    u.f = config.load;
+    u.bar7 = config.bar == 7;
+    u.leftAtNode5 = config.leftDiagonal == 2;
+    u.rightAtNode5 = config.rightDiagonal == 1;
+    u.leftCutUsed = config.bar == 3 || config.bar == 6 || (u.bar7 && u.leftAtNode5);
+    u.rightCutUsed = config.bar == 4 || config.bar == 8 || (u.bar7 && u.rightAtNode5);
+    u.angleUsed =
+        config.bar == 6 || config.bar == 8 || (u.bar7 && (u.leftAtNode5 || u.rightAtNode5));
+    return u;
+}
+
+QString pr6Method(const Pr6Uses& u)
+{
+    const bool bar7 = u.bar7;
+    const bool leftAtNode5 = u.leftAtNode5;
+    const bool rightAtNode5 = u.rightAtNode5;
     QString method;
     if (!bar7)
         method = QStringLiteral("Метод сечений (Риттера): разрезаем ферму через три стержня, среди "
@@ -152,7 +171,20 @@ WorkedSolution pr6WorkedSolution(const Pr6Config& config, const Pr6Forces& r)
                                                       : QStringLiteral("раскос 3–5"),
                           leftAtNode5 && rightAtNode5 ? QStringLiteral("усилия раскосов")
                                                       : QStringLiteral("усилие раскоса"));
-    WorkedSolution w(method);
+    return method;
+}
+
+// The givens, the angle and the reactions the equations use.
+void addPr6Reactions(WorkedSolution& w, const Pr6Config& config, const Pr6Forces& r,
+                     const Pr6Uses& u)
+{
+    const int a = u.a;
+    const int b = u.b;
+    const int f = u.f;
+    const bool bar7 = u.bar7;
+    const bool leftCutUsed = u.leftCutUsed;
+    const bool rightCutUsed = u.rightCutUsed;
+    const bool angleUsed = u.angleUsed;
     w.say(QStringLiteral("Панель a = %1&nbsp;м, высота b = %2&nbsp;м; узлы 1, 2, 3 — верхний "
                          "пояс, 4, 5, 6 — нижний, шарнир под узлом 4, каток под узлом %3, "
                          "сила F = %4&nbsp;кН в узле %5.")
@@ -184,6 +216,16 @@ WorkedSolution pr6WorkedSolution(const Pr6Config& config, const Pr6Forces& r)
             w.step(QString(), QStringLiteral("R<sub>4</sub> = F − R<sub>5</sub>"),
                    QStringLiteral("%1-%2").arg(f).arg(term(r.n5)), r.n4, QStringLiteral("кН"));
     }
+}
+
+// The sections whose equations give the asked bar (for bar 7, the diagonals at node 5).
+void addPr6Sections(WorkedSolution& w, const Pr6Config& config, const Pr6Forces& r,
+                    const Pr6Uses& u)
+{
+    const int a = u.a;
+    const int b = u.b;
+    const int f = u.f;
+    const bool bar7 = u.bar7;
     const QString leftCut = config.leftDiagonal == 1 ? QStringLiteral("1, 3 и 6 (раскос 2–4)")
                                                      : QStringLiteral("1, 3 и 6 (раскос 1–5)");
     const QString rightCut = config.rightDiagonal == 1 ? QStringLiteral("2, 4 и 8 (раскос 3–5)")
@@ -284,7 +326,12 @@ WorkedSolution pr6WorkedSolution(const Pr6Config& config, const Pr6Forces& r)
         }
         break;
     }
-    if (bar7) {
+}
+
+// Bar 7 from node 5's balance in the vertical.
+void addPr6Node5(WorkedSolution& w, const Pr6Config& config, const Pr6Forces& r)
+{
+    {
         QString symbols = QStringLiteral("S<sub>7</sub> = −N<sub>5</sub>");
         QString numbers = QStringLiteral("-%1").arg(term(r.n5));
         QString text = QStringLiteral("Вырезаем узел 5 (вверх положительно; N<sub>5</sub> — "
@@ -303,6 +350,18 @@ WorkedSolution pr6WorkedSolution(const Pr6Config& config, const Pr6Forces& r)
         }
         w.step(text + QStringLiteral(" = 0,"), symbols, numbers, r.s7, QStringLiteral("кН"));
     }
+}
+
+} // namespace
+
+WorkedSolution pr6WorkedSolution(const Pr6Config& config, const Pr6Forces& r)
+{
+    const Pr6Uses u = pr6Uses(config);
+    WorkedSolution w(pr6Method(u));
+    addPr6Reactions(w, config, r, u);
+    addPr6Sections(w, config, r, u);
+    if (u.bar7)
+        addPr6Node5(w, config, r);
     const qint32 answer = roundHalfEven(r.asked);
     w.answer(QStringLiteral("S<sub>%1</sub>").arg(config.bar), answer, QStringLiteral("кН"));
     return w;
