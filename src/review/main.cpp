@@ -8,6 +8,7 @@
 #include "platform/programinfo.h"
 #include "platform/regularfile.h"
 #include "platform/runfiles.h"
+#include "review/gradebook.h"
 #include "review/report.h"
 #include "review/review.h"
 #include "review/witness.h"
@@ -252,7 +253,9 @@ int main(int argc, char* argv[])
         printError(QStringLiteral("баллы не сверены с системным журналом (нет --journal): их "
                                   "дают только файлы в папках студентов"));
     }
-    const ReviewOptions options{choice, since, journalPaths.isEmpty() ? nullptr : &witnessed};
+    ReviewedContents reviewedContents;
+    const ReviewOptions options{choice, since, journalPaths.isEmpty() ? nullptr : &witnessed,
+                                &reviewedContents};
 
     // Runs are reviewed on every core (the redraw of each start is the work); the lines still
     // come in the runs' order, each as soon as its run and those before it are done.
@@ -305,12 +308,8 @@ int main(int argc, char* argv[])
 
     // Copies are known only once the whole class is read: told after the runs' lines.
     flagCopies(reviews);
-    for (const RunReview& run : std::as_const(reviews)) {
-        for (const Flag& f : run.flags) {
-            if (f.code == FlagCode::Copy)
-                printError(QStringLiteral("%1: %2").arg(run.shownFolder, shownName(flagText(f))));
-        }
-    }
+    for (const QString& note : copyGroupNotes(reviews))
+        printError(QStringLiteral("копии: %1").arg(shownName(note)));
 
     // All outputs or none: each is written under a temporary name and named only when every
     // one is complete. None is written over a file the review read.

@@ -467,7 +467,8 @@ private:
 
     // The grades: one row per run, as many pages as needed; a row grows to hold a long name or
     // flag list. Each folder level above runs (the PATH, and each folder between it and the
-    // runs) ends with its subtotal, the inner ones first. The copies found follow the table.
+    // runs) ends with its subtotal, the inner ones first. The groups of copies found follow the
+    // table, a line each.
     void gradesTable(const QList<RunReview>& runs, const QStringList& names)
     {
         const bool marks = m_options.marks.has_value();
@@ -534,12 +535,7 @@ private:
                 y += h;
             }
         }
-        QStringList copies;
-        for (qsizetype i = 0; i < runs.size(); ++i) {
-            const QString note = copyNote(runs[i]);
-            if (!note.isEmpty())
-                copies << QStringLiteral("%1: %2").arg(names[i], note);
-        }
+        const QStringList copies = copyGroupNotes(runs);
         if (copies.isEmpty())
             return;
         const int headHeight = textHeight(QStringLiteral("Копии"), pageFont(16, true), kPageWidth);

@@ -587,97 +587,160 @@ RunReview reviewRun(const QString& folder, AttemptChoice choice)
     return reviewRun(folder, ReviewOptions{choice, std::nullopt, nullptr});
 }
 
-RunReview reviewRun(const QString& folder, const ReviewOptions& options)
-{
-    const QDir dir(folder);
-    RunReview run;
-    run.folder = folder;
-    run.shownFolder = shownName(folder);
-    for (int k = 1; k <= 5; ++k)
-        run.slots[k].slot = k;
-    if (const std::optional<FileIdentity> lock = fileIdentity(dir.filePath(runLockName())))
-        run.readFiles.append(*lock);
-    // A run still going is not read at all: its answers, and the correct ones the statements
-    // give away, would be shown to whoever asks while the student can still change them.
-    if (RunLock::heldByLiveRun(dir.filePath(runLockName()))) {
-        run.read = true;
-        run.flags.append(Flag{FlagCode::Running, {}});
-        return run;
-    }
+namespace {
 
-    const QList<std::pair<int, QString>> names = attemptLogNames(dir);
-    const bool hasLog = !names.isEmpty() && names.last().first == 0;
-    // A file at one of the run's names that is there and cannot be read (a pipe, a device, a
-    // folder, no permission) is told with its reason; a missing one is no trouble.
-    QList<Flag> fileTroubles;
-    const auto troubleAt = [&dir, &fileTroubles](const QString& name, const QString& reason) {
-        const QFileInfo info(dir.filePath(name));
+// What one start left in the folder, as read: its log, its record and its statement files.
+struct StartFiles
+{
+    int number = 0; // 0: log.txt, N: log.N.txt
+    QString logName;
+    std::optional<QByteArray> log;
+    QString logReason; // why the log could not be read
+    std::optional<RunInfo> record;
+    std::array<std::optional<QByteArray>, 6> statements;
+    std::optional<qint64> modified; // the log's
+};
+
+// Every start's files of a run folder, the earliest first.
+struct FolderFiles
+{
+    QList<StartFiles> starts;
+    bool hasLog = false;
+    // Files at the run's names that are there and cannot be read (a pipe, a device, a folder,
+    // no permission), with their reasons; a missing one is no trouble.
+    QList<Flag> troubles;
+    QList<FileIdentity> reads;
+};
+
+StartFiles readStartFiles(const QDir& dir, int n, const QString& name, FolderFiles& files)
+{
+    const auto troubleAt = [&dir, &files](const QString& file, const QString& reason) {
+        const QFileInfo info(dir.filePath(file));
         if (!reason.isEmpty() && (info.exists() || info.isSymLink()))
-            addFlag(fileTroubles, FlagCode::FileTrouble, name + QStringLiteral(": ") + reason);
+            addFlag(files.troubles, FlagCode::FileTrouble, file + QStringLiteral(": ") + reason);
     };
-    for (const auto& [n, name] : names) {
-        QString reason;
-        const QString path = dir.filePath(name);
-        const std::optional<QByteArray> bytes =
-            readStart(path, kMaxLogBytes + 1, run.readFiles, &reason);
-        // The start's record beside its log, when there is one (a record that cannot be read
-        // leaves the usual 40 minutes and the draw found from the start time alone).
-        const QString recordName = n == 0 ? runRecordFileName() : earlierRunRecordFileName(n);
-        QString recordError;
-        const std::optional<RunInfo> info =
-            readRunRecordFile(dir.filePath(recordName), &recordError);
-        if (info) {
-            if (const std::optional<FileIdentity> id = fileIdentity(dir.filePath(recordName)))
-                run.readFiles.append(*id);
-        } else {
-            troubleAt(recordName,
-                      recordError.isEmpty() ? QStringLiteral("запись повреждена") : recordError);
-        }
-        // Each start's own statement files: the last start's textK.rtf, an earlier start's
-        // moved aside with its log as textK.N.rtf. A folder of an exam that moved none keeps
-        // them for the last start alone.
-        std::array<std::optional<QByteArray>, 6> statements;
-        for (int k = 1; k <= 5; ++k) {
-            const QString statementName =
-                n == 0 ? statementFileName(k) : earlierStatementFileName(k, n);
-            QString statementError;
-            statements[k] = readStart(dir.filePath(statementName), kMaxStatementBytes + 1,
-                                      run.readFiles, &statementError);
-            if (!statements[k])
-                troubleAt(statementName, statementError);
-        }
-        AttemptReview attempt = reviewAttempt(name, bytes, statements, info);
-        if (!bytes)
-            attempt.flags.first().detail = name + QStringLiteral(": ") + reason;
-        attempt.modified = modificationTime(path);
-        if (options.witness && attempt.read) {
-            if (const WitnessedRun* w =
-                    witnessOfAttempt(*options.witness, attempt.log, attempt.record))
-                checkAgainstWitness(attempt, *w);
-            else if (!attempt.log.answers.isEmpty()) {
-                addFlag(attempt.flags, FlagCode::NoWitness, name);
-                attempt.total.reset();
-            }
-        }
-        if (options.since) {
-            const QDate day = attempt.record ? attempt.record->started.date()
-                              : attempt.modified
-                                  ? QDateTime::fromSecsSinceEpoch(*attempt.modified).date()
-                                  : QDate();
-            attempt.older = day.isValid() && day < *options.since;
-        }
-        run.attempts.append(attempt);
-        if (n > 0)
-            run.earlier.prepend(EarlierLog{name, attempt.log});
+    StartFiles start;
+    start.number = n;
+    start.logName = name;
+    const QString path = dir.filePath(name);
+    start.log = readStart(path, kMaxLogBytes + 1, files.reads, &start.logReason);
+    start.modified = modificationTime(path);
+    // The start's record beside its log, when there is one (a record that cannot be read
+    // leaves the usual 40 minutes and the draw found from the start time alone).
+    const QString recordName = n == 0 ? runRecordFileName() : earlierRunRecordFileName(n);
+    QString recordError;
+    start.record = readRunRecordFile(dir.filePath(recordName), &recordError);
+    if (start.record) {
+        if (const std::optional<FileIdentity> id = fileIdentity(dir.filePath(recordName)))
+            files.reads.append(*id);
+    } else {
+        troubleAt(recordName,
+                  recordError.isEmpty() ? QStringLiteral("запись повреждена") : recordError);
     }
-    for (const Flag& f : std::as_const(fileTroubles))
+    // Each start's own statement files: the last start's textK.rtf, an earlier start's moved
+    // aside with its log as textK.N.rtf. A folder of an exam that moved none keeps them for the
+    // last start alone.
+    for (int k = 1; k <= 5; ++k) {
+        const QString statementName =
+            n == 0 ? statementFileName(k) : earlierStatementFileName(k, n);
+        QString statementError;
+        start.statements[k] = readStart(dir.filePath(statementName), kMaxStatementBytes + 1,
+                                        files.reads, &statementError);
+        if (!start.statements[k])
+            troubleAt(statementName, statementError);
+    }
+    return start;
+}
+
+FolderFiles readFolderFiles(const QDir& dir)
+{
+    FolderFiles files;
+    const QList<std::pair<int, QString>> names = attemptLogNames(dir);
+    files.hasLog = !names.isEmpty() && names.last().first == 0;
+    for (const auto& [n, name] : names)
+        files.starts.append(readStartFiles(dir, n, name, files));
+    return files;
+}
+
+// What the review of the files depends on, as a digest: two folders of one key are reviewed
+// alike. The logs' modification days count only where the --since day reads them.
+QByteArray contentKey(const FolderFiles& files, const ReviewOptions& options)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const auto addText = [&hash](const QString& text) {
+        const QByteArray bytes = text.toUtf8();
+        hash.addData(QByteArray::number(bytes.size()) + ':');
+        hash.addData(bytes);
+    };
+    const auto addBytes = [&hash](const std::optional<QByteArray>& bytes) {
+        hash.addData(bytes ? QByteArray::number(bytes->size()) + ':' : QByteArray("-:"));
+        if (bytes)
+            hash.addData(*bytes);
+    };
+    hash.addData(files.hasLog ? "log;" : "nolog;");
+    for (const Flag& f : files.troubles) {
+        hash.addData(QByteArray::number(int(f.code)) + ':');
+        addText(f.detail);
+    }
+    for (const StartFiles& start : files.starts) {
+        addText(start.logName);
+        addBytes(start.log);
+        addText(start.logReason);
+        addBytes(start.record ? std::optional<QByteArray>(runInfoBytes(*start.record))
+                              : std::nullopt);
+        for (int k = 1; k <= 5; ++k)
+            addBytes(start.statements[k]);
+        if (options.since) {
+            const qint64 day =
+                start.modified ? QDateTime::fromSecsSinceEpoch(*start.modified).date().toJulianDay()
+                               : -1;
+            hash.addData(QByteArray::number(day) + ';');
+        }
+    }
+    return hash.result();
+}
+
+AttemptReview reviewStart(const StartFiles& start, const ReviewOptions& options)
+{
+    AttemptReview attempt = reviewAttempt(start.logName, start.log, start.statements, start.record);
+    if (!start.log)
+        attempt.flags.first().detail = start.logName + QStringLiteral(": ") + start.logReason;
+    attempt.modified = start.modified;
+    if (options.witness && attempt.read) {
+        if (const WitnessedRun* w = witnessOfAttempt(*options.witness, attempt.log, attempt.record))
+            checkAgainstWitness(attempt, *w);
+        else if (!attempt.log.answers.isEmpty()) {
+            addFlag(attempt.flags, FlagCode::NoWitness, start.logName);
+            attempt.total.reset();
+        }
+    }
+    if (options.since) {
+        const QDate day = attempt.record ? attempt.record->started.date()
+                          : attempt.modified
+                              ? QDateTime::fromSecsSinceEpoch(*attempt.modified).date()
+                              : QDate();
+        attempt.older = day.isValid() && day < *options.since;
+    }
+    return attempt;
+}
+
+// The run from its files: every start reviewed, the one the options name counted.
+void reviewFiles(RunReview& run, const FolderFiles& files, const ReviewOptions& options)
+{
+    for (const StartFiles& start : files.starts) {
+        run.attempts.append(reviewStart(start, options));
+        if (start.number > 0)
+            run.earlier.prepend(EarlierLog{start.logName, run.attempts.last().log});
+    }
+    for (const Flag& f : files.troubles)
         addFlag(run.flags, f.code, f.detail);
 
-    if (!hasLog) {
+    if (!files.hasLog) {
         run.flags.append(
             Flag{FlagCode::NoLog,
-                 names.isEmpty() ? QStringLiteral("журналов нет")
-                                 : QStringLiteral("только прежние: %1").arg(names.first().second)});
+                 files.starts.isEmpty()
+                     ? QStringLiteral("журналов нет")
+                     : QStringLiteral("только прежние: %1").arg(files.starts.first().logName)});
     }
     run.counted = chooseAttempt(run.attempts, options.choice);
     QStringList older;
@@ -695,7 +758,7 @@ RunReview reviewRun(const QString& folder, const ReviewOptions& options)
         run.read = a.read;
         run.log = a.log;
         run.slots = a.slots;
-        run.total = hasLog && a.scored && !a.older ? a.total : std::nullopt;
+        run.total = files.hasLog && a.scored && !a.older ? a.total : std::nullopt;
         run.drawRecovered = a.drawFound;
         run.modified = a.modified;
         run.record = a.record;
@@ -708,6 +771,68 @@ RunReview reviewRun(const QString& folder, const ReviewOptions& options)
                     .arg(run.attempts.size())
                     .arg(run.attempts[run.counted].fileName));
     }
+}
+
+// A review of the same files in another folder, made this folder's: its own modification
+// times (the review is the same, by the key).
+RunReview reviewOfCopy(RunReview known, const FolderFiles& files)
+{
+    for (qsizetype i = 0; i < known.attempts.size() && i < files.starts.size(); ++i) {
+        if (known.attempts[i].modified != files.starts[i].modified)
+            known.attempts[i].modified = files.starts[i].modified;
+    }
+    if (known.counted >= 0)
+        known.modified = known.attempts[known.counted].modified;
+    return known;
+}
+
+} // namespace
+
+std::optional<RunReview> ReviewedContents::find(const QByteArray& key) const
+{
+    const QMutexLocker lock(&m_mutex);
+    const auto found = m_reviews.constFind(key);
+    if (found == m_reviews.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void ReviewedContents::insert(const QByteArray& key, const RunReview& review)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_reviews.insert(key, review);
+}
+
+RunReview reviewRun(const QString& folder, const ReviewOptions& options)
+{
+    const QDir dir(folder);
+    RunReview run;
+    for (int k = 1; k <= 5; ++k)
+        run.slots[k].slot = k;
+    QList<FileIdentity> lockRead;
+    if (const std::optional<FileIdentity> lock = fileIdentity(dir.filePath(runLockName())))
+        lockRead.append(*lock);
+    // A run still going is not read at all: its answers, and the correct ones the statements
+    // give away, would be shown to whoever asks while the student can still change them.
+    if (RunLock::heldByLiveRun(dir.filePath(runLockName()))) {
+        run.read = true;
+        run.flags.append(Flag{FlagCode::Running, {}});
+    } else {
+        const FolderFiles files = readFolderFiles(dir);
+        const QByteArray key = options.reviewed ? contentKey(files, options) : QByteArray();
+        if (std::optional<RunReview> known =
+                options.reviewed ? options.reviewed->find(key) : std::nullopt) {
+            run = reviewOfCopy(std::move(*known), files);
+        } else {
+            reviewFiles(run, files, options);
+            if (options.reviewed)
+                options.reviewed->insert(key, run);
+        }
+        lockRead += files.reads;
+    }
+    run.folder = folder;
+    run.shownFolder = shownName(folder);
+    run.readFiles = lockRead;
     return run;
 }
 
@@ -932,8 +1057,20 @@ RunReview reviewFolder(const RunFolder& folder, const ReviewOptions& options)
 
 void flagCopies(QList<RunReview>& runs)
 {
-    QHash<QByteArray, QList<int>> byLog;
-    QHash<QString, QList<int>> byStart;
+    // Groups in the order of their first run, so the notes read in the class's order.
+    QHash<QByteArray, qsizetype> byLog;
+    QHash<QString, qsizetype> byStart;
+    QList<QList<int>> logGroups;
+    QList<QList<int>> startGroups;
+    const auto join = [](auto& index, auto& groups, const auto& key, int run) {
+        const auto found = index.constFind(key);
+        if (found == index.constEnd()) {
+            index.insert(key, groups.size());
+            groups.append(QList<int>{run});
+        } else {
+            groups[*found].append(run);
+        }
+    };
     for (int i = 0; i < runs.size(); ++i) {
         const RunReview& r = runs[i];
         if (r.counted < 0 || !r.read)
@@ -941,31 +1078,41 @@ void flagCopies(QList<RunReview>& runs)
         const AttemptReview& a = r.attempts[r.counted];
         // A run graded from the journal alone has no log bytes to compare.
         if (!a.digest.isEmpty())
-            byLog[a.digest].append(i);
+            join(byLog, logGroups, a.digest, i);
         // Two students may start in the same second and draw the same number (one pair in
         // about ninety): the seeds found tell them apart, so only one seed, or a draw not
         // found, makes the same variant and start a copy.
         if (a.log.variant && !a.log.start.isEmpty())
-            byStart[QString::number(*a.log.variant) + u' ' + a.log.start + u' ' +
-                    (a.drawFound ? QString::number(a.seed) : QStringLiteral("?"))]
-                .append(i);
+            join(byStart, startGroups,
+                 QString::number(*a.log.variant) + u' ' + a.log.start + u' ' +
+                     (a.drawFound ? QString::number(a.seed) : QStringLiteral("?")),
+                 i);
     }
+    // One note per group, the same on each of its runs: a class of many copies of one run says
+    // so once, in a note of a bounded length, not once per pair.
     const auto mark = [&runs](const QList<int>& same, const QString& what) {
-        if (same.size() < 2)
-            return;
-        for (int i : same) {
-            QStringList others;
-            for (int j : same) {
-                if (j != i)
-                    others << runs[j].name;
-            }
-            addFlag(runs[i].flags, FlagCode::Copy, what + others.join(QStringLiteral(", ")));
-        }
+        QStringList shown;
+        for (qsizetype j = 0; j < same.size() && j < kCopiesNamed; ++j)
+            shown << runs[same[j]].name;
+        QString note = QStringLiteral("%1 в %2 папках: %3")
+                           .arg(what)
+                           .arg(same.size())
+                           .arg(shown.join(QStringLiteral(", ")));
+        if (same.size() > kCopiesNamed)
+            note += QStringLiteral(" и ещё %1").arg(same.size() - kCopiesNamed);
+        for (int i : same)
+            addFlag(runs[i].flags, FlagCode::Copy, note);
     };
-    for (const QList<int>& same : std::as_const(byLog))
-        mark(same, QStringLiteral("тот же журнал, что в "));
-    for (const QList<int>& same : std::as_const(byStart))
-        mark(same, QStringLiteral("тот же вариант и время начала, что в "));
+    for (const QList<int>& same : std::as_const(logGroups)) {
+        if (same.size() > 1)
+            mark(same, QStringLiteral("тот же журнал"));
+    }
+    // The same log is the same start too: a group of starts that is a group of logs says
+    // nothing more.
+    for (const QList<int>& same : std::as_const(startGroups)) {
+        if (same.size() > 1 && !logGroups.contains(same))
+            mark(same, QStringLiteral("тот же вариант и время начала"));
+    }
 }
 
 QString witnessKey(const WitnessedRun& witness)

@@ -7,7 +7,9 @@
 #include "review/witness.h"
 #include "state/runinfo.h"
 
+#include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QString>
 
 #include <array>
@@ -78,13 +80,17 @@ enum class AttemptChoice
     Best,  // the highest known total
 };
 
-// How runs are reviewed: the attempt counted, the day before which attempts are only listed, and
-// the journal's witnessed runs to check each attempt against (none: the files alone).
+class ReviewedContents;
+
+// How runs are reviewed: the attempt counted, the day before which attempts are only listed, the
+// journal's witnessed runs to check each attempt against (none: the files alone), and the
+// reviews already made of a class (none: every folder reviewed on its own).
 struct ReviewOptions
 {
     AttemptChoice choice = AttemptChoice::First;
     std::optional<QDate> since;
     const QList<WitnessedRun>* witness = nullptr;
+    ReviewedContents* reviewed = nullptr;
 };
 
 struct RunReview
@@ -109,6 +115,21 @@ struct RunReview
     // Every file read for the run: no output may be written over one of them.
     QList<FileIdentity> readFiles;
     bool hasFlag(FlagCode code) const;
+};
+
+// The reviews of a class by the content of their folders' files: a folder that holds another's
+// run files byte for byte (a copied folder) takes that review, sharing its data, instead of a
+// second one, so the memory of a class grows with its distinct runs, not with its copies.
+// Shared by the threads that review a class.
+class ReviewedContents
+{
+public:
+    std::optional<RunReview> find(const QByteArray& key) const;
+    void insert(const QByteArray& key, const RunReview& review);
+
+private:
+    mutable QMutex m_mutex;
+    QHash<QByteArray, RunReview> m_reviews;
 };
 
 // The run in the folder: reads its log.txt, its earlier logs and its statement files, reviews
@@ -169,8 +190,10 @@ RunReview journalOnlyRun(const WitnessedRun& witness);
 QString witnessKey(const WitnessedRun& witness);
 
 // Flags runs of a class that are one run twice: the same variant and start time, or the same
-// log bytes, in two folders.
+// log bytes, in two or more folders. Each group's runs get one note, the same on each: what
+// they share, how many folders, and the first kCopiesNamed of them.
 void flagCopies(QList<RunReview>& runs);
+inline constexpr int kCopiesNamed = 5;
 
 // Class statistics over runs.
 struct ProblemStats
