@@ -293,7 +293,8 @@ public:
                 continuePage(name);
                 y = 30;
             }
-            slotBand(run.slots[k], QRect(0, y + 4, kPageWidth, band - 6), countedIsLast);
+            slotBand(run.slots[k], QRect(0, y + 4, kPageWidth, band - 6), countedIsLast,
+                     run.hasFlag(FlagCode::JournalOnly));
             y += band;
         }
     }
@@ -596,7 +597,9 @@ private:
         return h;
     }
 
-    void slotBand(const SlotReview& s, const QRect& band, bool countedIsLast)
+    // countedIsLast: the statement files in the folder are the counted start's; fromJournal: the
+    // run was graded from the system journal alone, and no folder holds it.
+    void slotBand(const SlotReview& s, const QRect& band, bool countedIsLast, bool fromJournal)
     {
         m_painter.setPen(QColor(200, 200, 200));
         m_painter.drawLine(band.left(), band.top() - 3, band.right(), band.top() - 3);
@@ -676,7 +679,18 @@ private:
         } else if (!s.answers.isEmpty()) {
             tail << QStringLiteral("Правильный ответ неизвестен");
         }
-        if (!s.statementPresent && figure) {
+        if (!s.statementPresent && figure && fromJournal) {
+            // No folder here ever held the run: whether a slot was opened is not known, only
+            // what the journal took.
+            tail << (s.answers.isEmpty()
+                         ? QStringLiteral("Работа есть только в системном журнале, ответов по "
+                                          "этой задаче в нём нет; файла условия здесь нет: "
+                                          "рисунок и условие — по розыгрышу варианта из "
+                                          "системного журнала")
+                         : QStringLiteral("Работа есть только в системном журнале; файла "
+                                          "условия здесь нет: рисунок и условие — по розыгрышу "
+                                          "варианта из системного журнала"));
+        } else if (!s.statementPresent && figure) {
             tail << (!countedIsLast ? QStringLiteral("Файлы условий остаются только от "
                                                      "последнего запуска; рисунок и условие — "
                                                      "по розыгрышу варианта")
