@@ -7,6 +7,7 @@
 #include "problems/registry.h"
 #include "review/figure.h"
 #include "review/identify.h"
+#include "review/rowfacts.h"
 #include "state/runrecord.h"
 #include "text/rtfreader.h"
 
@@ -715,10 +716,10 @@ private:
         const int statementLeft = band.left() + side + 10;
         const int statementWidth = 330;
         if (figure) {
-            ProblemEvaluator evaluator(figure->problem);
-            evaluator.evaluate(figure->row);
+            // The statement file's bytes as the exam writes them for the row, from the review's
+            // rows worked out.
             QTextDocument doc;
-            loadRtf(TextFileWriter::encode(joinStatement(evaluator.statementLines())), doc);
+            loadRtf(rowFacts(figure->problem, figure->row).statement, doc);
             doc.setTextWidth(statementWidth);
             m_painter.save();
             m_painter.translate(statementLeft, band.top());
