@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -222,6 +223,21 @@ QString copyNote(const RunReview& run)
             notes << f.detail;
     }
     return notes.join(QStringLiteral("; "));
+}
+
+QStringList copyGroupNotes(const QList<RunReview>& runs)
+{
+    QStringList notes;
+    QSet<QString> seen;
+    for (const RunReview& run : runs) {
+        for (const Flag& f : run.flags) {
+            if (f.code == FlagCode::Copy && !seen.contains(f.detail)) {
+                seen.insert(f.detail);
+                notes << f.detail;
+            }
+        }
+    }
+    return notes;
 }
 
 QString inertCellText(const QString& text)

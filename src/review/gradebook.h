@@ -79,8 +79,11 @@ QStringList groupsOf(const RunReview& run);
 // run of the class has the same, the group beside it, so no two rows read alike.
 QStringList shownRunNames(const QList<RunReview>& runs);
 
-// What the copy flags of a run say: the other folders holding the same run.
+// What the copy flags of a run say: the folders holding the same run.
 QString copyNote(const RunReview& run);
+
+// The class's groups of copies, one note each, in the order of their first runs.
+QStringList copyGroupNotes(const QList<RunReview>& runs);
 
 // A text cell a spreadsheet would take as a formula (=, +, -, @, or a tab or line break in
 // front) made inert with a leading apostrophe, as spreadsheets themselves mark text.

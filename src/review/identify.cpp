@@ -4,6 +4,7 @@
 #include "problems/evaluation.h"
 #include "problems/problem.h"
 #include "problems/registry.h"
+#include "review/rowfacts.h"
 #include "review/runlog.h"
 #include "state/runrecord.h"
 
@@ -101,7 +102,7 @@ SlotIdentity identifyStatement(int slot, QByteArrayView statement)
     if (slot < 1 || slot > 5 || statement.isEmpty() || statement.size() > 64 * 1024)
         return {};
     // A class shares few statements per problem (problem 1 shows only P, Q and F): each is
-    // worked out once per process. Runs are reviewed on several threads: the cache is shared.
+    // read back once per process, in a cache the threads that review runs share.
     static QMutex mutex;
     static QHash<QByteArray, SlotIdentity> cache;
     QByteArray key = statement.toByteArray();
@@ -131,11 +132,10 @@ SlotIdentity identifyUncached(int slot, QByteArrayView statement)
         const QList<ParamRow> candidates = candidateRows(p, plain);
         if (candidates.isEmpty())
             continue;
-        ProblemEvaluator evaluator(p);
         for (const ParamRow& row : candidates) {
-            evaluator.evaluate(row);
-            if (joinStatement(evaluator.statementLines()) == text)
-                identity.rows.append(RowOutcome{row, evaluator.answer(), evaluator.solution()});
+            const RowFacts facts = rowFacts(p, row);
+            if (QByteArrayView(facts.statement) == statement)
+                identity.rows.append(RowOutcome{row, facts.answer, facts.solution});
         }
         if (!identity.rows.isEmpty()) {
             identity.problem = p;

@@ -7,6 +7,7 @@
 #include "problems/registry.h"
 #include "review/figure.h"
 #include "review/identify.h"
+#include "review/rowfacts.h"
 #include "state/runrecord.h"
 #include "text/rtfreader.h"
 
@@ -180,21 +181,9 @@ public:
         gradesTable(runs, names);
     }
 
-    void runPage(const RunReview& run, const QString& name)
+    // The page's line under the name: variant, date, start and end, minutes, the attempt counted.
+    static QStringList runHeadLine(const RunReview& run)
     {
-        beginPage();
-        int y = 0;
-        y += drawText(m_painter, QRect(0, y, kPageWidth - 150, 60),
-                      QStringLiteral("Работа: %1").arg(name), pageFont(20, true));
-        QString total = QStringLiteral("Сумма: %1").arg(totalText(run.total));
-        if (m_options.marks) {
-            const std::optional<int> mark = markOf(run, *m_options.marks);
-            if (mark)
-                total += QStringLiteral("\nОценка: %1").arg(*mark);
-        }
-        // The total (and mark) stand at the right; the lines below start under the taller.
-        y = std::max(y, drawText(m_painter, QRect(kPageWidth - 150, 0, 150, 60), total,
-                                 pageFont(22, true), Qt::black, Qt::AlignRight | Qt::AlignTop));
         QStringList head;
         head << (run.log.variant ? QStringLiteral("Вариант %1").arg(*run.log.variant)
                                  : QStringLiteral("Вариант не указан"));
@@ -216,28 +205,13 @@ public:
             head << endingWords(timing.ending);
         if (run.counted >= 0)
             head << QStringLiteral("засчитан %1").arg(run.attempts[run.counted].fileName);
-        y += 4;
-        if (run.record) {
-            QStringList who;
-            if (!run.record->fullName.isEmpty())
-                who << run.record->fullName;
-            if (!run.record->account.isEmpty())
-                who << QStringLiteral("учётная запись %1").arg(run.record->account);
-            if (!run.record->host.isEmpty())
-                who << QStringLiteral("компьютер %1").arg(run.record->host);
-            if (!who.isEmpty())
-                y += drawText(m_painter, QRect(0, y, kPageWidth, 40),
-                              QStringLiteral("Студент: %1").arg(who.join(QStringLiteral(", "))),
-                              pageFont(14));
-        }
-        y += drawText(m_painter, QRect(0, y, kPageWidth, 40), head.join(QStringLiteral(", ")),
-                      pageFont(14));
-        if (!run.group.isEmpty() || !run.folder.isEmpty()) {
-            y +=
-                drawText(m_painter, QRect(0, y, kPageWidth, 40),
-                         QStringLiteral("Папка: %1").arg(runName(run)), pageFont(11), Qt::darkGray);
-        }
+        return head;
+    }
 
+    // The remarks on a run: its flags, a continuation, every start of a restarted folder, the draw
+    // found.
+    static QStringList runNotes(const RunReview& run)
+    {
         QStringList notes;
         for (const Flag& f : run.flags)
             notes << QStringLiteral("• ") + flagText(f);
@@ -268,6 +242,48 @@ public:
             notes << QStringLiteral("• вариант разыгран заново по времени начала: задачи, "
                                     "рисунки и правильные ответы — те, что видел студент");
         }
+        return notes;
+    }
+
+    void runPage(const RunReview& run, const QString& name)
+    {
+        beginPage();
+        int y = 0;
+        y += drawText(m_painter, QRect(0, y, kPageWidth - 150, 60),
+                      QStringLiteral("Работа: %1").arg(name), pageFont(20, true));
+        QString total = QStringLiteral("Сумма: %1").arg(totalText(run.total));
+        if (m_options.marks) {
+            const std::optional<int> mark = markOf(run, *m_options.marks);
+            if (mark)
+                total += QStringLiteral("\nОценка: %1").arg(*mark);
+        }
+        // The total (and mark) stand at the right; the lines below start under the taller.
+        y = std::max(y, drawText(m_painter, QRect(kPageWidth - 150, 0, 150, 60), total,
+                                 pageFont(22, true), Qt::black, Qt::AlignRight | Qt::AlignTop));
+        const QStringList head = runHeadLine(run);
+        y += 4;
+        if (run.record) {
+            QStringList who;
+            if (!run.record->fullName.isEmpty())
+                who << run.record->fullName;
+            if (!run.record->account.isEmpty())
+                who << QStringLiteral("учётная запись %1").arg(run.record->account);
+            if (!run.record->host.isEmpty())
+                who << QStringLiteral("компьютер %1").arg(run.record->host);
+            if (!who.isEmpty())
+                y += drawText(m_painter, QRect(0, y, kPageWidth, 40),
+                              QStringLiteral("Студент: %1").arg(who.join(QStringLiteral(", "))),
+                              pageFont(14));
+        }
+        y += drawText(m_painter, QRect(0, y, kPageWidth, 40), head.join(QStringLiteral(", ")),
+                      pageFont(14));
+        if (!run.group.isEmpty() || !run.folder.isEmpty()) {
+            y +=
+                drawText(m_painter, QRect(0, y, kPageWidth, 40),
+                         QStringLiteral("Папка: %1").arg(runName(run)), pageFont(11), Qt::darkGray);
+        }
+
+        QStringList notes = runNotes(run);
         if (notes.isEmpty())
             notes << QStringLiteral("Замечаний нет.");
         y += 6;
@@ -293,7 +309,8 @@ public:
                 continuePage(name);
                 y = 30;
             }
-            slotBand(run.slots[k], QRect(0, y + 4, kPageWidth, band - 6), countedIsLast);
+            slotBand(run.slots[k], QRect(0, y + 4, kPageWidth, band - 6), countedIsLast,
+                     run.hasFlag(FlagCode::JournalOnly));
             y += band;
         }
     }
@@ -467,7 +484,8 @@ private:
 
     // The grades: one row per run, as many pages as needed; a row grows to hold a long name or
     // flag list. Each folder level above runs (the PATH, and each folder between it and the
-    // runs) ends with its subtotal, the inner ones first. The copies found follow the table.
+    // runs) ends with its subtotal, the inner ones first. The groups of copies found follow the
+    // table, a line each.
     void gradesTable(const QList<RunReview>& runs, const QStringList& names)
     {
         const bool marks = m_options.marks.has_value();
@@ -534,12 +552,7 @@ private:
                 y += h;
             }
         }
-        QStringList copies;
-        for (qsizetype i = 0; i < runs.size(); ++i) {
-            const QString note = copyNote(runs[i]);
-            if (!note.isEmpty())
-                copies << QStringLiteral("%1: %2").arg(names[i], note);
-        }
+        const QStringList copies = copyGroupNotes(runs);
         if (copies.isEmpty())
             return;
         const int headHeight = textHeight(QStringLiteral("Копии"), pageFont(16, true), kPageWidth);
@@ -600,7 +613,76 @@ private:
         return h;
     }
 
-    void slotBand(const SlotReview& s, const QRect& band, bool countedIsLast)
+    // A slot's answers in order, each with its time and verdict; the first few of many.
+    static QStringList slotAnswerLines(const SlotReview& s)
+    {
+        QStringList lines;
+        if (s.answers.isEmpty())
+            lines << QStringLiteral("Ответов нет.");
+        const int shown = 6;
+        for (qsizetype i = 0; i < s.answers.size() && i < shown; ++i) {
+            const GivenAnswer& a = s.answers[i];
+            const QString verdict = !a.value   ? QStringLiteral("не число")
+                                    : !a.right ? QStringLiteral("?")
+                                    : *a.right ? QStringLiteral("верно")
+                                               : QStringLiteral("неверно");
+            lines << QStringLiteral("%1  «%2» — %3").arg(a.line.time, a.line.text, verdict);
+        }
+        if (s.answers.size() > shown)
+            lines << QStringLiteral("… и ещё %1").arg(s.answers.size() - shown);
+        return lines;
+    }
+
+    // Under a slot's answers: the correct answer and solution, where the figure and statement
+    // come from when no statement file is at hand, rows that cannot be told apart, the points.
+    static QStringList slotTail(const SlotReview& s, bool hasFigure, bool countedIsLast,
+                                bool fromJournal)
+    {
+        QStringList tail;
+        if (s.correct) {
+            QString solution = s.solution;
+            solution.replace(u'\r', u' ');
+            tail << QStringLiteral("Правильный ответ: %1").arg(*s.correct);
+            if (!solution.trimmed().isEmpty() && solution.trimmed() != QString::number(*s.correct))
+                tail << QStringLiteral("Решение: %1").arg(solution.trimmed());
+        } else if (!s.answers.isEmpty()) {
+            tail << QStringLiteral("Правильный ответ неизвестен");
+        }
+        if (!s.statementPresent && hasFigure && fromJournal) {
+            // No folder here ever held the run: whether a slot was opened is not known, only
+            // what the journal took.
+            tail << (s.answers.isEmpty()
+                         ? QStringLiteral("Работа есть только в системном журнале, ответов по "
+                                          "этой задаче в нём нет; файла условия здесь нет: "
+                                          "рисунок и условие — по розыгрышу варианта из "
+                                          "системного журнала")
+                         : QStringLiteral("Работа есть только в системном журнале; файла "
+                                          "условия здесь нет: рисунок и условие — по розыгрышу "
+                                          "варианта из системного журнала"));
+        } else if (!s.statementPresent && hasFigure) {
+            tail << (!countedIsLast ? QStringLiteral("Файлы условий остаются только от "
+                                                     "последнего запуска; рисунок и условие — "
+                                                     "по розыгрышу варианта")
+                     : !s.answers.isEmpty()
+                         ? QStringLiteral("Файла условия нет, хотя ответ дан; рисунок и условие "
+                                          "— по розыгрышу варианта")
+                         : QStringLiteral("Файла условия нет (задача не открывалась); рисунок и "
+                                          "условие — по розыгрышу варианта"));
+        }
+        if (s.rows.size() > 1 && !s.drawnRow) {
+            tail << QStringLiteral("Условие%1 дают %2 параметров (они различаются рисунком)")
+                        .arg(s.correct ? QStringLiteral(" и ответ") : QString(),
+                             setsOfParameters(s.rows.size()));
+        }
+        tail << QStringLiteral("Попыток: %1, баллов: %2")
+                    .arg(s.attempts)
+                    .arg(s.points ? QString::number(*s.points) : QStringLiteral("?"));
+        return tail;
+    }
+
+    // countedIsLast: the statement files in the folder are the counted start's; fromJournal: the
+    // run was graded from the system journal alone, and no folder holds it.
+    void slotBand(const SlotReview& s, const QRect& band, bool countedIsLast, bool fromJournal)
     {
         m_painter.setPen(QColor(200, 200, 200));
         m_painter.drawLine(band.left(), band.top() - 3, band.right(), band.top() - 3);
@@ -634,10 +716,10 @@ private:
         const int statementLeft = band.left() + side + 10;
         const int statementWidth = 330;
         if (figure) {
-            ProblemEvaluator evaluator(figure->problem);
-            evaluator.evaluate(figure->row);
+            // The statement file's bytes as the exam writes them for the row, from the review's
+            // rows worked out.
             QTextDocument doc;
-            loadRtf(TextFileWriter::encode(joinStatement(evaluator.statementLines())), doc);
+            loadRtf(rowFacts(figure->problem, figure->row).statement, doc);
             doc.setTextWidth(statementWidth);
             m_painter.save();
             m_painter.translate(statementLeft, band.top());
@@ -655,49 +737,9 @@ private:
                          .arg(windowTraits(s.problem).caption.trimmed())
                          .arg(s.problem);
         y += drawText(m_painter, QRect(left, y, width, 40), title, pageFont(14, true));
-        QStringList lines;
-        if (s.answers.isEmpty())
-            lines << QStringLiteral("Ответов нет.");
-        const int shown = 6;
-        for (qsizetype i = 0; i < s.answers.size() && i < shown; ++i) {
-            const GivenAnswer& a = s.answers[i];
-            const QString verdict = !a.value   ? QStringLiteral("не число")
-                                    : !a.right ? QStringLiteral("?")
-                                    : *a.right ? QStringLiteral("верно")
-                                               : QStringLiteral("неверно");
-            lines << QStringLiteral("%1  «%2» — %3").arg(a.line.time, a.line.text, verdict);
-        }
-        if (s.answers.size() > shown)
-            lines << QStringLiteral("… и ещё %1").arg(s.answers.size() - shown);
+        const QStringList lines = slotAnswerLines(s);
         y += drawText(m_painter, QRect(left, y + 2, width, 130), lines.join(u'\n'), pageFont(12));
-        QStringList tail;
-        if (s.correct) {
-            QString solution = s.solution;
-            solution.replace(u'\r', u' ');
-            tail << QStringLiteral("Правильный ответ: %1").arg(*s.correct);
-            if (!solution.trimmed().isEmpty() && solution.trimmed() != QString::number(*s.correct))
-                tail << QStringLiteral("Решение: %1").arg(solution.trimmed());
-        } else if (!s.answers.isEmpty()) {
-            tail << QStringLiteral("Правильный ответ неизвестен");
-        }
-        if (!s.statementPresent && figure) {
-            tail << (!countedIsLast ? QStringLiteral("Файлы условий остаются только от "
-                                                     "последнего запуска; рисунок и условие — "
-                                                     "по розыгрышу варианта")
-                     : !s.answers.isEmpty()
-                         ? QStringLiteral("Файла условия нет, хотя ответ дан; рисунок и условие "
-                                          "— по розыгрышу варианта")
-                         : QStringLiteral("Файла условия нет (задача не открывалась); рисунок и "
-                                          "условие — по розыгрышу варианта"));
-        }
-        if (s.rows.size() > 1 && !s.drawnRow) {
-            tail << QStringLiteral("Условие%1 дают %2 параметров (они различаются рисунком)")
-                        .arg(s.correct ? QStringLiteral(" и ответ") : QString(),
-                             setsOfParameters(s.rows.size()));
-        }
-        tail << QStringLiteral("Попыток: %1, баллов: %2")
-                    .arg(s.attempts)
-                    .arg(s.points ? QString::number(*s.points) : QStringLiteral("?"));
+        const QStringList tail = slotTail(s, figure.has_value(), countedIsLast, fromJournal);
         drawText(m_painter, QRect(left, y + 6, width, band.bottom() - y - 6), tail.join(u'\n'),
                  pageFont(12, false));
     }

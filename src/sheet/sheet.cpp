@@ -3,9 +3,9 @@
 
 #include "platform/textfile.h"
 #include "problems/evaluation.h"
+#include "problems/figurepaint.h"
 #include "problems/problem.h"
 #include "problems/registry.h"
-#include "review/figure.h"
 #include "text/rtfreader.h"
 
 #include <QPainter>
@@ -180,7 +180,7 @@ void paintPageFigure(QPainter& painter, const Rendering& r, FigureOnPage figure)
     QSize size;
     if (figure == FigureOnPage::Vectors) {
         size = figureView(r.problem).visible();
-        review::paintFigure(painter, r.problem, r.params, QRectF(figureAt, size));
+        paintFigure(painter, r.problem, r.params, QRectF(figureAt, size));
     } else if (!r.figure.isNull()) {
         size = r.figure.size();
         painter.drawImage(figureAt, r.figure);

@@ -10,6 +10,8 @@
 #include "platform/journalreader.h"
 #include "platform/runfiles.h"
 #include "platform/textfile.h"
+#include "review/redraw.h"
+#include "review/report.h"
 #include "review/review.h"
 #include "review/witness.h"
 #include "state/logformat.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTime>
 
@@ -314,6 +317,47 @@ private Q_SLOTS:
         QCOMPARE(fromJournal.log.variant, std::optional<int>(gone.outcome.variant));
         for (int k = 1; k <= 5; ++k)
             QCOMPARE(fromJournal.slots[k].problem, gone.outcome.problem[k]);
+    }
+
+    // A run page of a run graded from the journal alone: no statement file was ever in a
+    // folder here, so the page says where its figure and statement come from, and never that a
+    // slot the journal shows answered was not opened.
+    void journalOnlyPageSaysWhereItsSlotsComeFrom()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        WitnessedRun w;
+        w.run = QStringLiteral("0123456789abcdef0123456789abcdef");
+        w.uid = "1001";
+        w.hostname = QStringLiteral("lab-07");
+        w.seed = 36000005;
+        w.variant = variantNumberOfSeed(w.seed);
+        w.minutes = 40;
+        w.folder = QStringLiteral("/home/ivanov/mechanics-test");
+        w.started = QDateTime(QDate(2026, 12, 17), QTime(10, 0));
+        w.logStart = QStringLiteral("10:00:00");
+        w.account = QStringLiteral("ivanov");
+        w.startReceived = w.started.toMSecsSinceEpoch() * 1000;
+        w.answers = {WitnessedAnswer{1, 1, 0, 1, QStringLiteral("7"), QStringLiteral("10:05:00"),
+                                     300, w.startReceived + 300000000},
+                     WitnessedAnswer{2, 3, 0, 2, QStringLiteral("12"), QStringLiteral("10:09:00"),
+                                     540, w.startReceived + 540000000}};
+        const RunReview run = journalOnlyRun(w);
+        QCOMPARE(run.slots[1].answers.size(), 1);
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("journal.pdf"));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(writePdfReport({run}, file));
+        file.close();
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString pages = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        QVERIFY2(!pages.contains(QStringLiteral("не открывалась")), qPrintable(pages));
+        QVERIFY2(!pages.contains(QStringLiteral("хотя ответ дан")), qPrintable(pages));
+        QCOMPARE(pages.count(QStringLiteral("по розыгрышу варианта из системного журнала")), 5);
     }
 
     // The same entries twice (a machine's journal and the collector's copy) are one run; an
