@@ -25,7 +25,7 @@ int main(int argc, char* argv[])
     auto* label = new QLabel(QStringLiteral("Завершить тестирование"), &window);
     label->move(64, 400);
     label->adjustSize();
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= kSlotCount; ++k)
         (new QPushButton(QStringLiteral("Задача %1").arg(k), &window))
             ->setGeometry(48, 40 + 68 * (k - 1), 75, 25);
     (new QPushButton(QStringLiteral("Результат"), &window))->setGeometry(96, 424, 97, 25);

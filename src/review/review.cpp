@@ -104,12 +104,12 @@ RowFacts factsOf(int p, const ParamRow& row)
 // exactly their bytes) and the closing solutions of answered slots.
 struct Evidence
 {
-    std::array<std::optional<SlotIdentity>, 6> statements{};
-    std::array<std::optional<QString>, 6> solutions{};
+    PerSlot<std::optional<SlotIdentity>> statements{};
+    PerSlot<std::optional<QString>> solutions{};
     int items() const
     {
         int n = 0;
-        for (int k = 1; k <= 5; ++k)
+        for (int k = 1; k <= kSlotCount; ++k)
             n += int(statements[k].has_value()) + int(solutions[k].has_value());
         return n;
     }
@@ -133,7 +133,7 @@ bool solutionFits(const QString& solution, int p, const ParamRow& row)
 int agreement(const Draw& draw, const Evidence& evidence, bool statementsOnly = false)
 {
     int n = 0;
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         if (evidence.statements[k] &&
             statementFits(*evidence.statements[k], draw.problem[k], draw.row[k]))
             ++n;
@@ -146,7 +146,7 @@ int agreement(const Draw& draw, const Evidence& evidence, bool statementsOnly = 
 
 bool sameRows(const Draw& a, const Draw& b)
 {
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         if (a.problem[k] != b.problem[k] ||
             normaliseRow(a.problem[k], a.row[k]) != normaliseRow(b.problem[k], b.row[k]))
             return false;
@@ -158,7 +158,7 @@ bool sameRows(const Draw& a, const Draw& b)
 // that agree with the most evidence. When none agrees with all of it, every seed of the start
 // time is drawn in full: a draw of another variant number that agrees with all of it means the
 // number was changed.
-QList<Draw> bestDraws(int variant, SeedWindow window, const Evidence& evidence)
+QList<Draw> bestDraws(int variant, SeedWindow window, int protocol, const Evidence& evidence)
 {
     const int items = evidence.items();
     // The seed lies just before the logged time, so the window is searched from its end.
@@ -166,9 +166,9 @@ QList<Draw> bestDraws(int variant, SeedWindow window, const Evidence& evidence)
     // other seed gives the same (the chance is below one in a million): the search stops
     // there. With less, the whole window is searched, so that two draws that fit are both seen.
     int statementsPresent = 0;
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= kSlotCount; ++k)
         statementsPresent += int(evidence.statements[k].has_value());
-    const QList<Draw> ofVariant = drawsOfVariant(window, variant, [&](const Draw& d) {
+    const QList<Draw> ofVariant = drawsOfVariant(window, variant, protocol, [&](const Draw& d) {
         return statementsPresent >= 3 && agreement(d, evidence) == items;
     });
     int best = -1;
@@ -186,12 +186,12 @@ QList<Draw> bestDraws(int variant, SeedWindow window, const Evidence& evidence)
         return kept;
     QList<Draw> full;
     for (quint64 seed = window.first; seed <= window.last; ++seed) {
-        const Draw d = drawOfSeed(quint32(seed));
+        const Draw d = drawOfSeed(quint32(seed), protocol);
         if (d.variant != variant &&
             agreement(d, evidence, true) == items -
                                                 [&evidence] {
                                                     int n = 0;
-                                                    for (int k = 1; k <= 5; ++k)
+                                                    for (int k = 1; k <= kSlotCount; ++k)
                                                         n += int(evidence.solutions[k].has_value());
                                                     return n;
                                                 }() &&
@@ -296,9 +296,8 @@ void scoreSlot(SlotReview& s, const RunLog& log, QList<Flag>& flags)
                                                 .arg(s.rows.size())
                                   : where);
     }
-    // Scored as the exam scores; a slot whose problem cannot be told gets problem 1's marks,
-    // the same as every other problem's.
-    const int scoredAs = s.problem >= 1 && s.problem <= 10 ? s.problem : 1;
+    // Scored as the exam scores: every problem gives the same full marks, so a slot whose
+    // problem cannot be told is scored alike.
     SlotScore score;
     for (GivenAnswer& a : s.answers) {
         a.value = textToInt(a.line.text);
@@ -311,7 +310,7 @@ void scoreSlot(SlotReview& s, const RunLog& log, QList<Flag>& flags)
         if (!s.correct)
             continue;
         a.right = *a.value == *s.correct;
-        score = scoreAnswer(score, scoredAs, *a.right);
+        score = scoreAnswer(score, *a.right);
     }
     if (s.correct || s.attempts == 0)
         s.points = score.points();
@@ -321,7 +320,7 @@ void scoreSlot(SlotReview& s, const RunLog& log, QList<Flag>& flags)
 // draws agree on it, never the log's solution line.
 void takeDraws(AttemptReview& attempt, const QList<Draw>& draws, const Evidence& evidence)
 {
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         SlotReview& s = attempt.slots[k];
         const Draw& first = draws.first();
         const int p = first.problem[k];
@@ -358,7 +357,7 @@ void takeDraws(AttemptReview& attempt, const QList<Draw>& draws, const Evidence&
 // their answer where they all share one.
 void takeStatements(AttemptReview& attempt, const Evidence& evidence)
 {
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         SlotReview& s = attempt.slots[k];
         if (!evidence.statements[k])
             continue;
@@ -378,7 +377,7 @@ void takeStatements(AttemptReview& attempt, const Evidence& evidence)
 // The slots scored on one draw with the given answers, the total where every slot's is known.
 void scoreOnDraw(AttemptReview& attempt, const Draw& draw, const RunLog& answers)
 {
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         const bool present = attempt.slots[k].statementPresent;
         attempt.slots[k] = SlotReview{};
         attempt.slots[k].slot = k;
@@ -390,7 +389,7 @@ void scoreOnDraw(AttemptReview& attempt, const Draw& draw, const RunLog& answers
     QList<Flag> unused;
     qint32 total = 0;
     bool known = true;
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         scoreSlot(attempt.slots[k], answers, unused);
         if (attempt.slots[k].points)
             total += *attempt.slots[k].points;
@@ -417,13 +416,13 @@ bool RunReview::hasFlag(FlagCode code) const
 }
 
 AttemptReview reviewAttempt(const QString& fileName, const std::optional<QByteArray>& logBytes,
-                            const std::array<std::optional<QByteArray>, 6>& statements,
+                            const PerSlot<std::optional<QByteArray>>& statements,
                             const std::optional<RunInfo>& record)
 {
     AttemptReview attempt;
     attempt.fileName = fileName;
     attempt.record = record;
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= kSlotCount; ++k)
         attempt.slots[k].slot = k;
     if (!logBytes) {
         attempt.flags.append(Flag{FlagCode::Unreadable, fileName});
@@ -442,7 +441,7 @@ AttemptReview reviewAttempt(const QString& fileName, const std::optional<QByteAr
                attempt.flags);
 
     Evidence evidence;
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         SlotReview& s = attempt.slots[k];
         if (statements[k]) {
             s.statementPresent = true;
@@ -460,16 +459,22 @@ AttemptReview reviewAttempt(const QString& fileName, const std::optional<QByteAr
     const std::optional<int> start = secondsOfDay(attempt.log.start);
     QString recordTrouble = record ? recordDisagreement(*record, attempt.log, start) : QString();
     QList<Draw> draws;
+    // The draw is redrawn with the protocol the record names; a run without a record was
+    // drawn with the first. One this review does not know cannot be drawn again at all.
+    const int protocol = record ? record->drawProtocol : 1;
+    const bool drawable = isKnownDrawProtocol(protocol);
+    if (!drawable)
+        addFlag(attempt.flags, FlagCode::UnknownDraw, QStringLiteral("draw=%1").arg(protocol));
     // A record that agrees with the log names the seed: its draw is taken when it agrees with
     // every statement file and closing solution, and the search over the start second is
     // spared.
-    if (record && recordTrouble.isEmpty() && attempt.log.variant && start) {
-        const Draw own = drawOfSeed(record->seed);
+    if (drawable && record && recordTrouble.isEmpty() && attempt.log.variant && start) {
+        const Draw own = drawOfSeed(record->seed, protocol);
         if (agreement(own, evidence) == evidence.items())
             draws = {own};
     }
-    if (draws.isEmpty() && attempt.log.variant && start) {
-        draws = bestDraws(*attempt.log.variant, seedWindow(*start), evidence);
+    if (drawable && draws.isEmpty() && attempt.log.variant && start) {
+        draws = bestDraws(*attempt.log.variant, seedWindow(*start), protocol, evidence);
         if (record && recordTrouble.isEmpty() && !draws.isEmpty()) {
             const auto own = std::find_if(draws.begin(), draws.end(), [&record](const Draw& d) {
                 return d.seed == record->seed;
@@ -496,13 +501,13 @@ AttemptReview reviewAttempt(const QString& fileName, const std::optional<QByteAr
         }
         takeDraws(attempt, draws, evidence);
     } else {
-        if (attempt.log.variant && start && evidence.items() > 0)
+        if (drawable && attempt.log.variant && start && evidence.items() > 0)
             addFlag(attempt.flags, FlagCode::VariantMismatch,
                     QStringLiteral("ни один розыгрыш в %1 не даёт этих условий и решений")
                         .arg(attempt.log.start));
         takeStatements(attempt, evidence);
     }
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         SlotReview& s = attempt.slots[k];
         const bool answered = std::any_of(attempt.log.answers.begin(), attempt.log.answers.end(),
                                           [k](const LogAnswer& a) { return a.slot == k; });
@@ -516,13 +521,13 @@ AttemptReview reviewAttempt(const QString& fileName, const std::optional<QByteAr
     }
     qint32 total = 0;
     bool known = true;
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         if (attempt.slots[k].points)
             total += *attempt.slots[k].points;
         else
             known = false;
     }
-    if (known)
+    if (known && drawable)
         attempt.total = total;
     return attempt;
 }
@@ -593,7 +598,7 @@ RunReview reviewRun(const QString& folder, const ReviewOptions& options)
     RunReview run;
     run.folder = folder;
     run.shownFolder = shownName(folder);
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= kSlotCount; ++k)
         run.slots[k].slot = k;
     if (const std::optional<FileIdentity> lock = fileIdentity(dir.filePath(runLockName())))
         run.readFiles.append(*lock);
@@ -636,8 +641,8 @@ RunReview reviewRun(const QString& folder, const ReviewOptions& options)
         // Each start's own statement files: the last start's textK.rtf, an earlier start's
         // moved aside with its log as textK.N.rtf. A folder of an exam that moved none keeps
         // them for the last start alone.
-        std::array<std::optional<QByteArray>, 6> statements;
-        for (int k = 1; k <= 5; ++k) {
+        PerSlot<std::optional<QByteArray>> statements;
+        for (int k = 1; k <= kSlotCount; ++k) {
             const QString statementName =
                 n == 0 ? statementFileName(k) : earlierStatementFileName(k, n);
             QString statementError;
@@ -726,7 +731,7 @@ bool holdsRunFiles(const QList<FolderEntry>& entries)
             return false;
         if (earlierLogNumber(name) || name == runRecordFileName())
             return true;
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= kSlotCount; ++k) {
             if (name == statementFileName(k))
                 return true;
         }
@@ -916,7 +921,7 @@ RunReview reviewFolder(const RunFolder& folder, const ReviewOptions& options)
         run = reviewRun(folder.path, options);
     } else {
         run.folder = folder.path;
-        for (int k = 1; k <= 5; ++k)
+        for (int k = 1; k <= kSlotCount; ++k)
             run.slots[k].slot = k;
         if (folder.trouble == RunFolder::Trouble::BadName)
             run.flags.append(Flag{FlagCode::BadName, {}});
@@ -980,8 +985,14 @@ void checkAgainstWitness(AttemptReview& attempt, const WitnessedRun& witness)
         addFlag(attempt.flags, f.code, f.detail);
     RunLog witnessed;
     witnessed.answers = countedWitnessedAnswers(witness);
-    scoreOnDraw(attempt, drawOfSeed(witness.seed), witnessed);
     attempt.scored = true;
+    if (!isKnownDrawProtocol(witness.drawProtocol)) {
+        addFlag(attempt.flags, FlagCode::UnknownDraw,
+                QStringLiteral("draw=%1").arg(witness.drawProtocol));
+        attempt.total.reset();
+        return;
+    }
+    scoreOnDraw(attempt, drawOfSeed(witness.seed, witness.drawProtocol), witnessed);
     if (witness.tryOut())
         attempt.total.reset();
 }
@@ -1001,14 +1012,19 @@ RunReview journalOnlyRun(const WitnessedRun& witness)
     record.logStart = witness.logStart;
     record.variant = witness.variant;
     record.seed = witness.seed;
+    record.drawProtocol = witness.drawProtocol;
     record.minutes = witness.minutes;
     record.account = witness.account;
     record.fullName = witness.fullName;
     record.host = witness.hostname;
     attempt.record = record;
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= kSlotCount; ++k)
         attempt.slots[k].slot = k;
-    scoreOnDraw(attempt, drawOfSeed(witness.seed), attempt.log);
+    if (isKnownDrawProtocol(witness.drawProtocol))
+        scoreOnDraw(attempt, drawOfSeed(witness.seed, witness.drawProtocol), attempt.log);
+    else
+        attempt.flags.append(
+            Flag{FlagCode::UnknownDraw, QStringLiteral("draw=%1").arg(witness.drawProtocol)});
     attempt.flags.append(Flag{FlagCode::JournalOnly, witness.folder});
     for (const Flag& f : compareWithWitness(witness, attempt.log, std::nullopt))
         addFlag(attempt.flags, f.code, f.detail);
@@ -1080,7 +1096,8 @@ ClassStats classStats(const QList<RunReview>& runs)
         stats.highest = totals.last();
     }
 
-    for (int p = 1; p <= 10; ++p) {
+    stats.problems.resize(std::size_t(problemCount()) + 1);
+    for (int p = 1; p <= problemCount(); ++p) {
         ProblemStats& ps = stats.problems[p];
         ps.problem = p;
         const int k = slotOfProblem(p);

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 #include <optional>
 
 namespace mech::review {
@@ -46,7 +47,7 @@ struct AttemptReview
     bool read = false;   // its log could be read
     bool scored = false; // its points were worked out (the log is text of the exam)
     RunLog log;
-    std::array<SlotReview, 6> slots{}; // 1..5
+    PerSlot<SlotReview> slots{};
     std::optional<qint32> total;
     QList<Flag> flags; // the log's and the review's
     // The draw was found again from the start time: the rows are the run's own.
@@ -99,7 +100,7 @@ struct RunReview
     int counted = -1; // the attempt the row counts
     // The counted attempt's, for the reports.
     RunLog log;
-    std::array<SlotReview, 6> slots{}; // 1..5
+    PerSlot<SlotReview> slots{};
     std::optional<qint32> total;
     QList<Flag> flags;         // the folder's and the counted attempt's
     QList<EarlierLog> earlier; // the attempts other than log.txt, the newest first
@@ -121,7 +122,7 @@ RunReview reviewRun(const QString& folder, const ReviewOptions& options);
 // time, variant or seed is not the log's and the draw's is flagged; one that agrees names the
 // seed among draws that fit equally well.
 AttemptReview reviewAttempt(const QString& fileName, const std::optional<QByteArray>& logBytes,
-                            const std::array<std::optional<QByteArray>, 6>& statements,
+                            const PerSlot<std::optional<QByteArray>>& statements,
                             const std::optional<RunInfo>& record = std::nullopt);
 
 // A folder found to be reviewed. One that cannot be read, or whose name is not UTF-8 (it cannot
@@ -191,7 +192,7 @@ struct ClassStats
     double median = 0;
     int lowest = 0;
     int highest = 0;
-    std::array<ProblemStats, 11> problems{}; // 1..10
+    std::vector<ProblemStats> problems; // by problem number, every problem of the registry
 };
 
 // Fewer runs than this give no discrimination index.

@@ -100,6 +100,8 @@ QString flagCodeName(FlagCode code)
         return QStringLiteral("older");
     case FlagCode::ZoneChanged:
         return QStringLiteral("zone-changed");
+    case FlagCode::UnknownDraw:
+        return QStringLiteral("unknown-draw");
     case FlagCode::NoWitness:
         return QStringLiteral("no-witness");
     case FlagCode::JournalOnly:
@@ -191,6 +193,9 @@ QString flagMeaning(FlagCode code)
             "тест начат раньше указанной даты (--since): показан, но не оценивается");
     case FlagCode::ZoneChanged:
         return QStringLiteral("часовой пояс или часы изменились между запусками одного теста");
+    case FlagCode::UnknownDraw:
+        return QStringLiteral("запись о тесте называет способ розыгрыша варианта, которого эта "
+                              "версия не знает: вариант не восстановить, не оценивается");
     case FlagCode::NoWitness:
         return QStringLiteral(
             "в системном журнале нет такого теста, а в журнале теста есть ответы: не оценивается");
@@ -283,6 +288,8 @@ QString flagWord(FlagCode code)
         return QStringLiteral("раньше даты");
     case FlagCode::ZoneChanged:
         return QStringLiteral("сменился пояс");
+    case FlagCode::UnknownDraw:
+        return QStringLiteral("неизвестный розыгрыш");
     case FlagCode::NoWitness:
         return QStringLiteral("нет в системном журнале");
     case FlagCode::JournalOnly:

@@ -347,14 +347,15 @@ int main(int argc, char* argv[])
             return fail(
                 QStringLiteral("укажите --problem P (или --variant ЧИСЛО); справка: --help"), 1);
         if (parser.value(problemOpt) == QLatin1String("all")) {
-            for (int p = 1; p <= kProblemCount; ++p)
+            for (int p = 1; p <= problemCount(); ++p)
                 problems.append(p);
         } else {
             bool ok = false;
             const int p = parser.value(problemOpt).toInt(&ok);
             if (!ok || !isProblem(p))
-                return fail(QStringLiteral("--problem: номер задачи от 1 до 10 или all, а не "
-                                           "«%1»")
+                return fail(QStringLiteral("--problem: номер задачи от 1 до %1 или all, а не "
+                                           "«%2»")
+                                .arg(problemCount())
                                 .arg(parser.value(problemOpt)),
                             1);
             problems.append(p);
@@ -459,8 +460,9 @@ int main(int argc, char* argv[])
         if (out.wantsPages())
             return writeRendering(out, render(p, row, out.wantsFigure()), error);
         // The key alone: only the answer and solution, computed without painting.
-        static std::array<std::unique_ptr<AnswerCalculator>, kProblemCount + 1> calculators;
-        auto& calc = calculators[p];
+        static std::vector<std::unique_ptr<AnswerCalculator>> calculators(
+            std::size_t(problemCount()) + 1);
+        auto& calc = calculators.at(std::size_t(p));
         if (!calc)
             calc = std::make_unique<AnswerCalculator>(p);
         // Lines gather into blocks of about 64 KiB before they are written.

@@ -117,7 +117,7 @@ class TestContinue : public QObject
             before->variantNumber = program->record().variantNumber;
             before->slotAnswerText = program->record().slotAnswerText;
         }
-        for (int k = 1; labels && k <= 5; ++k)
+        for (int k = 1; labels && k <= kSlotCount; ++k)
             *labels << control<QLabel>(&program->mainWindow(),
                                        qPrintable(QStringLiteral("attemptsLabel%1").arg(k)))
                            ->text();
@@ -158,11 +158,11 @@ private Q_SLOTS:
         QCOMPARE(record.variantNumber, before.variantNumber);
         QVERIFY(record.slotProblem == before.slotProblem);
         QVERIFY(record.variantParams == before.variantParams);
-        QCOMPARE(record.slotAttempts, (std::array<qint32, 6>{0, 1, 0, 1, 0, 0}));
+        QCOMPARE(record.slotAttempts, (PerSlot<qint32>{0, 1, 0, 1, 0, 0}));
         QCOMPARE(record.slotPoints(1), 5);
         QCOMPARE(record.slotPoints(3), -1);
         QCOMPARE(record.answerSerial, quint8(2));
-        for (int k = 1; k <= 5; ++k)
+        for (int k = 1; k <= kSlotCount; ++k)
             QCOMPARE(control<QLabel>(&program->mainWindow(),
                                      qPrintable(QStringLiteral("attemptsLabel%1").arg(k)))
                          ->text(),
@@ -215,7 +215,7 @@ private Q_SLOTS:
         const RunRecord& record = program->record();
         QByteArray expected = log + cp1251("Конец тестирования 10:40:00") + "\r\n" +
                               cp1251("Правильные ответы") + "\r\n";
-        for (int k = 1; k <= 5; ++k)
+        for (int k = 1; k <= kSlotCount; ++k)
             expected += cp1251(solutionLine(k, k == 1 || k == 3
                                                    ? solved(record, record.slotProblem[k]).second
                                                    : unansweredSolution())) +
@@ -303,7 +303,7 @@ private Q_SLOTS:
             QVERIFY2(m_services->infos[0].contains("продолжить нельзя") &&
                          m_services->infos[0].contains(runRecordFileName()),
                      qPrintable(m_services->infos[0]));
-        QCOMPARE(program->record().slotAttempts, (std::array<qint32, 6>{}));
+        QCOMPARE(program->record().slotAttempts, (PerSlot<qint32>{}));
         QCOMPARE(readFile(earlierLogName(1)), log);
         if (damage == "folder") {
             // The record cannot be written: the run goes on, and the student is told it
