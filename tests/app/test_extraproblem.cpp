@@ -26,10 +26,11 @@ namespace {
 constexpr int kExtraSlot = 5;
 constexpr int kProtocol = kDrawProtocol + 1;
 
-// The first seed from `from` up whose draw of the new protocol puts problem p into the slot.
-quint32 seedDrawing(int p, int slot, quint32 from = 1)
+// The first seed of a run started at 10:00:00 (the scripted clock's time: the seed is the
+// milliseconds since midnight) whose draw of the new protocol puts problem p into the slot.
+quint32 seedDrawing(int p, int slot)
 {
-    for (quint32 seed = from;; ++seed) {
+    for (quint32 seed = 36000000;; ++seed) {
         RunRecord record;
         SeededRandom random(seed);
         drawVariant(record, random, kProtocol);
@@ -148,7 +149,7 @@ private Q_SLOTS:
         QVERIFY(run.read);
         QStringList flags;
         for (const Flag& f : run.flags)
-            flags << flagCodeName(f.code);
+            flags << flagCodeName(f.code) + QStringLiteral(": ") + f.detail;
         QVERIFY2(flags.isEmpty(), qPrintable(flags.join(u' ')));
         const SlotReview& slot = run.slots[kExtraSlot];
         QCOMPARE(slot.problem, m_extra);
