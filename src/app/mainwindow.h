@@ -103,7 +103,7 @@ private:
     void build();
 
     RunRecord& m_record;
-    QLabel* m_title = nullptr;                   // "ТЕОРЕТИЧЕСКАЯ МЕХАНИКА"
+    QLabel* m_title = nullptr;             // "ТЕОРЕТИЧЕСКАЯ МЕХАНИКА"
     PerSlot<QPushButton*> m_slotButtons{}; // "Задача 1" .. "Задача 5"
     PerSlot<QLabel*> m_attemptLabels{};    // attempts, and points after the review
     // "Завершить тестирование" over the finish button; the total once the review has run.

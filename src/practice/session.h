@@ -2,8 +2,8 @@
 #pragma once
 
 #include "problems/problem.h"
-#include "problems/variant.h"
 #include "problems/registry.h"
+#include "problems/variant.h"
 #include "state/params.h"
 
 #include <QString>

@@ -11,8 +11,8 @@
 #include <QString>
 
 #include <array>
-#include <vector>
 #include <optional>
+#include <vector>
 
 namespace mech::review {
 

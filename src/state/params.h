@@ -13,8 +13,7 @@ namespace mech {
 inline constexpr int kSlotCount = 5;
 
 // One entry per slot, indexed by slot number (entry 0 unused).
-template <typename T>
-using PerSlot = std::array<T, kSlotCount + 1>;
+template <typename T> using PerSlot = std::array<T, kSlotCount + 1>;
 
 // How many parameter columns a row has, numbered 1 to kParamColumns.
 inline constexpr int kParamColumns = 9;

@@ -23,8 +23,9 @@
 //   MECH_ZONE MECH_LOG_START MECH_ACCOUNT MECH_NAME MECH_HOST MECH_DRAW (the draw's protocol,
 //   as run.ini's draw=)
 // answer (each accepted answer, in the journal before the student is told it is accepted):
-//   MECH_SLOT (1..5) MECH_PROBLEM (1..10) MECH_ANSWER (the text as logged) MECH_SERIAL (the
-//   log's serial, 0..255) MECH_INDEX (1, 2, 3 ... counting this run's answers, never wrapping)
+//   MECH_SLOT (1..kSlotCount) MECH_PROBLEM (a number of the registry) MECH_ANSWER (the text as
+//   logged) MECH_SERIAL (the log's serial, 0..255) MECH_INDEX (1, 2, 3 ... counting this run's
+//   answers, never wrapping)
 // continue (a cut run taken up again): MECH_TIME
 // finish (the run can take no more answers): MECH_FINISH = early | time-up | close |
 //   close-unwritten (closed, but the disk refused the closing lines); MECH_POINTS

@@ -257,6 +257,7 @@ private Q_SLOTS:
         QTest::newRow("record missing") << "no record";
         QTest::newRow("record of another variant") << "variant";
         QTest::newRow("record of another start") << "start";
+        QTest::newRow("record of a draw this exam does not know") << "draw";
         QTest::newRow("record not a record") << "garbage";
         QTest::newRow("record a folder") << "folder";
         QTest::newRow("log closed") << "closed";
@@ -276,9 +277,11 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(runRecordFileName()));
             if (damage == "folder")
                 QVERIFY(QDir().mkdir(runRecordFileName()));
-        } else if (damage == "variant" || damage == "start") {
+        } else if (damage == "variant" || damage == "start" || damage == "draw") {
             if (damage == "variant")
                 info->variant = info->variant == 10 ? 11 : 10;
+            else if (damage == "draw")
+                info->drawProtocol = newestDrawProtocol() + 1;
             else
                 info->logStart = "10:00:01";
             QVERIFY(QFile::remove(runRecordFileName()));

@@ -77,7 +77,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("problem");
         QTest::addColumn<quint64>("count");
-        const std::array<quint64, 11> counts{0, 448, 640, 12500, 300, 3360, 1600, 1572864, 240, 4050, 17280};
+        const std::array<quint64, 11> counts{0,    448,     640, 12500, 300,  3360,
+                                             1600, 1572864, 240, 4050,  17280};
         for (int p = 1; p <= problemCount(); ++p)
             QTest::addRow("problem %d", p) << p << counts[p];
     }
@@ -109,7 +110,8 @@ private Q_SLOTS:
         QTest::newRow("index 0") << 1 << "0,1,1,1,1,1,1,1,1" << false;
         QTest::newRow("above range") << 1 << "8,1,1,1,1,1,1,1,1" << false;
         QTest::newRow("problem 0") << 0 << "1,1,1,1,1,1,1,1,1" << false;
-        QTest::newRow("past the last problem") << problemCount() + 1 << "1,1,1,1,1,1,1,1,1" << false;
+        QTest::newRow("past the last problem")
+            << problemCount() + 1 << "1,1,1,1,1,1,1,1,1" << false;
     }
     void paramsChecked()
     {

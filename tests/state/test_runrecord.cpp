@@ -59,14 +59,14 @@ private Q_SLOTS:
         random.reals = {0.2, 0.7, 0.5, 0.99, 0.49};
         drawVariant(m_record, random);
 
-        QCOMPARE(random.kinds, QString(1, QLatin1Char('i')) + QString(kSlotCount, QLatin1Char('r')) +
+        QCOMPARE(random.kinds, QString(1, QLatin1Char('i')) +
+                                   QString(kSlotCount, QLatin1Char('r')) +
                                    QString(problemCount() * kParamColumns, QLatin1Char('i')));
         QCOMPARE(random.ranges.front(), 89);
         for (int p = 1; p <= problemCount(); ++p) {
             for (int c = 1; c <= kParamColumns; ++c)
-                QCOMPARE(
-                    random.ranges[static_cast<size_t>(1 + (p - 1) * kParamColumns + (c - 1))],
-                    qint32(problemEntry(p).ranges[c]));
+                QCOMPARE(random.ranges[static_cast<size_t>(1 + (p - 1) * kParamColumns + (c - 1))],
+                         qint32(problemEntry(p).ranges[c]));
         }
         QCOMPARE(int(m_record.variantNumber), 57);
         // 0.5 rounds half to even, to 0: the first alternative.
