@@ -26,14 +26,31 @@ echo "No display found: starting the program on a virtual display."
 # run left in run/ would be continued by the next start there instead of a fresh one.
 scratch=$(mktemp -d)
 cd "$scratch"
-Xvfb :97 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# A display number no other X server holds: Xvfb picks it and writes it to the pipe.
+exec {numbers}< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$scratch"' EXIT
-sleep 1
-DISPLAY=:97 QT_QPA_PLATFORM=xcb "$exe" &
+read -r -t 30 -u "$numbers" display || { echo "Xvfb did not start." >&2; exit 1; }
+DISPLAY=:$display QT_QPA_PLATFORM=xcb "$exe" &
 app=$!
-sleep 4
-DISPLAY=:97 import -window root "$shot"
+# The first start on a fresh system builds the font cache and may take long on a busy
+# machine: the screenshot waits for the window (more than the empty screen's one colour).
+shown=
+for _ in $(seq 120); do
+  sleep 1
+  kill -0 "$app" 2>/dev/null || break
+  DISPLAY=:$display import -window root "$shot" 2>/dev/null || continue
+  if [ "$(identify -format %k "$shot" 2>/dev/null)" -gt 1 ]; then
+    # Taken again once the first tick has shown the clock.
+    sleep 2
+    DISPLAY=:$display import -window root "$shot" 2>/dev/null && shown=yes
+    break
+  fi
+done
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
+if [ -z "$shown" ]; then
+  echo "The program showed no window within two minutes on the virtual display." >&2
+  exit 1
+fi
 echo "Screenshot of the program's main window: $shot"

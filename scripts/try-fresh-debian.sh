@@ -27,11 +27,18 @@ step() { # step NAME COMMAND...: runs it, notes its time and the load around it
     "$load0" "$load1" | tee -a "$figures"
 }
 
-if [ ! -x "$tree/bin/sh" ]; then
-  mkdir -p "$tree"
-  step debootstrap debootstrap --variant=minbase bookworm "$tree" "$mirror" >/dev/null
-fi
+quiet() { "$@" >/dev/null; }
+# compilations TARGET...: how many files the build of those targets compiles.
+compilations() {
+  in_tree sh -c "cd /root/mechanics-test/build && ninja -t commands $*" | grep -c -- ' -c ' || true
+}
+
+mkdir -p "$tree"
 : >"$figures"
+if [ ! -x "$tree/bin/sh" ]; then
+  step "debootstrap --variant=minbase bookworm" quiet debootstrap --variant=minbase bookworm \
+    "$tree" "$mirror"
+fi
 mounted=()
 for m in proc sys dev dev/pts; do
   mkdir -p "$tree/$m"
@@ -47,9 +54,13 @@ rm -rf "$tree/root/mechanics-test"
 git clone -q --no-local "$PWD" "$tree/root/mechanics-test"
 git -C "$tree/root/mechanics-test" checkout -q "$commit"
 step "scripts/run.sh" in_tree sh -c 'cd /root/mechanics-test && bash scripts/run.sh'
-echo "exam's compilations: $(grep -c '\.cpp\.o$' <(in_tree sh -c 'cd /root/mechanics-test/build && ninja -t commands mechanics-test' | tr ' ' '\n') || true)" | tee -a "$figures"
+echo "compilations: the exam's $(compilations mechanics-test) of $(compilations all)" |
+  tee -a "$figures"
+echo "build folder after run.sh: $(du -sh "$tree/root/mechanics-test/build" | cut -f1)" |
+  tee -a "$figures"
 if [ "$which" = all ]; then
   step "scripts/test.sh" in_tree sh -c 'cd /root/mechanics-test && CI=true bash scripts/test.sh'
+  echo "build folder after test.sh: $(du -sh "$tree/root/mechanics-test/build" | cut -f1)" |
+    tee -a "$figures"
 fi
-echo "build folder: $(du -sh "$tree/root/mechanics-test/build" | cut -f1)" | tee -a "$figures"
 echo "tree: $(du -sh -x "$tree" | cut -f1)" | tee -a "$figures"

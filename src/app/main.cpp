@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/fullscreenframe.h"
 #include "app/homefolder.h"
 #include "app/program.h"
 #include "app/startup.h"
@@ -25,7 +26,7 @@ namespace {
 QString helpText()
 {
     return QStringLiteral(
-        "Использование: mechanics-test [--home] [--minutes N] [параметры Qt]\n"
+        "Использование: mechanics-test [--home] [--full-screen] [--minutes N] [параметры Qt]\n"
         "       mechanics-test -h | --help | --version\n"
         "Тест по теоретической механике на время: пять задач статики, кинематики и динамики.\n"
         "Время теста задаёт администратор в /etc/xdg/mechanics-test/exam.conf (без него 40\n"
@@ -39,6 +40,9 @@ QString helpText()
         "Параметры:\n"
         "  --home       работать в папке ~/mechanics-test, создав её, если её нет (так тест\n"
         "               запускается из меню)\n"
+        "  --full-screen\n"
+        "               тест один на весь экран: главное окно посередине, окна задач и\n"
+        "               вопросы поверх него (так тест идёт в сеансе экзамена)\n"
         "  --minutes N  пробный запуск преподавателя на N минут (от 10 до 600): в заголовке\n"
         "               окна и в системном журнале он отмечен как пробный и не считается\n"
         "               тестом; досрочно закончить можно после той же доли времени, что\n"
@@ -55,6 +59,7 @@ QString helpText()
 struct ExamArguments
 {
     bool home = false;
+    bool fullScreen = false;
     int minutes = kDefaultTestMinutes;
     bool tryout = false; // --minutes given
 };
@@ -64,11 +69,16 @@ std::optional<ExamArguments> parseExamArguments(const QStringList& arguments)
 {
     ExamArguments parsed;
     bool home = false;
+    bool fullScreen = false;
     bool minutes = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument == QLatin1String("--home") && !home) {
             home = parsed.home = true;
+            continue;
+        }
+        if (argument == QLatin1String("--full-screen") && !fullScreen) {
+            fullScreen = parsed.fullScreen = true;
             continue;
         }
         QString value;
@@ -95,7 +105,7 @@ QString usageError(const QStringList& arguments)
     QString wrong;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (argument == QLatin1String("--home"))
+        if (argument == QLatin1String("--home") || argument == QLatin1String("--full-screen"))
             continue;
         if (argument == QLatin1String("--minutes") ||
             argument.startsWith(QLatin1String("--minutes="))) {
@@ -118,8 +128,8 @@ QString usageError(const QStringList& arguments)
     }
     if (wrong.isEmpty())
         wrong = QStringLiteral("параметр указан дважды");
-    return wrong + QStringLiteral(".\nИспользование: mechanics-test [--home] [--minutes N] "
-                                  "[параметры Qt]\nПодробнее: mechanics-test --help");
+    return wrong + QStringLiteral(".\nИспользование: mechanics-test [--home] [--full-screen] "
+                                  "[--minutes N] [параметры Qt]\nПодробнее: mechanics-test --help");
 }
 
 } // namespace
@@ -164,6 +174,11 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(programIcon(QStringLiteral("mechanics-test")));
     // Qt's own texts (standard buttons, the statement view's menu) in Russian, like the rest.
     installRussianQtTexts(app);
+    // The exam session's screen, shown before anything else: every box of the start stands
+    // over it. Made before the program, so it outlives the main window it will hold.
+    std::unique_ptr<FullScreenFrame> frame;
+    if (arguments->fullScreen)
+        frame = std::make_unique<FullScreenFrame>();
 
     if (arguments->home && !enterExamFolder(homeExamFolder()))
         return 1;
@@ -180,7 +195,10 @@ int main(int argc, char* argv[])
         program->flushRun();
         lock.release();
     });
-    program->start();
+    if (frame)
+        frame->hold(program->mainWindow());
+    else
+        program->start();
     guard.arm();
     const int status = app.exec();
     guard.disarm();

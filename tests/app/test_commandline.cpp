@@ -123,6 +123,12 @@ private Q_SLOTS:
                 << QStringLiteral("время теста «%1» должно быть числом минут от 10 до 600")
                        .arg(QString::fromUtf8(minutes));
         }
+        QTest::addRow("exam --full-screen twice without a display")
+            << test << QStringList{"--full-screen", "--home", "--full-screen"} << false << 1 << ""
+            << "параметр указан дважды";
+        QTest::addRow("exam, unknown option after --full-screen")
+            << test << QStringList{"--full-screen", "--fullscreen"} << true << 1 << ""
+            << "неизвестный параметр «--fullscreen»";
         QTest::addRow("exam --minutes twice")
             << test << QStringList{"--minutes", "50", "--minutes=60"} << true << 1 << ""
             << "параметр указан дважды";

@@ -4,6 +4,7 @@
 #include "flakysink.h"
 #include "problems/registry.h"
 
+#include "app/fullscreenframe.h"
 #include "app/mainwindow.h"
 #include "app/picture.h"
 #include "platform/programinfo.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,6 +28,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -738,6 +741,53 @@ private Q_SLOTS:
         QVERIFY(m_record.log.isOpen());
         QVERIFY(run.form->close());
         QCOMPARE(questions.questions, QStringList(2, "Закончить тестирование?"));
+        QVERIFY(readLog().contains(cp1251("Правильные ответы")));
+    }
+
+    // The exam session's frame (--full-screen): the main window at its own size in the
+    // middle, its caption (the countdown) the frame's; every other window, a problem window and
+    // a box of the start with no parent included, stands over the frame, where a kiosk
+    // compositor centres it; the frame's close button and Alt+F4 ask the main window's
+    // question, and only «Да» ends the run.
+    void fullScreenFrame()
+    {
+        RealQuestions questions;
+        ScriptedRandom random(0, {0, 0, 0, 0, 0});
+        FullScreenFrame frame; // outlives the main window, as in the program
+        frame.setWindowState(Qt::WindowNoState);
+        frame.resize(1200, 900);
+        Run run(m_record, random);
+        frame.hold(*run.form);
+        frame.layout()->activate();
+        QCOMPARE(run.form->geometry(), QRect(200, 150, 800, 600));
+        run.ticks(1);
+        QVERIFY2(frame.windowTitle().contains("осталось 40 минут"),
+                 qPrintable(frame.windowTitle()));
+
+        run.form->openSlot(1);
+        const int p = m_record.slotProblem[1];
+        QVERIFY(run.windows[p]->isVisible());
+        QCOMPARE(run.windows[p]->windowHandle()->transientParent(), frame.windowHandle());
+        QWindow* boxParent = nullptr;
+        questions.actions = {[&](QMessageBox* box) {
+            boxParent = box->windowHandle()->transientParent();
+            RealQuestions::no(box);
+        }};
+        QCOMPARE(questions.askYesNo(nullptr, QStringLiteral("?")), Reply::No);
+        QCOMPARE(boxParent, frame.windowHandle());
+
+        questions.questions.clear();
+        questions.actions = {RealQuestions::no, RealQuestions::no, RealQuestions::yes};
+        QVERIFY(!frame.close());
+        QVERIFY(frame.isVisible());
+        QVERIFY(run.form->isVisible());
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QTest::keyClick(&frame, Qt::Key_F4, Qt::AltModifier);
+        QVERIFY(frame.isVisible());
+        QCOMPARE(questions.questions, QStringList(2, "Закончить тестирование?"));
+        QVERIFY(!readLog().contains(cp1251("Конец тестирования")));
+        QVERIFY(frame.close());
         QVERIFY(readLog().contains(cp1251("Правильные ответы")));
     }
 
