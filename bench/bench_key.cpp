@@ -54,7 +54,7 @@ bool writeFloor(const std::vector<std::vector<Row>>& rows, const QString& path)
     std::vector<char> block(1 << 17);
     size_t used = 0;
     bool ok = true;
-    for (int p = 1; p <= 10; ++p) {
+    for (int p = 1; p <= problemCount(); ++p) {
         size_t i = 0;
         forEachCombination(p, [&](const ParamRow& row) {
             const Row& r = rows[p][i++];
@@ -103,8 +103,8 @@ int main(int argc, char* argv[])
     const QString floorPath = dir.filePath(QStringLiteral("floor.csv"));
 
     // Answers and solutions for the floor, computed once and not timed.
-    std::vector<std::vector<Row>> rows(11);
-    for (int p = 1; p <= 10; ++p) {
+    std::vector<std::vector<Row>> rows(std::size_t(problemCount()) + 1);
+    for (int p = 1; p <= problemCount(); ++p) {
         sheet::AnswerCalculator calculator(p);
         forEachCombination(p, [&](const ParamRow& row) {
             Row r;

@@ -95,13 +95,12 @@ int main(int argc, char* argv[])
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     RunRecord record;
-    for (int p = 1; p <= 10; ++p)
-        record.variantParams[p] = firstParams();
+    record.variantParams.assign(std::size_t(problemCount()) + 1, firstParams());
 
     std::printf("%-9s %6s %9s %10s %13s %12s %7s %13s\n", "window", "prims", "paint_us",
                 "figure_us", "statement_us", "qpainter_us", "ratio", "ratio_q1-q3");
     bool allMet = true;
-    for (int p = 1; p <= 10; ++p) {
+    for (int p = 1; p <= problemCount(); ++p) {
         std::unique_ptr<ProblemWindow> window = makeProblemWindow(p, record);
         // Shown, as a student has it: the statement view then lays out every new statement.
         window->show();

@@ -48,7 +48,7 @@ int main(int argc, char* argv[])
                           .arg(second % 60, 2, 10, QLatin1Char('0'));
         script.seed = quint32(second * 1000 + (i * 37) % 1000);
         script.close = i % 5 != 0;
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= kSlotCount; ++k) {
             switch ((i + k) % 4) {
             case 0:
                 script.answers[k] = {QStringLiteral("R")};
@@ -68,7 +68,7 @@ int main(int argc, char* argv[])
         // A small class prints what the exam itself held, to set beside the review's CSV.
         if (count <= 100) {
             std::printf("%s", qPrintable(folder));
-            for (int k = 1; k <= 5; ++k)
+            for (int k = 1; k <= kSlotCount; ++k)
                 std::printf(" %d/%d", outcome.attempts[k], outcome.points[k]);
             std::printf(" total %d\n", outcome.total);
         }

@@ -4,6 +4,7 @@
 // them out, and nothing else (no lock, log, picture or status bar). Quits as soon as its event
 // loop is idle and prints its peak resident memory in KiB.
 #include "platform/fonts.h"
+#include "state/params.h"
 
 #include "quitwhenidle.h"
 
@@ -25,7 +26,7 @@ int main(int argc, char* argv[])
     auto* label = new QLabel(QStringLiteral("Завершить тестирование"), &window);
     label->move(64, 400);
     label->adjustSize();
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= mech::kSlotCount; ++k)
         (new QPushButton(QStringLiteral("Задача %1").arg(k), &window))
             ->setGeometry(48, 40 + 68 * (k - 1), 75, 25);
     (new QPushButton(QStringLiteral("Результат"), &window))->setGeometry(96, 424, 97, 25);

@@ -132,7 +132,7 @@ void MainWindow::build()
     m_title->move(205, 8);
     m_title->adjustSize();
 
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         auto* button = new QPushButton(QStringLiteral("Задача %1").arg(k), this);
         button->setObjectName(QStringLiteral("slotButton%1").arg(k));
         button->setAccessibleName(button->text());
@@ -237,7 +237,7 @@ void MainWindow::setAllowance(int minutes)
 
 void MainWindow::restoreAnswers()
 {
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         if (m_record.slotAttempts[k] == 0)
             continue;
         setLabelText(m_attemptLabels[k], QString::number(m_record.slotAttempts[k]) +
@@ -261,9 +261,10 @@ void MainWindow::showClosedRun()
     m_secondsText = secondsText(m_elapsedSeconds, m_elapsedSeconds);
 }
 
-void MainWindow::setProblemWindows(const std::array<ProblemWindow*, kProblemCount + 1>& windows)
+void MainWindow::setProblemWindows(const std::vector<ProblemWindow*>& windows)
 {
     m_windows = windows;
+    m_windows.resize(std::size_t(problemCount()) + 1);
     for (ProblemWindow* window : m_windows) {
         if (window)
             adoptWindow(window);
@@ -283,7 +284,7 @@ ProblemWindow* MainWindow::problemWindow(int p)
 void MainWindow::adoptWindow(ProblemWindow* window)
 {
     connect(window, &ProblemWindow::attemptsChanged, this, [this](int k, const QString& text) {
-        if (k >= 1 && k <= 5)
+        if (k >= 1 && k <= kSlotCount)
             setLabelText(m_attemptLabels[k], text);
     });
     window->setSecondsText(m_secondsText);
@@ -378,9 +379,9 @@ void MainWindow::tick()
     setWindowTitle(caption(m_minutes - m_elapsedSeconds / 60));
     // 7. Into the windows made so far; one made later starts with this text.
     m_secondsText = secondsText(m_elapsedSeconds, duration);
-    for (int p : {1, 2, 3, 4, 5, 6, 7, 8, 10, 9}) {
-        if (m_windows[p])
-            m_windows[p]->setSecondsText(m_secondsText);
+    for (ProblemWindow* window : m_windows) {
+        if (window)
+            window->setSecondsText(m_secondsText);
     }
 }
 

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "problems/registry.h"
 #include "state/params.h"
 
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -30,9 +32,9 @@ public:
     explicit MainWindow(RunRecord& record, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The ten problem windows, indexed by problem number (entry 0 unused), made after this
-    // window, as they read the variant it drew.
-    void setProblemWindows(const std::array<ProblemWindow*, kProblemCount + 1>& windows);
+    // The problem windows, indexed by problem number (entry 0 unused, one entry for each
+    // problem of the registry), made after this window, as they read the variant it drew.
+    void setProblemWindows(const std::vector<ProblemWindow*>& windows);
     // Or each made when first needed: the maker returns the window of problem p, which it
     // keeps alive as long as this window.
     using WindowMaker = std::function<ProblemWindow*(int p)>;
@@ -94,9 +96,9 @@ private:
     void build();
 
     RunRecord& m_record;
-    QLabel* m_title = nullptr;                   // "ТЕОРЕТИЧЕСКАЯ МЕХАНИКА"
-    std::array<QPushButton*, 6> m_slotButtons{}; // "Задача 1" .. "Задача 5"
-    std::array<QLabel*, 6> m_attemptLabels{};    // attempts, and points after the review
+    QLabel* m_title = nullptr;             // "ТЕОРЕТИЧЕСКАЯ МЕХАНИКА"
+    PerSlot<QPushButton*> m_slotButtons{}; // "Задача 1" .. "Задача 5"
+    PerSlot<QLabel*> m_attemptLabels{};    // attempts, and points after the review
     // "Завершить тестирование" over the finish button; the total once the review has run.
     QLabel* m_finishLabel = nullptr;
     QPushButton* m_finishButton = nullptr; // "Результат"
@@ -119,9 +121,10 @@ private:
     std::function<void()> m_closeClosedRun;
     int m_minutes = 40;
     bool m_runClosed = false;
-    std::array<ProblemWindow*, kProblemCount + 1> m_windows{};
+    // By problem number, for every problem of the registry.
+    std::vector<ProblemWindow*> m_windows = std::vector<ProblemWindow*>(problemCount() + 1);
     WindowMaker m_makeWindow;
-    std::array<bool, kProblemCount + 1> m_shownBefore{};
+    std::vector<bool> m_shownBefore = std::vector<bool>(problemCount() + 1);
     // What the last tick wrote into the seconds labels; empty before the first tick.
     QString m_secondsText;
     bool m_reviewShown = false;

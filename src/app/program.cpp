@@ -17,7 +17,7 @@ void scoreCutRunAnswers(RunRecord& record, const CutRun& cut)
     record.resetScores();
     record.startTime = cut.log.startTime;
     // Each slot's problem is evaluated once, as its window's first paint would.
-    std::array<std::unique_ptr<ProblemEvaluator>, 6> evaluated;
+    PerSlot<std::unique_ptr<ProblemEvaluator>> evaluated;
     for (const CutRunLog::Answer& answer : cut.log.answers) {
         record.answerSerial = quint8(answer.serial);
         const int k = answer.slot;
@@ -29,7 +29,7 @@ void scoreCutRunAnswers(RunRecord& record, const CutRun& cut)
             evaluated[k] = std::make_unique<ProblemEvaluator>(p);
             evaluated[k]->evaluate(record.variantParams[p]);
         }
-        record.recordAnswer(k, p, *a, evaluated[k]->answer(), evaluated[k]->solution());
+        record.recordAnswer(k, *a, evaluated[k]->answer(), evaluated[k]->solution());
         record.slotAnswerText[k] = answer.text;
     }
 }
@@ -66,7 +66,7 @@ ExamProgram::ExamProgram(RandomSource& random, const CutRun& cut, qint64 elapsed
     : m_mainWindow(m_record)
 {
     m_mainWindow.setWindowMaker([this](int p) { return makeWindow(p); });
-    drawVariant(m_record, random);
+    drawVariant(m_record, random, cut.info.drawProtocol);
     scoreCutRunAnswers(m_record, cut);
     m_mainWindow.setAllowance(cut.info.minutes);
     m_mainWindow.setTryout(cut.info.minutesFrom == QLatin1String("tryout"));

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace mech {
 
@@ -57,8 +58,10 @@ private:
     // Destroyed after the windows that report to it.
     std::unique_ptr<RunWitness> m_witness;
     MainWindow m_mainWindow;
-    // By problem number; entry 0 unused. Destroyed before the main window.
-    std::array<std::unique_ptr<ProblemWindow>, kProblemCount + 1> m_windows;
+    // By problem number, for every problem of the registry; entry 0 unused. Destroyed before
+    // the main window.
+    std::vector<std::unique_ptr<ProblemWindow>> m_windows =
+        std::vector<std::unique_ptr<ProblemWindow>>(problemCount() + 1);
     bool m_closedCutRun = false;
 };
 

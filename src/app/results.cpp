@@ -16,16 +16,16 @@ void MainWindow::showResults()
     // 1. and 2., window by window: a window made after this point gets the same from
     // adoptWindow.
     m_reviewShown = true;
-    for (int p = 1; p <= kProblemCount; ++p) {
-        if (m_windows[p])
-            reviewWindow(m_windows[p]);
+    for (ProblemWindow* window : m_windows) {
+        if (window)
+            reviewWindow(window);
     }
 
     // 3. The caption holds the total only until the next tick writes the countdown ...
     setWindowTitle(totalText(m_record));
 
     // 4. Attempts, "/", points.
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= kSlotCount; ++k)
         setLabelText(m_attemptLabels[k], QString::number(m_record.slotAttempts[k]) +
                                              QStringLiteral("/") +
                                              QString::number(m_record.slotPoints(k)));

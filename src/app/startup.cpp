@@ -8,6 +8,7 @@
 #include "platform/runfiles.h"
 #include "platform/runlock.h"
 #include "platform/services.h"
+#include "problems/registry.h"
 #include "problems/variant.h"
 #include "state/allowance.h"
 #include "state/cutrun.h"
@@ -152,9 +153,16 @@ std::optional<TakenUp> cutRunToTakeUp(QString* whyNot)
         *whyNot = why;
         return std::nullopt;
     }
+    if (!isKnownDrawProtocol(taken.cut.info.drawProtocol)) {
+        *whyNot = QStringLiteral("запись о тесте \"%1\" называет способ розыгрыша варианта %2, "
+                                 "которого эта версия программы не знает")
+                      .arg(runRecordFileName())
+                      .arg(taken.cut.info.drawProtocol);
+        return std::nullopt;
+    }
     RunRecord drawn;
     SeededRandom random(taken.cut.info.seed);
-    drawVariant(drawn, random);
+    drawVariant(drawn, random, taken.cut.info.drawProtocol);
     if (drawn.variantNumber != taken.cut.info.variant) {
         *whyNot = QStringLiteral("вариант %1 не получается из числа seed=%2 записи о тесте "
                                  "\"%3\"")
@@ -185,6 +193,7 @@ RunInfo newRunInfo(const ExamProgram& program, const ExamOptions& options,
     info.logStart = program.record().startTime;
     info.variant = program.record().variantNumber;
     info.seed = options.seed;
+    info.drawProtocol = program.record().drawProtocol;
     info.minutes = allowance.minutes;
     info.minutesFrom = allowance.from;
     info.runId = newRunId();

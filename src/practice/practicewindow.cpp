@@ -320,7 +320,7 @@ PracticeMenu::PracticeMenu(RandomSource& random, QWidget* parent)
     heading->setWordWrap(true);
     layout->addWidget(heading);
     auto* problems = new QGridLayout;
-    for (int p = 1; p <= kProblemCount; ++p) {
+    for (int p = 1; p <= problemCount(); ++p) {
         auto* button = new QPushButton(QStringLiteral("%1. %2").arg(p).arg(practiceTitle(p)), this);
         button->setObjectName(QStringLiteral("problemButton%1").arg(p));
         button->setAutoDefault(true);
@@ -378,7 +378,7 @@ PracticeWindow* PracticeMenu::openProblem(int p)
 void PracticeMenu::showTally()
 {
     m_tallyLabel->setText(tallyText(m_tally.total));
-    for (int p = 1; p <= kProblemCount; ++p)
+    for (int p = 1; p <= problemCount(); ++p)
         m_progressLabels[p]->setText(progressText(m_tally.problems[p]));
 }
 

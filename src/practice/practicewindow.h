@@ -95,8 +95,9 @@ private:
 
     RandomSource& m_random;
     PracticeTally m_tally;
-    std::array<PracticeWindow*, kProblemCount + 1> m_windows{};
-    std::array<QLabel*, kProblemCount + 1> m_progressLabels{};
+    // By problem number, for every problem of the registry; entry 0 unused.
+    std::vector<PracticeWindow*> m_windows = std::vector<PracticeWindow*>(problemCount() + 1);
+    std::vector<QLabel*> m_progressLabels = std::vector<QLabel*>(problemCount() + 1);
     QLabel* m_tallyLabel = nullptr;
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "problems/problem.h"
+#include "problems/registry.h"
 #include "problems/variant.h"
 #include "state/params.h"
 
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace mech {
 
@@ -27,7 +29,8 @@ struct PracticeProgress
 struct PracticeTally
 {
     PracticeProgress total;
-    std::array<PracticeProgress, kProblemCount + 1> problems{};
+    std::vector<PracticeProgress> problems =
+        std::vector<PracticeProgress>(std::size_t(problemCount()) + 1);
 };
 
 enum class Verdict

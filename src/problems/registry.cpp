@@ -12,18 +12,21 @@
 #include "problems/statics/pr6.h"
 #include "problems/statics/pr8a.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace mech {
 
 namespace {
 
 // One row per problem, in problem order (test_problems checks every row is filled in). A row's window names only what differs from the
 // defaults of WindowTraits; ranges and columns are given in full.
-std::array<ProblemEntry, kProblemCount + 1> makeRegistry()
+std::vector<ProblemEntry> makeRegistry()
 {
     using enum ButtonLayout;
     using enum HideExtra;
     // clang-format off
-    return {{
+    return {
         {},
         {.window = {.problem = 1, .slot = 1, .caption = QStringLiteral("Пространственная статика"),
              .paintBoxOrigin = {64, 80}, .editTop = 136, .okTop = 40, .statusTop = 120,
@@ -102,21 +105,46 @@ std::array<ProblemEntry, kProblemCount + 1> makeRegistry()
          .columns = {1, 2, 3, 4, 5, 6, 7, 9},
          .make = makePr10,
          .narrow = narrowPr10},
-    }};
+    };
     // clang-format on
 }
 
-const std::array<ProblemEntry, kProblemCount + 1>& registry()
+// Built once; only a test adds rows to it (addProblemForTest), the programs never change it.
+std::vector<ProblemEntry>& registry()
 {
-    static const std::array<ProblemEntry, kProblemCount + 1> entries = makeRegistry();
+    static std::vector<ProblemEntry> entries = makeRegistry();
     return entries;
+}
+
+// The rows makeRegistry gives: those a test added come after them.
+int builtInCount()
+{
+    static const int count = int(makeRegistry().size()) - 1;
+    return count;
 }
 
 } // namespace
 
+int problemCount()
+{
+    return int(registry().size()) - 1;
+}
+
 const ProblemEntry& problemEntry(int p)
 {
     return registry()[isProblem(p) ? p : 8];
+}
+
+int addProblemForTest(ProblemEntry entry)
+{
+    entry.window.problem = int(registry().size());
+    registry().push_back(std::move(entry));
+    return problemCount();
+}
+
+void removeAddedProblems()
+{
+    registry().resize(builtInCount() + 1);
 }
 
 const WindowTraits& windowTraits(int p)
@@ -145,15 +173,28 @@ int slotOfProblem(int p)
     return isProblem(p) ? problemEntry(p).window.slot : 0;
 }
 
-std::array<int, 2> slotAlternatives(int k)
+QList<int> slotAlternatives(int k)
 {
-    std::array<int, 2> alternatives{};
-    int found = 0;
-    for (int p = 1; p <= kProblemCount && found < 2; ++p) {
-        if (problemEntry(p).window.slot == k)
-            alternatives[found++] = p;
+    return slotAlternatives(k, newestDrawProtocol());
+}
+
+QList<int> slotAlternatives(int k, int drawProtocol)
+{
+    QList<int> alternatives;
+    for (int p = 1; p <= problemCount(); ++p) {
+        const ProblemEntry& entry = problemEntry(p);
+        if (entry.window.slot == k && entry.drawnSince <= drawProtocol)
+            alternatives.append(p);
     }
     return alternatives;
+}
+
+int newestDrawProtocol()
+{
+    int newest = kDrawProtocol;
+    for (int p = 1; p <= problemCount(); ++p)
+        newest = std::max(newest, problemEntry(p).drawnSince);
+    return newest;
 }
 
 QList<int> readColumns(int p)

@@ -28,12 +28,19 @@ struct ProblemEntry
     std::unique_ptr<Problem> (*make)(const ParamRow&) = nullptr;
     // Reads a statement of the problem backwards into the rows that give it.
     void (*narrow)(const StatementNumbers&, ParamNarrowing&) = nullptr;
+    // The first draw protocol that draws the problem (see drawVariant): a problem added to the
+    // exam comes with a new protocol, so runs drawn before it are drawn again without it.
+    int drawnSince = 1;
 };
 
-// True for 1 .. kProblemCount.
+// How many problems the registry holds, numbered 1 .. problemCount(). Every array, loop and
+// list over problems takes its size from here.
+int problemCount();
+
+// True for 1 .. problemCount().
 inline bool isProblem(int p)
 {
-    return p >= 1 && p <= kProblemCount;
+    return p >= 1 && p <= problemCount();
 }
 
 // The row of problem p; any p outside the registry gets problem 8's, as a window opened for
@@ -45,9 +52,24 @@ std::unique_ptr<Problem> makeProblem(int p, const ParamRow& params);
 
 // The slot that shows problem p; 0 outside the registry.
 int slotOfProblem(int p);
-// The two problems of slot k, the lower number first: the variant draw's first and second
-// alternative.
-std::array<int, 2> slotAlternatives(int k);
+// The problems of slot k, the lower number first: the variant draw's alternatives in its
+// order. Every problem the registry holds, or only those the given draw protocol draws.
+QList<int> slotAlternatives(int k);
+QList<int> slotAlternatives(int k, int drawProtocol);
+
+// The newest draw protocol the registry knows: kDrawProtocol, or higher where a row is drawn
+// only since a later one. The review redraws runs of protocols 1 .. this one.
+int newestDrawProtocol();
+inline bool isKnownDrawProtocol(int protocol)
+{
+    return protocol >= 1 && protocol <= newestDrawProtocol();
+}
+
+// For tests: adds a row after the last (its window's problem number set to the new number)
+// and gives that number; removeAddedProblems takes every added row away again. Whatever sizes
+// itself by problemCount() must be made after the row is added.
+int addProblemForTest(ProblemEntry entry);
+void removeAddedProblems();
 
 // The parameter columns problem p reads.
 QList<int> readColumns(int p);

@@ -35,9 +35,18 @@ private:
 // A seed from the time of day, in milliseconds since midnight: every start differs.
 quint32 clockSeed();
 
-// Draws the record's variantNumber, slotProblem and all of variantParams, in this order, 96 draws
-// in all: one integer for the variant number, one real per slot for its alternative, then 90
-// integers row by row (problem 1 to 10, column 1 to 9), also for the rows no slot chose.
+// The draw of the given protocol (1 .. newestDrawProtocol()) into the record: its
+// drawProtocol, then variantNumber, slotProblem and variantParams (sized for every problem of
+// the registry), in this order: one integer for the variant number, one real per slot for its
+// alternative among the slot's problems the protocol draws, then one integer per column row by
+// row (problem 1 up, column 1 up) for every problem the protocol draws, also for the rows no
+// slot chose. The rows of problems it does not draw stay zero. Protocol 1 over the ten
+// problems: 96 draws, 90 of them for the rows.
+void drawVariant(RunRecord& record, RandomSource& random, int protocol);
+// The exam's draw: the newest protocol the registry knows.
 void drawVariant(RunRecord& record, RandomSource& random);
+
+// Which of n alternatives a real draw u in [0, 1) picks, from 0: each takes an equal share.
+int alternativeOfDraw(double u, int n);
 
 } // namespace mech

@@ -3,6 +3,7 @@
 
 #include "platform/inputfiles.h"
 #include "platform/strtoint.h"
+#include "problems/registry.h"
 #include "review/drawmatch.h"
 #include "review/redraw.h"
 #include "state/logformat.h"
@@ -114,9 +115,8 @@ void scoreSlot(SlotReview& s, const RunLog& log, QList<Flag>& flags)
                                                 .arg(s.rows.size())
                                   : where);
     }
-    // Scored as the exam scores; a slot whose problem cannot be told gets problem 1's marks,
-    // the same as every other problem's.
-    const int scoredAs = s.problem >= 1 && s.problem <= 10 ? s.problem : 1;
+    // Scored as the exam scores: every problem gives the same full marks, so a slot whose
+    // problem cannot be told is scored alike.
     SlotScore score;
     for (GivenAnswer& a : s.answers) {
         a.value = textToInt(a.line.text);
@@ -129,7 +129,7 @@ void scoreSlot(SlotReview& s, const RunLog& log, QList<Flag>& flags)
         if (!s.correct)
             continue;
         a.right = *a.value == *s.correct;
-        score = scoreAnswer(score, scoredAs, *a.right);
+        score = scoreAnswer(score, *a.right);
     }
     if (s.correct || s.attempts == 0)
         s.points = score.points();
@@ -138,7 +138,7 @@ void scoreSlot(SlotReview& s, const RunLog& log, QList<Flag>& flags)
 // The slots scored on one draw with the given answers, the total where every slot's is known.
 void scoreOnDraw(AttemptReview& attempt, const Draw& draw, const RunLog& answers)
 {
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         const bool present = attempt.slots[k].statementPresent;
         attempt.slots[k] = SlotReview{};
         attempt.slots[k].slot = k;
@@ -150,7 +150,7 @@ void scoreOnDraw(AttemptReview& attempt, const Draw& draw, const RunLog& answers
     QList<Flag> unused;
     qint32 total = 0;
     bool known = true;
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         scoreSlot(attempt.slots[k], answers, unused);
         if (attempt.slots[k].points)
             total += *attempt.slots[k].points;
@@ -165,10 +165,10 @@ void scoreOnDraw(AttemptReview& attempt, const Draw& draw, const RunLog& answers
 // The statement files read back into rows and the closing solutions given: what the draw must
 // agree with.
 Evidence gatherEvidence(AttemptReview& attempt,
-                        const std::array<std::optional<QByteArray>, 6>& statements)
+                        const PerSlot<std::optional<QByteArray>>& statements)
 {
     Evidence evidence;
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         SlotReview& s = attempt.slots[k];
         if (statements[k]) {
             s.statementPresent = true;
@@ -193,8 +193,16 @@ void takeMatch(AttemptReview& attempt, const Evidence& evidence)
     const std::optional<RunInfo>& record = attempt.record;
     const std::optional<int> start = secondsOfDay(attempt.log.start);
     QString recordTrouble = record ? recordDisagreement(*record, attempt.log, start) : QString();
+    // The draw is redrawn with the protocol the record names; a run without a record was drawn
+    // with the first. One this review does not know cannot be drawn again at all.
+    const int protocol = record ? record->drawProtocol : 1;
+    const bool drawable = isKnownDrawProtocol(protocol);
+    if (!drawable)
+        addFlag(attempt.flags, FlagCode::UnknownDraw, QStringLiteral("draw=%1").arg(protocol));
     const DrawMatch match =
-        matchDraws(attempt.log, evidence, record && recordTrouble.isEmpty() ? &*record : nullptr);
+        drawable ? matchDraws(attempt.log, evidence,
+                              record && recordTrouble.isEmpty() ? &*record : nullptr, protocol)
+                 : DrawMatch{};
     if (recordTrouble.isEmpty())
         recordTrouble = match.seedTrouble;
     if (!recordTrouble.isEmpty())
@@ -211,7 +219,7 @@ void takeMatch(AttemptReview& attempt, const Evidence& evidence)
         }
         takeDraws(attempt, draws, evidence);
     } else {
-        if (attempt.log.variant && start && evidence.items() > 0)
+        if (drawable && attempt.log.variant && start && evidence.items() > 0)
             addFlag(attempt.flags, FlagCode::VariantMismatch,
                     QStringLiteral("ни один розыгрыш в %1 не даёт этих условий и решений")
                         .arg(attempt.log.start));
@@ -225,7 +233,7 @@ void scoreSlots(AttemptReview& attempt, bool hasStatements)
 {
     qint32 total = 0;
     bool known = true;
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         SlotReview& s = attempt.slots[k];
         const bool answered = std::any_of(attempt.log.answers.begin(), attempt.log.answers.end(),
                                           [k](const LogAnswer& a) { return a.slot == k; });
@@ -245,13 +253,13 @@ void scoreSlots(AttemptReview& attempt, bool hasStatements)
 } // namespace
 
 AttemptReview reviewAttempt(const QString& fileName, const std::optional<QByteArray>& logBytes,
-                            const std::array<std::optional<QByteArray>, 6>& statements,
+                            const PerSlot<std::optional<QByteArray>>& statements,
                             const std::optional<RunInfo>& record)
 {
     AttemptReview attempt;
     attempt.fileName = fileName;
     attempt.record = record;
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= kSlotCount; ++k)
         attempt.slots[k].slot = k;
     if (!logBytes) {
         attempt.flags.append(Flag{FlagCode::Unreadable, fileName});
@@ -272,6 +280,8 @@ AttemptReview reviewAttempt(const QString& fileName, const std::optional<QByteAr
     takeMatch(attempt, evidence);
     scoreSlots(attempt, std::any_of(statements.begin() + 1, statements.end(),
                                     [](const auto& b) { return b.has_value(); }));
+    if (!isKnownDrawProtocol(record ? record->drawProtocol : 1))
+        attempt.total.reset();
     return attempt;
 }
 
@@ -287,8 +297,14 @@ void checkAgainstWitness(AttemptReview& attempt, const WitnessedRun& witness)
         addFlag(attempt.flags, f.code, f.detail);
     RunLog witnessed;
     witnessed.answers = countedWitnessedAnswers(witness);
-    scoreOnDraw(attempt, drawOfSeed(witness.seed), witnessed);
     attempt.scored = true;
+    if (!isKnownDrawProtocol(witness.drawProtocol)) {
+        addFlag(attempt.flags, FlagCode::UnknownDraw,
+                QStringLiteral("draw=%1").arg(witness.drawProtocol));
+        attempt.total.reset();
+        return;
+    }
+    scoreOnDraw(attempt, drawOfSeed(witness.seed, witness.drawProtocol), witnessed);
     if (witness.tryOut())
         attempt.total.reset();
 }
@@ -308,14 +324,19 @@ RunReview journalOnlyRun(const WitnessedRun& witness)
     record.logStart = witness.logStart;
     record.variant = witness.variant;
     record.seed = witness.seed;
+    record.drawProtocol = witness.drawProtocol;
     record.minutes = witness.minutes;
     record.account = witness.account;
     record.fullName = witness.fullName;
     record.host = witness.hostname;
     attempt.record = record;
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= kSlotCount; ++k)
         attempt.slots[k].slot = k;
-    scoreOnDraw(attempt, drawOfSeed(witness.seed), attempt.log);
+    if (isKnownDrawProtocol(witness.drawProtocol))
+        scoreOnDraw(attempt, drawOfSeed(witness.seed, witness.drawProtocol), attempt.log);
+    else
+        attempt.flags.append(
+            Flag{FlagCode::UnknownDraw, QStringLiteral("draw=%1").arg(witness.drawProtocol)});
     attempt.flags.append(Flag{FlagCode::JournalOnly, witness.folder});
     for (const Flag& f : compareWithWitness(witness, attempt.log, std::nullopt))
         addFlag(attempt.flags, f.code, f.detail);

@@ -20,7 +20,7 @@ namespace mech::review {
 // time, variant or seed is not the log's and the draw's is flagged; one that agrees names the
 // seed among draws that fit equally well.
 AttemptReview reviewAttempt(const QString& fileName, const std::optional<QByteArray>& logBytes,
-                            const std::array<std::optional<QByteArray>, 6>& statements,
+                            const PerSlot<std::optional<QByteArray>>& statements,
                             const std::optional<RunInfo>& record = std::nullopt);
 
 // Checks an attempt against the run the journal witnessed: each difference is flagged, and the

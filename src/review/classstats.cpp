@@ -53,7 +53,8 @@ ClassStats classStats(const QList<RunReview>& runs)
         stats.highest = totals.last();
     }
 
-    for (int p = 1; p <= 10; ++p) {
+    stats.problems.resize(std::size_t(problemCount()) + 1);
+    for (int p = 1; p <= problemCount(); ++p) {
         ProblemStats& ps = stats.problems[p];
         ps.problem = p;
         const int k = slotOfProblem(p);

@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <array>
+#include <vector>
 #include <optional>
 #include <utility>
 
@@ -32,7 +33,7 @@ struct ClassStats
     double median = 0;
     int lowest = 0;
     int highest = 0;
-    std::array<ProblemStats, 11> problems{}; // 1..10
+    std::vector<ProblemStats> problems; // by problem number, every problem of the registry
 };
 
 // Fewer runs than this give no discrimination index.

@@ -11,7 +11,7 @@ namespace mech::review {
 int Evidence::items() const
 {
     int n = 0;
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= kSlotCount; ++k)
         n += int(statements[k].has_value()) + int(solutions[k].has_value());
     return n;
 }
@@ -19,7 +19,7 @@ int Evidence::items() const
 int Evidence::solutionItems() const
 {
     int n = 0;
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= kSlotCount; ++k)
         n += int(solutions[k].has_value());
     return n;
 }
@@ -44,7 +44,7 @@ bool solutionFits(const QString& solution, int p, const ParamRow& row)
 int agreement(const Draw& draw, const Evidence& evidence, bool statementsOnly = false)
 {
     int n = 0;
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         if (evidence.statements[k] &&
             statementFits(*evidence.statements[k], draw.problem[k], draw.row[k]))
             ++n;
@@ -57,7 +57,7 @@ int agreement(const Draw& draw, const Evidence& evidence, bool statementsOnly = 
 
 bool sameRows(const Draw& a, const Draw& b)
 {
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         if (a.problem[k] != b.problem[k] ||
             normaliseRow(a.problem[k], a.row[k]) != normaliseRow(b.problem[k], b.row[k]))
             return false;
@@ -69,7 +69,7 @@ bool sameRows(const Draw& a, const Draw& b)
 // that agree with the most evidence. When none agrees with all of it, every seed of the start
 // time is drawn in full: a draw of another variant number that agrees with all of it means the
 // number was changed.
-QList<Draw> bestDraws(int variant, SeedWindow window, const Evidence& evidence)
+QList<Draw> bestDraws(int variant, SeedWindow window, int protocol, const Evidence& evidence)
 {
     const int items = evidence.items();
     // The seed lies just before the logged time, so the window is searched from its end.
@@ -77,9 +77,9 @@ QList<Draw> bestDraws(int variant, SeedWindow window, const Evidence& evidence)
     // other seed gives the same (the chance is below one in a million): the search stops
     // there. With less, the whole window is searched, so that two draws that fit are both seen.
     int statementsPresent = 0;
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= kSlotCount; ++k)
         statementsPresent += int(evidence.statements[k].has_value());
-    const QList<Draw> ofVariant = drawsOfVariant(window, variant, [&](const Draw& d) {
+    const QList<Draw> ofVariant = drawsOfVariant(window, variant, protocol, [&](const Draw& d) {
         return statementsPresent >= 3 && agreement(d, evidence) == items;
     });
     int best = -1;
@@ -97,7 +97,7 @@ QList<Draw> bestDraws(int variant, SeedWindow window, const Evidence& evidence)
         return kept;
     QList<Draw> full;
     for (quint64 seed = window.first; seed <= window.last; ++seed) {
-        const Draw d = drawOfSeed(quint32(seed));
+        const Draw d = drawOfSeed(quint32(seed), protocol);
         if (d.variant != variant &&
             agreement(d, evidence, true) == items - evidence.solutionItems() &&
             agreement(d, evidence) == items)
@@ -111,20 +111,21 @@ QList<Draw> bestDraws(int variant, SeedWindow window, const Evidence& evidence)
 
 } // namespace
 
-DrawMatch matchDraws(const RunLog& log, const Evidence& evidence, const RunInfo* agreeingRecord)
+DrawMatch matchDraws(const RunLog& log, const Evidence& evidence, const RunInfo* agreeingRecord,
+                     int protocol)
 {
     DrawMatch match;
     const std::optional<int> start = secondsOfDay(log.start);
     if (!log.variant || !start)
         return match;
     if (agreeingRecord) {
-        const Draw own = drawOfSeed(agreeingRecord->seed);
+        const Draw own = drawOfSeed(agreeingRecord->seed, protocol);
         if (agreement(own, evidence) == evidence.items()) {
             match.draws = {own};
             return match;
         }
     }
-    match.draws = bestDraws(*log.variant, seedWindow(*start), evidence);
+    match.draws = bestDraws(*log.variant, seedWindow(*start), protocol, evidence);
     if (agreeingRecord && !match.draws.isEmpty()) {
         const auto own =
             std::find_if(match.draws.begin(), match.draws.end(), [agreeingRecord](const Draw& d) {
@@ -143,7 +144,7 @@ DrawMatch matchDraws(const RunLog& log, const Evidence& evidence, const RunInfo*
 
 void takeDraws(AttemptReview& attempt, const QList<Draw>& draws, const Evidence& evidence)
 {
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         SlotReview& s = attempt.slots[k];
         const Draw& first = draws.first();
         const int p = first.problem[k];
@@ -178,7 +179,7 @@ void takeDraws(AttemptReview& attempt, const QList<Draw>& draws, const Evidence&
 
 void takeStatements(AttemptReview& attempt, const Evidence& evidence)
 {
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         SlotReview& s = attempt.slots[k];
         if (!evidence.statements[k])
             continue;

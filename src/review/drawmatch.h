@@ -18,8 +18,8 @@ namespace mech::review {
 // exactly their bytes) and the closing solutions of answered slots.
 struct Evidence
 {
-    std::array<std::optional<SlotIdentity>, 6> statements{};
-    std::array<std::optional<QString>, 6> solutions{};
+    PerSlot<std::optional<SlotIdentity>> statements{};
+    PerSlot<std::optional<QString>> solutions{};
     int items() const;
     int solutionItems() const;
 };
@@ -35,7 +35,9 @@ struct DrawMatch
 // the log (agreeingRecord) names the seed: its draw is taken when it agrees with every statement
 // file and closing solution, and the search over the start second is spared; when its seed is
 // not among the draws found, that is told.
-DrawMatch matchDraws(const RunLog& log, const Evidence& evidence, const RunInfo* agreeingRecord);
+// The draws are made with the given protocol of the draw.
+DrawMatch matchDraws(const RunLog& log, const Evidence& evidence, const RunInfo* agreeingRecord,
+                     int protocol);
 
 // The slots from the draws that fit: the correct answer is the drawn row's whenever all fitting
 // draws agree on it, never the log's solution line. A statement or solution the first draw does

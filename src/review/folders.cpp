@@ -5,6 +5,7 @@
 #include "platform/outputfiles.h"
 #include "platform/regularfile.h"
 #include "platform/runfiles.h"
+#include "state/params.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ bool holdsRunFiles(const QList<FolderEntry>& entries)
             return false;
         if (earlierLogNumber(name) || name == runRecordFileName())
             return true;
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= kSlotCount; ++k) {
             if (name == statementFileName(k))
                 return true;
         }

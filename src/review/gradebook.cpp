@@ -18,14 +18,8 @@ namespace mech::review {
 
 int maxTotal()
 {
-    int total = 0;
-    for (int k = 1; k <= kSlotCount; ++k) {
-        int best = 0;
-        for (int p : slotAlternatives(k))
-            best = std::max(best, int(kFullMarks[p]));
-        total += best;
-    }
-    return total;
+    // Every problem gives the same full marks, whichever alternative a slot shows.
+    return kSlotCount * kFullMarks;
 }
 
 std::optional<MarkScale> parseMarkScale(const QString& text, QString* error)

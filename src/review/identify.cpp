@@ -99,7 +99,7 @@ SlotIdentity identifyUncached(int slot, QByteArrayView statement);
 
 SlotIdentity identifyStatement(int slot, QByteArrayView statement)
 {
-    if (slot < 1 || slot > 5 || statement.isEmpty() || statement.size() > 64 * 1024)
+    if (slot < 1 || slot > kSlotCount || statement.isEmpty() || statement.size() > 64 * 1024)
         return {};
     // A class shares few statements per problem (problem 1 shows only P, Q and F): each is
     // read back once per process, in a cache the threads that review runs share.

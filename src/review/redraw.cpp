@@ -120,13 +120,14 @@ int variantNumberOfSeed(quint32 seed)
     return out[0];
 }
 
-Draw drawOfSeed(quint32 seed)
+Draw drawOfSeed(quint32 seed, int protocol)
 {
     RunRecord record;
     SeededRandom random(seed);
-    drawVariant(record, random);
+    drawVariant(record, random, protocol);
     Draw draw;
     draw.seed = seed;
+    draw.protocol = protocol;
     draw.variant = record.variantNumber;
     for (int k = 1; k <= kSlotCount; ++k) {
         draw.problem[k] = record.slotProblem[k];
@@ -135,7 +136,7 @@ Draw drawOfSeed(quint32 seed)
     return draw;
 }
 
-QList<Draw> drawsOfVariant(SeedWindow window, int variant,
+QList<Draw> drawsOfVariant(SeedWindow window, int variant, int protocol,
                            const std::function<bool(const Draw&)>& enough)
 {
     QList<Draw> draws;
@@ -148,7 +149,7 @@ QList<Draw> drawsOfVariant(SeedWindow window, int variant,
             const quint32 seed = quint32(block) * kLanes + quint32(l);
             if (seed < window.first || seed > window.last || numbers[l] != variant)
                 continue;
-            draws.append(drawOfSeed(seed));
+            draws.append(drawOfSeed(seed, protocol));
             done = (enough && enough(draws.last())) || done;
         }
     }

@@ -27,22 +27,25 @@ SeedWindow seedWindow(int startSecond);
 
 // The variant number the draw from this seed gives, computed from the generator's first output
 // alone (without making the whole generator): the same as drawVariant's, about twenty times
-// faster, which matters when two thousand seeds are tried per attempt.
+// faster, which matters when two thousand seeds are tried per attempt. Every protocol so far
+// takes the variant number from that first output.
 int variantNumberOfSeed(quint32 seed);
 
-// A whole draw: the problem of each slot and its row (entries 0 unused).
+// A whole draw of one protocol: the problem of each slot and its row (entries 0 unused).
 struct Draw
 {
     quint32 seed = 0;
+    int protocol = kDrawProtocol;
     int variant = 0;
-    std::array<int, 6> problem{};
-    std::array<ParamRow, 6> row{};
+    PerSlot<int> problem{};
+    PerSlot<ParamRow> row{};
 };
-Draw drawOfSeed(quint32 seed);
+// The protocol must be one the registry knows (isKnownDrawProtocol).
+Draw drawOfSeed(quint32 seed, int protocol);
 
 // The draws of the seeds in the window whose variant number is the given one, from the last
 // seed down. When enough says a draw settles it, the search ends there.
-QList<Draw> drawsOfVariant(SeedWindow window, int variant,
+QList<Draw> drawsOfVariant(SeedWindow window, int variant, int protocol,
                            const std::function<bool(const Draw&)>& enough = {});
 
 // The time of day a log writes ("9:05:07", "09:05:07 PM") in seconds since midnight.

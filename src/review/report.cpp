@@ -304,7 +304,7 @@ public:
         const int band = 200;
         // Statement files stay in the folder from its last start only.
         const bool countedIsLast = run.counted == run.attempts.size() - 1;
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= kSlotCount; ++k) {
             if (y + band > kPageHeight) {
                 continuePage(name);
                 y = 30;
@@ -425,7 +425,7 @@ private:
         y += headHeight + 4;
         m_painter.setPen(Qt::gray);
         m_painter.drawLine(0, y - 2, kPageWidth, y - 2);
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= kSlotCount; ++k) {
             for (int p : slotAlternatives(k)) {
                 const ProblemStats& ps = stats.problems[p];
                 const QString cells[] = {
@@ -528,7 +528,7 @@ private:
             if (!cells[1].isEmpty() && !runDateFromRecord(run))
                 cells[1] += QStringLiteral(" *");
             cells[2] = run.log.variant ? QString::number(*run.log.variant) : QString();
-            for (int k = 1; k <= 5; ++k) {
+            for (int k = 1; k <= kSlotCount; ++k) {
                 const SlotReview& s = run.slots[k];
                 cells[2 + k] = !run.total && !s.points ? QString()
                                : s.points              ? QString::number(*s.points)
@@ -786,7 +786,7 @@ QByteArray csvReport(const QList<RunReview>& runs, const ReportOptions& options)
     QStringList rows;
     QStringList head{QStringLiteral("folder"), QStringLiteral("variant"), QStringLiteral("start"),
                      QStringLiteral("end")};
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         head << QStringLiteral("problem%1").arg(k) << QStringLiteral("attempts%1").arg(k)
              << QStringLiteral("points%1").arg(k);
     }
@@ -805,7 +805,7 @@ QByteArray csvReport(const QList<RunReview>& runs, const ReportOptions& options)
               << (run.log.variant ? QString::number(*run.log.variant) : QString())
               << csvText(run.log.start, sep)
               << csvText(run.log.closed ? run.log.end : QString(), sep);
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= kSlotCount; ++k) {
             const SlotReview& s = run.slots[k];
             // Without a log read there is nothing to count: an empty cell, not a zero.
             cells << (s.problem ? QString::number(s.problem) : QString())

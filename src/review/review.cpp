@@ -114,7 +114,7 @@ struct StartFiles
     std::optional<QByteArray> log;
     QString logReason; // why the log could not be read
     std::optional<RunInfo> record;
-    std::array<std::optional<QByteArray>, 6> statements;
+    PerSlot<std::optional<QByteArray>> statements;
     std::optional<qint64> modified; // the log's
 };
 
@@ -157,7 +157,7 @@ StartFiles readStartFiles(const QDir& dir, int n, const QString& name, FolderFil
     // Each start's own statement files: the last start's textK.rtf, an earlier start's moved
     // aside with its log as textK.N.rtf. A folder of an exam that moved none keeps them for the
     // last start alone.
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         const QString statementName =
             n == 0 ? statementFileName(k) : earlierStatementFileName(k, n);
         QString statementError;
@@ -205,7 +205,7 @@ QByteArray contentKey(const FolderFiles& files, const ReviewOptions& options)
         addText(start.logReason);
         addBytes(start.record ? std::optional<QByteArray>(runInfoBytes(*start.record))
                               : std::nullopt);
-        for (int k = 1; k <= 5; ++k)
+        for (int k = 1; k <= kSlotCount; ++k)
             addBytes(start.statements[k]);
         if (options.since) {
             const qint64 day =
@@ -329,7 +329,7 @@ RunReview reviewRun(const QString& folder, const ReviewOptions& options)
 {
     const QDir dir(folder);
     RunReview run;
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= kSlotCount; ++k)
         run.slots[k].slot = k;
     QList<FileIdentity> lockRead;
     if (const std::optional<FileIdentity> lock = fileIdentity(dir.filePath(runLockName())))
@@ -370,7 +370,7 @@ RunReview reviewFolder(const RunFolder& folder, const ReviewOptions& options)
         run = reviewRun(folder.path, options);
     } else {
         run.folder = folder.path;
-        for (int k = 1; k <= 5; ++k)
+        for (int k = 1; k <= kSlotCount; ++k)
             run.slots[k].slot = k;
         if (folder.trouble == RunFolder::Trouble::BadName)
             run.flags.append(Flag{FlagCode::BadName, {}});

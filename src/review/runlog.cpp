@@ -80,6 +80,10 @@ constexpr FlagInfo kFlags[] = {
      u"тест начат раньше указанной даты (--since): показан, но не оценивается", true},
     {FlagCode::ZoneChanged, QLatin1StringView("zone-changed"), u"сменился пояс",
      u"часовой пояс или часы изменились между запусками одного теста", false},
+    {FlagCode::UnknownDraw, QLatin1StringView("unknown-draw"), u"неизвестный розыгрыш",
+     u"запись о тесте называет способ розыгрыша варианта, которого эта версия не знает: вариант "
+     u"не восстановить, не оценивается",
+     true},
     {FlagCode::NoWitness, QLatin1StringView("no-witness"), u"нет в системном журнале",
      u"в системном журнале нет такого теста, а в журнале теста есть ответы: не оценивается", true},
     {FlagCode::JournalOnly, QLatin1StringView("journal-only"), u"только в системном журнале",

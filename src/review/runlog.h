@@ -4,6 +4,7 @@
 #include "text/cp1251.h"
 
 #include "state/logformat.h"
+#include "state/params.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -53,6 +54,7 @@ enum class FlagCode
     FileTrouble,       // a file at one of the run's names cannot be read (a pipe, a folder ...)
     Older,             // started before the day the review was asked from: listed, not graded
     ZoneChanged,       // the time zone or the clock changed between the starts of one run
+    UnknownDraw,       // the record names a draw protocol this review does not know: not graded
     // Against the system journal's witness (mechanics-review --journal):
     NoWitness,      // a log with answers and no run in the journal: not graded
     JournalOnly,    // a run the journal witnessed and no folder holds: graded from the journal
@@ -120,7 +122,7 @@ struct RunLog
     bool closed = false; // the closing lines were there
     QString end;
     // The closing solution of slots 1-5 (entry 0 unused); nullopt when the line is missing.
-    std::array<std::optional<QString>, 6> solutions{};
+    PerSlot<std::optional<QString>> solutions{};
     QList<Flag> flags;
 
     bool hasFlag(FlagCode code) const;

@@ -55,7 +55,7 @@ struct AttemptReview
     bool read = false;   // its log could be read
     bool scored = false; // its points were worked out (the log is text of the exam)
     RunLog log;
-    std::array<SlotReview, 6> slots{}; // 1..5
+    PerSlot<SlotReview> slots{};
     std::optional<qint32> total;
     QList<Flag> flags; // the log's and the review's
     // The draw was found again from the start time: the rows are the run's own.
@@ -112,7 +112,7 @@ struct RunReview
     int counted = -1; // the attempt the row counts
     // The counted attempt's, for the reports.
     RunLog log;
-    std::array<SlotReview, 6> slots{}; // 1..5
+    PerSlot<SlotReview> slots{};
     std::optional<qint32> total;
     QList<Flag> flags;         // the folder's and the counted attempt's
     QList<EarlierLog> earlier; // the attempts other than log.txt, the newest first

@@ -191,6 +191,9 @@ QList<WitnessedRun> witnessedRuns(const QList<JournalEntry>& entries)
             w.hostname = host;
             w.variant = number(e, witness::kVariant);
             w.seed = quint32(e.value(witness::kSeed).toULong());
+            // A start without the field was written before the draw had a number: the first.
+            if (!e.value(witness::kDraw).isEmpty())
+                w.drawProtocol = number(e, witness::kDraw);
             w.minutes = number(e, witness::kMinutes);
             w.minutesFrom = text(e, witness::kMinutesFrom);
             w.folder = text(e, witness::kFolder);

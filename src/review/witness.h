@@ -36,6 +36,7 @@ struct WitnessedRun
     QString hostname; // the computer's name as the journal has it
     int variant = 0;
     quint32 seed = 0;
+    int drawProtocol = 1; // 1 for a start written before the draw had a protocol number
     int minutes = 0;
     QString minutesFrom; // default, system, account, tryout
     QString folder;

@@ -136,7 +136,7 @@ void runsSheet(lxw_workbook* book, const QList<RunReview>& runs, const Formats& 
     SheetWriter w(sheet);
     QStringList head{QStringLiteral("Группа"),  QStringLiteral("Работа"), QStringLiteral("Дата"),
                      QStringLiteral("Вариант"), QStringLiteral("Начало"), QStringLiteral("Конец")};
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         head << QStringLiteral("Задача %1: № в банке").arg(k)
              << QStringLiteral("Задача %1: попыток").arg(k)
              << QStringLiteral("Задача %1: баллов").arg(k);
@@ -183,7 +183,7 @@ void runsSheet(lxw_workbook* book, const QList<RunReview>& runs, const Formats& 
         ++c;
         timeCell(w, row, c++, run.log.start, f);
         timeCell(w, row, c++, run.log.closed ? run.log.end : QString(), f);
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= kSlotCount; ++k) {
             const SlotReview& s = run.slots[k];
             if (s.problem)
                 w.number(row, c, s.problem);
@@ -230,7 +230,7 @@ void runsSheet(lxw_workbook* book, const QList<RunReview>& runs, const Formats& 
             columns.append({it.key(), it.value()});
     }
     summaryFormats.insert(int(head.indexOf(QStringLiteral("Сумма"))), f.decimal);
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= kSlotCount; ++k)
         summaryFormats.insert(int(head.indexOf(QStringLiteral("Задача %1: баллов").arg(k))),
                               f.decimal);
     if (options.marks)
@@ -306,7 +306,7 @@ void problemsSheet(lxw_workbook* book, const QList<RunReview>& runs, const Forma
     worksheet_freeze_panes(sheet, 1, 0);
     const ClassStats stats = classStats(runs);
     int row = 1;
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         for (int p : slotAlternatives(k)) {
             const ProblemStats& ps = stats.problems[p];
             w.number(row, 0, p);

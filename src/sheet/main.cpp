@@ -349,14 +349,15 @@ std::optional<Failure> readProblems(const QCommandLineParser& parser, const Opti
         return Failure{
             QStringLiteral("укажите --problem P (или --variant ЧИСЛО); справка: --help")};
     if (parser.value(o.problem) == QLatin1String("all")) {
-        for (int p = 1; p <= kProblemCount; ++p)
+        for (int p = 1; p <= problemCount(); ++p)
             request.problems.append(p);
         return std::nullopt;
     }
     bool ok = false;
     const int p = parser.value(o.problem).toInt(&ok);
     if (!ok || !isProblem(p))
-        return Failure{QStringLiteral("--problem: номер задачи от 1 до 10 или all, а не «%1»")
+        return Failure{QStringLiteral("--problem: номер задачи от 1 до %1 или all, а не «%2»")
+                           .arg(problemCount())
                            .arg(parser.value(o.problem))};
     request.problems.append(p);
     return std::nullopt;

@@ -30,7 +30,7 @@ QString joinParams(const ParamRow& row, QChar separator)
 QString checkParams(int problem, const ParamRow& row)
 {
     if (!isProblem(problem))
-        return QStringLiteral("номер задачи %1 вне 1–%2").arg(problem).arg(kProblemCount);
+        return QStringLiteral("номер задачи %1 вне 1–%2").arg(problem).arg(problemCount());
     for (int c = 1; c <= 9; ++c) {
         if (row[c] < 1 || row[c] > problemEntry(problem).ranges[c]) {
             return QStringLiteral("индекс %1 столбца %2 вне 1–%3 у задачи %4")

@@ -88,6 +88,7 @@ QByteArray runInfoBytes(const RunInfo& info)
         {"logStart", quoted(info.logStart)},
         {"variant", QString::number(info.variant)},
         {"seed", QString::number(info.seed)},
+        {"draw", QString::number(info.drawProtocol)},
         {"minutes", QString::number(info.minutes)},
         {"account", quoted(info.account)},
         {"name", quoted(info.fullName)},
@@ -166,6 +167,10 @@ std::optional<RunInfo> parseRunInfo(const QByteArray& bytes)
     info.variant = int(*variant);
     info.seed = quint32(*seed);
     info.minutes = int(*minutes);
+    // Records written before the draw had a protocol number were all drawn with the first.
+    const QString draw = values.value(QStringLiteral("draw"));
+    const auto protocol = draw.isEmpty() ? std::optional<qint64>(1) : number(draw, 1, 999);
+    info.drawProtocol = protocol ? int(*protocol) : 0;
     return info;
 }
 

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "state/params.h"
+
 #include <optional>
 
 namespace mech {
@@ -24,6 +26,8 @@ namespace mech {
 //   logStart="10:00:00"                the time as the log's start line writes it
 //   variant=57                         the variant number of the log's header
 //   seed=36000123                      the seed of the variant's draw
+//   draw=1                             the draw's protocol: how the seed became the variant
+//                                      (missing in records written before it: 1)
 //   minutes=40                         the minutes the run is allowed
 //   account="ivanov"                   the account's login name
 //   name="Иванов Иван Иванович"        the full name the system keeps for it (may be empty)
@@ -48,6 +52,8 @@ struct RunInfo
     QString logStart;
     int variant = 0;
     quint32 seed = 0;
+    // 0 where the record names no whole number: no protocol the review knows.
+    int drawProtocol = kDrawProtocol;
     int minutes = 0;
     QString account;
     QString fullName;

@@ -7,7 +7,7 @@ namespace mech {
 
 void RunRecord::resetScores()
 {
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         slotScore[k] = 0;
         slotPenalty[k] = 0;
         slotAttempts[k] = 0;
@@ -15,9 +15,9 @@ void RunRecord::resetScores()
     }
 }
 
-void RunRecord::recordAnswer(int k, int p, qint32 a, qint32 e, const QString& solution)
+void RunRecord::recordAnswer(int k, qint32 a, qint32 e, const QString& solution)
 {
-    const SlotScore scored = scoreAnswer(SlotScore{slotScore[k], slotPenalty[k]}, p, a == e);
+    const SlotScore scored = scoreAnswer(SlotScore{slotScore[k], slotPenalty[k]}, a == e);
     slotScore[k] = scored.score;
     slotPenalty[k] = scored.penalty;
     slotGivenAnswer[k] = a;
@@ -33,7 +33,7 @@ qint32 RunRecord::slotPoints(int k) const
 qint32 RunRecord::totalPoints() const
 {
     qint32 total = 0;
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= kSlotCount; ++k)
         total += slotPoints(k);
     return total;
 }

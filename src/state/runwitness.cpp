@@ -102,7 +102,7 @@ void RunWitness::start(const QString& folder)
              {kAccount, utf8(i.account)},
              {kName, utf8(i.fullName)},
              {kHost, utf8(i.host)},
-             {kDraw, number(kDrawProtocol)},
+             {kDraw, number(i.drawProtocol)},
          },
          i.logStart);
 }

@@ -4,12 +4,10 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <array>
-
 namespace mech {
 
-// Points for a right answer to problem p.
-inline constexpr std::array<qint32, 11> kFullMarks{0, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
+// Points for a right answer, the same for every problem.
+inline constexpr qint32 kFullMarks = 5;
 
 // The points of one slot: the score, 0 or the full marks of its problem, and the penalty,
 // minus the number of wrong answers. The exam keeps them as answers come; the review adds up
@@ -23,12 +21,12 @@ struct SlotScore
     constexpr bool operator==(const SlotScore&) const = default;
 };
 
-// The slot after one more accepted answer to problem p (1..10): a right answer sets the score
-// to kFullMarks[p], whatever came before; a wrong one costs a point, even after a right one.
-constexpr SlotScore scoreAnswer(SlotScore slot, int p, bool right)
+// The slot after one more accepted answer: a right answer sets the score to kFullMarks,
+// whatever came before; a wrong one costs a point, even after a right one.
+constexpr SlotScore scoreAnswer(SlotScore slot, bool right)
 {
     if (right)
-        slot.score = kFullMarks[p];
+        slot.score = kFullMarks;
     else
         slot.penalty -= 1;
     return slot;

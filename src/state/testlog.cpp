@@ -54,7 +54,7 @@ bool closeTestLog(RunRecord& record, const QString& time)
     TextFileWriter& log = record.log;
     log.writeLine(endLine(time));
     log.writeLine(solutionsHeading());
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= kSlotCount; ++k)
         log.writeLine(solutionLine(k, record.slotSolution[k]));
     log.sync();
     return retryTestLog(record);

@@ -20,10 +20,12 @@
 // start (one per run, before its first answer can be given):
 //   MECH_VARIANT MECH_SEED MECH_MINUTES MECH_MINUTES_FROM (default | system | account |
 //   tryout) MECH_FOLDER (absolute path) MECH_STARTED (ISO 8601 with offset, as run.ini)
-//   MECH_ZONE MECH_LOG_START MECH_ACCOUNT MECH_NAME MECH_HOST MECH_DRAW (the draw's protocol)
+//   MECH_ZONE MECH_LOG_START MECH_ACCOUNT MECH_NAME MECH_HOST MECH_DRAW (the draw's protocol,
+//   as run.ini's draw=)
 // answer (each accepted answer, in the journal before the student is told it is accepted):
-//   MECH_SLOT (1..5) MECH_PROBLEM (1..10) MECH_ANSWER (the text as logged) MECH_SERIAL (the
-//   log's serial, 0..255) MECH_INDEX (1, 2, 3 ... counting this run's answers, never wrapping)
+//   MECH_SLOT (1..kSlotCount) MECH_PROBLEM (a number of the registry) MECH_ANSWER (the text as
+//   logged) MECH_SERIAL (the log's serial, 0..255) MECH_INDEX (1, 2, 3 ... counting this run's
+//   answers, never wrapping)
 // continue (a cut run taken up again): MECH_TIME
 // finish (the run can take no more answers): MECH_FINISH = early | time-up | close |
 //   close-unwritten (closed, but the disk refused the closing lines); MECH_POINTS
@@ -85,9 +87,5 @@ inline constexpr char kFinishedEarly[] = "early";
 inline constexpr char kTimeUp[] = "time-up";
 inline constexpr char kClosed[] = "close";
 inline constexpr char kClosedUnwritten[] = "close-unwritten";
-
-// The variant draw's protocol: how a seed becomes a variant. The review redraws a run with the
-// protocol its start names.
-inline constexpr int kDrawProtocol = 1;
 
 } // namespace mech::witness

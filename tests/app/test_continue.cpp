@@ -117,7 +117,7 @@ class TestContinue : public QObject
             before->variantNumber = program->record().variantNumber;
             before->slotAnswerText = program->record().slotAnswerText;
         }
-        for (int k = 1; labels && k <= 5; ++k)
+        for (int k = 1; labels && k <= kSlotCount; ++k)
             *labels << control<QLabel>(&program->mainWindow(),
                                        qPrintable(QStringLiteral("attemptsLabel%1").arg(k)))
                            ->text();
@@ -158,11 +158,11 @@ private Q_SLOTS:
         QCOMPARE(record.variantNumber, before.variantNumber);
         QVERIFY(record.slotProblem == before.slotProblem);
         QVERIFY(record.variantParams == before.variantParams);
-        QCOMPARE(record.slotAttempts, (std::array<qint32, 6>{0, 1, 0, 1, 0, 0}));
+        QCOMPARE(record.slotAttempts, (PerSlot<qint32>{0, 1, 0, 1, 0, 0}));
         QCOMPARE(record.slotPoints(1), 5);
         QCOMPARE(record.slotPoints(3), -1);
         QCOMPARE(record.answerSerial, quint8(2));
-        for (int k = 1; k <= 5; ++k)
+        for (int k = 1; k <= kSlotCount; ++k)
             QCOMPARE(control<QLabel>(&program->mainWindow(),
                                      qPrintable(QStringLiteral("attemptsLabel%1").arg(k)))
                          ->text(),
@@ -215,7 +215,7 @@ private Q_SLOTS:
         const RunRecord& record = program->record();
         QByteArray expected = log + cp1251("Конец тестирования 10:40:00") + "\r\n" +
                               cp1251("Правильные ответы") + "\r\n";
-        for (int k = 1; k <= 5; ++k)
+        for (int k = 1; k <= kSlotCount; ++k)
             expected += cp1251(solutionLine(k, k == 1 || k == 3
                                                    ? solved(record, record.slotProblem[k]).second
                                                    : unansweredSolution())) +
@@ -257,6 +257,7 @@ private Q_SLOTS:
         QTest::newRow("record missing") << "no record";
         QTest::newRow("record of another variant") << "variant";
         QTest::newRow("record of another start") << "start";
+        QTest::newRow("record of a draw this exam does not know") << "draw";
         QTest::newRow("record not a record") << "garbage";
         QTest::newRow("record a folder") << "folder";
         QTest::newRow("log closed") << "closed";
@@ -276,9 +277,11 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(runRecordFileName()));
             if (damage == "folder")
                 QVERIFY(QDir().mkdir(runRecordFileName()));
-        } else if (damage == "variant" || damage == "start") {
+        } else if (damage == "variant" || damage == "start" || damage == "draw") {
             if (damage == "variant")
                 info->variant = info->variant == 10 ? 11 : 10;
+            else if (damage == "draw")
+                info->drawProtocol = newestDrawProtocol() + 1;
             else
                 info->logStart = "10:00:01";
             QVERIFY(QFile::remove(runRecordFileName()));
@@ -303,7 +306,7 @@ private Q_SLOTS:
             QVERIFY2(m_services->infos[0].contains("продолжить нельзя") &&
                          m_services->infos[0].contains(runRecordFileName()),
                      qPrintable(m_services->infos[0]));
-        QCOMPARE(program->record().slotAttempts, (std::array<qint32, 6>{}));
+        QCOMPARE(program->record().slotAttempts, (PerSlot<qint32>{}));
         QCOMPARE(readFile(earlierLogName(1)), log);
         if (damage == "folder") {
             // The record cannot be written: the run goes on, and the student is told it

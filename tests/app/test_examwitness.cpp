@@ -264,7 +264,7 @@ private Q_SLOTS:
         kill(program);
         program = start(m_services->clock);
         QVERIFY(program && !program->closedCutRun());
-        QCOMPARE(program->record().slotAttempts, (std::array<qint32, 6>{}));
+        QCOMPARE(program->record().slotAttempts, (PerSlot<qint32>{}));
         QCOMPARE(readFile(earlierLogName(1)).left(log.size()), log);
     }
 

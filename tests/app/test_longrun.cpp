@@ -62,7 +62,7 @@ private Q_SLOTS:
             QVERIFY(lab1);
             // Windows are made when first opened: open all ten, so that every review and every
             // tick goes through each of them.
-            for (int p = 1; p <= 10; ++p)
+            for (int p = 1; p <= problemCount(); ++p)
                 form.showProblemWindow(p);
 
             for (int tick = 1; tick <= 2401; ++tick)

@@ -60,19 +60,20 @@ QByteArray readLog()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// The main window with ten problem windows over fake problems whose expected answer is 12.
+// The main window with every problem's window over fake problems whose expected answer is 12.
 struct Run
 {
     std::unique_ptr<MainWindow> form;
-    std::array<std::unique_ptr<ProblemWindow>, 11> windows;
+    std::vector<std::unique_ptr<ProblemWindow>> windows =
+        std::vector<std::unique_ptr<ProblemWindow>>(problemCount() + 1);
 
     Run(RunRecord& record, RandomSource& random)
     {
         startNewRun(record, random);
         form = std::make_unique<MainWindow>(record);
         form->findChild<QTimer*>("ticker")->stop(); // the test drives the ticks
-        std::array<ProblemWindow*, 11> raw{};
-        for (int p = 1; p <= 10; ++p) {
+        std::vector<ProblemWindow*> raw(std::size_t(problemCount()) + 1);
+        for (int p = 1; p <= problemCount(); ++p) {
             windows[p] = std::make_unique<ProblemWindow>(
                 windowTraits(p), record,
                 std::make_unique<FakeProblem>(nullptr, 12, QStringLiteral(" S%1").arg(p)));
@@ -206,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(run.text("finishLabel"), QString("Завершить тестирование"));
         QCOMPARE(run.control<QPushButton>("finishButton")->text(), QString("Результат"));
         QCOMPARE(run.control<QPushButton>("aboutButton")->text(), QString("О программе"));
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= kSlotCount; ++k) {
             const QByteArray name = "slotButton" + QByteArray::number(k);
             QCOMPARE(run.control<QPushButton>(name)->text(), QString("Задача %1").arg(k));
             QCOMPARE(run.text(("attemptsLabel" + QByteArray::number(k)).constData()), QString());
@@ -320,7 +321,7 @@ private Q_SLOTS:
         QCOMPARE(run.text("clockPanel"), QString("11:22:33"));
         QCOMPARE(run.text("messagePanel"), QString());
         QCOMPARE(run.control("finishButton")->isEnabled(), finishEnabled);
-        for (int p = 1; p <= 10; ++p)
+        for (int p = 1; p <= problemCount(); ++p)
             QCOMPARE(run.windowText(p, "secondsLabel"), seconds);
         QCOMPARE(m_services->alerts, alerts);
         const bool reviewed = alerts > 0;
@@ -345,7 +346,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, problems);
         ScriptedRandom random(0, {coin, coin, coin, coin, coin});
         Run run(m_record, random);
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= kSlotCount; ++k) {
             const int p = problems[k - 1];
             const QByteArray name = "slotButton" + QByteArray::number(k);
             run.control<QPushButton>(name)->click();
@@ -358,9 +359,10 @@ private Q_SLOTS:
             run.control<QPushButton>(name)->click();
             QVERIFY(run.windows[p]->isVisible());
             QCOMPARE(run.windows[p]->pos(), QPoint(7, 9));
-            const int other =
-                slotAlternatives(k)[0] == p ? slotAlternatives(k)[1] : slotAlternatives(k)[0];
-            QVERIFY(!run.windows[other]->isVisible());
+            for (int other : slotAlternatives(k)) {
+                if (other != p)
+                    QVERIFY(!run.windows[other]->isVisible());
+            }
         }
     }
 
@@ -372,7 +374,7 @@ private Q_SLOTS:
         startNewRun(m_record, random);
         auto form = std::make_unique<MainWindow>(m_record);
         form->findChild<QTimer*>("ticker")->stop();
-        std::array<std::unique_ptr<ProblemWindow>, 11> windows;
+        std::vector<std::unique_ptr<ProblemWindow>> windows(std::size_t(problemCount()) + 1);
         QList<int> made;
         form->setWindowMaker([&](int p) {
             made << p;
@@ -510,7 +512,7 @@ private Q_SLOTS:
                 QCOMPARE(run.windowText(p, "answerStatus"), QString());
                 QCOMPARE(run.windowText(p, "correctAnswer"), QString());
             }
-            for (int p = 1; p <= 10; ++p) {
+            for (int p = 1; p <= problemCount(); ++p) {
                 QVERIFY(run.windowControl(p, "answerField")->isHidden());
                 QVERIFY(!run.windowControl(p, "okButton")->isEnabled());
             }

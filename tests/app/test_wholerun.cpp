@@ -71,7 +71,7 @@ private Q_SLOTS:
 
             // All ten windows, whichever the variant chose: each opened, painted and answered
             // once wrongly and once rightly.
-            for (int p = 1; p <= 10; ++p) {
+            for (int p = 1; p <= problemCount(); ++p) {
                 const int k = slotOfProblem(p);
                 form.showProblemWindow(p);
                 ProblemWindow* window = windowOf(p);
@@ -100,7 +100,7 @@ private Q_SLOTS:
             }
             // Both alternatives of each slot answered, each wrongly then rightly: two wrong
             // answers in all. The second alternative wrote the attempts label last.
-            for (int k = 1; k <= 5; ++k) {
+            for (int k = 1; k <= kSlotCount; ++k) {
                 QCOMPARE(program.record().slotAttempts[k], 4);
                 QCOMPARE(program.record().slotPoints(k), 3);
                 QCOMPARE(form.findChild<QLabel*>(QStringLiteral("attemptsLabel%1").arg(k))->text(),

@@ -93,7 +93,7 @@ void TestPractice::cleanup()
 void TestPractice::flow_data()
 {
     QTest::addColumn<int>("p");
-    for (int p = 1; p <= kProblemCount; ++p)
+    for (int p = 1; p <= problemCount(); ++p)
         QTest::addRow("problem %d", p) << p;
 }
 
@@ -376,7 +376,7 @@ void TestPractice::menu()
 void TestPractice::drawsEveryColumnInRange()
 {
     SeededRandom random(9);
-    for (int p = 1; p <= kProblemCount; ++p) {
+    for (int p = 1; p <= problemCount(); ++p) {
         std::array<bool, 10> reachedTop{};
         for (int i = 0; i < 400; ++i) {
             const ParamRow row = drawRow(p, random);

@@ -57,29 +57,39 @@ class TestProblems : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    // The registry has a complete row for every problem, in number order, and each slot two
+    // The registry has a complete row for every problem, in number order, and each slot its
     // problems whose statements it can read back.
     void registryRows()
     {
-        for (int p = 1; p <= kProblemCount; ++p) {
+        for (int p = 1; p <= problemCount(); ++p) {
             const ProblemEntry& entry = problemEntry(p);
             QCOMPARE(entry.window.problem, p);
             QVERIFY(entry.make && entry.narrow);
             QVERIFY(!entry.window.caption.trimmed().isEmpty());
             QVERIFY(!entry.columns.isEmpty());
-            for (int c = 1; c <= 9; ++c)
+            for (int c = 1; c <= kParamColumns; ++c)
                 QVERIFY(entry.ranges[c] >= 1);
+            QVERIFY(entry.drawnSince >= 1 && entry.drawnSince <= kDrawProtocol);
         }
+        // Every problem is in one slot, and every slot has a choice of problems, each of
+        // which the exam's protocol draws.
+        int inSlots = 0;
         for (int k = 1; k <= kSlotCount; ++k) {
-            const std::array<int, 2> alternatives = slotAlternatives(k);
-            QVERIFY(alternatives[0] >= 1 && alternatives[0] < alternatives[1]);
+            const QList<int> alternatives = slotAlternatives(k);
+            QVERIFY(alternatives.size() >= 2);
+            QCOMPARE(slotAlternatives(k, kDrawProtocol), alternatives);
+            QVERIFY(std::is_sorted(alternatives.begin(), alternatives.end()));
+            inSlots += int(alternatives.size());
         }
+        QCOMPARE(inSlots, problemCount());
+        // The exam draws the newest protocol the registry knows.
+        QCOMPARE(newestDrawProtocol(), kDrawProtocol);
     }
 
     void answerKnownWhenMade_data()
     {
         QTest::addColumn<int>("p");
-        for (int p = 1; p <= 10; ++p)
+        for (int p = 1; p <= problemCount(); ++p)
             QTest::addRow("problem %d", p) << p;
     }
     // A problem knows its answer, statement and solution as soon as it is made: "Ok" pressed
@@ -104,14 +114,14 @@ private Q_SLOTS:
         QVERIFY(someNonZero);
     }
 
-    // A figure keeps its nodes to itself: the ten figures painted on two threads at once come
+    // A figure keeps its nodes to itself: every figure painted on two threads at once come
     // out as each does alone. One thread goes up the problems and the other down, so that
     // different figures overlap.
     void figuresOnTwoThreads()
     {
-        QList<QList<ParamRow>> sample(11);
-        QList<QList<QList<DrawCall>>> alone(11);
-        for (int p = 1; p <= 10; ++p) {
+        QList<QList<ParamRow>> sample(problemCount() + 1);
+        QList<QList<QList<DrawCall>>> alone(problemCount() + 1);
+        for (int p = 1; p <= problemCount(); ++p) {
             sample[p] = sampleRows(p);
             alone[p] = figures(p, sample[p]);
         }
@@ -120,8 +130,8 @@ private Q_SLOTS:
         std::atomic<int> differing = 0;
         const auto paintAll = [&](bool up) {
             for (int round = 0; round < 40; ++round) {
-                for (int i = 1; i <= 10; ++i) {
-                    const int p = up ? i : 11 - i;
+                for (int i = 1; i <= problemCount(); ++i) {
+                    const int p = up ? i : problemCount() + 1 - i;
                     const QList<QList<DrawCall>> drawn = figures(p, rows[p]);
                     for (qsizetype r = 0; r < drawn.size(); ++r) {
                         if (!samePrimitives(drawn[r], expected[p][r]))

@@ -188,7 +188,7 @@ void TestWorked::arithmetic()
 void TestWorked::everyRow_data()
 {
     QTest::addColumn<int>("p");
-    for (int p = 1; p <= kProblemCount; ++p)
+    for (int p = 1; p <= problemCount(); ++p)
         QTest::addRow("problem %d", p) << p;
 }
 
@@ -382,7 +382,7 @@ QSet<QString> shownNames(int p, const ParamRow& row)
 void TestWorked::namesFromTheFigure_data()
 {
     QTest::addColumn<int>("p");
-    for (int p = 1; p <= kProblemCount; ++p)
+    for (int p = 1; p <= problemCount(); ++p)
         QTest::addRow("problem %d", p) << p;
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Run folders made by the exam itself: the main window and the ten problem windows over a
+// Run folders made by the exam itself: the main window and the problem windows over a
 // seeded variant, slots opened through the main window, answers typed into the answer field and
 // accepted with "Ok", the main window closed (or not, as a killed run is not). A recorded run
 // starts as the program starts one: its record written beside the log, an earlier log kept, a
@@ -32,8 +32,8 @@ namespace mech::examrun {
 struct Script
 {
     quint32 seed = 1;
-    std::array<QStringList, 6> answers{};
-    std::array<bool, 6> opened{};
+    PerSlot<QStringList> answers{};
+    PerSlot<bool> opened{};
     bool close = true;
     QString time = QStringLiteral("10:00:00");
     bool recorded = false;
@@ -43,12 +43,12 @@ struct Script
 // What the exam itself held at the end of the run.
 struct Outcome
 {
-    std::array<int, 6> problem{};
-    std::array<qint32, 6> attempts{};
-    std::array<qint32, 6> points{};
+    PerSlot<int> problem{};
+    PerSlot<qint32> attempts{};
+    PerSlot<qint32> points{};
     qint32 total = 0;
     int variant = 0;
-    std::array<ParamRow, 11> params{}; // the rows the variant drew, problems 1 to 10
+    std::vector<ParamRow> params; // the rows the variant drew, by problem number
 };
 
 inline ProblemWindow* windowOf(int p)
@@ -93,7 +93,7 @@ inline Outcome runExam(const QString& folder, const Script& script)
         ExamProgram& program = *started;
         MainWindow& form = program.mainWindow();
         form.findChild<QTimer*>(QStringLiteral("ticker"))->stop();
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= kSlotCount; ++k) {
             if (!script.opened[k] && script.answers[k].isEmpty())
                 continue;
             const int p = program.record().slotProblem[k];
@@ -113,15 +113,14 @@ inline Outcome runExam(const QString& folder, const Script& script)
             }
             window->findChild<QPushButton*>(QStringLiteral("nextButton"))->click();
         }
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= kSlotCount; ++k) {
             outcome.problem[k] = program.record().slotProblem[k];
             outcome.attempts[k] = program.record().slotAttempts[k];
             outcome.points[k] = program.record().slotPoints(k);
         }
         outcome.total = program.record().totalPoints();
         outcome.variant = program.record().variantNumber;
-        for (int p = 1; p <= 10; ++p)
-            outcome.params[p] = program.record().variantParams[p];
+        outcome.params = program.record().variantParams;
         if (script.close)
             form.close();
         else

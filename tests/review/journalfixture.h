@@ -92,7 +92,7 @@ struct Witness
                   {witness::kAccount, record.account.toUtf8()},
                   {witness::kName, record.fullName.toUtf8()},
                   {witness::kHost, writer.host},
-                  {witness::kDraw, QByteArray::number(witness::kDrawProtocol)}};
+                  {witness::kDraw, QByteArray::number(kDrawProtocol)}};
         list << start;
         int index = 0;
         for (const review::LogAnswer& a : answers) {

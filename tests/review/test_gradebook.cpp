@@ -34,7 +34,7 @@ RunReview closedRun(const QString& name, const QString& start, const QString& en
     run.log.end = end;
     run.log.closed = !end.isEmpty();
     run.total = total;
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         run.slots[k].slot = k;
         run.slots[k].problem = 2 * k - 1;
         run.slots[k].attempts = 1;

@@ -89,7 +89,7 @@ Script answering(quint32 seed, const QString& answers, bool close = true)
     // second, so the review can draw the variant again.
     s.seed = seed < 1000 ? 36000000 + seed : seed;
     const QStringList slots = answers.split(u'|');
-    for (int k = 1; k <= 5 && k <= slots.size(); ++k) {
+    for (int k = 1; k <= kSlotCount && k <= slots.size(); ++k) {
         for (const QString& a : slots[k - 1].split(u',', Qt::SkipEmptyParts))
             s.answers[k] << a.trimmed();
     }
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(run.read);
         QCOMPARE(run.log.variant.value_or(-1), exam.variant);
         bool unknown = false;
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= kSlotCount; ++k) {
             const SlotReview& s = run.slots[k];
             QCOMPARE(s.attempts, exam.attempts[k]);
             if (script.opened[k] || !script.answers[k].isEmpty()) {
@@ -554,7 +554,7 @@ private Q_SLOTS:
         // Two students who started in the same second and drew the same number are no copies:
         // their seeds differ.
         QTemporaryDir twins;
-        const QList<Draw> same = drawsOfVariant(seedWindow(36000), 40);
+        const QList<Draw> same = drawsOfVariant(seedWindow(36000), 40, kDrawProtocol);
         QVERIFY(same.size() >= 2);
         examrun::runExam(twins.filePath(QStringLiteral("a")),
                          answering(same[0].seed, "R |  |  |  | "));
@@ -607,7 +607,7 @@ private Q_SLOTS:
             script.opened = {false, false, false, true, false, false};
             const Outcome exam = examrun::runExam(dir.path(), script);
             const RunReview run = reviewRun(dir.path());
-            for (int k = 1; k <= 5; ++k) {
+            for (int k = 1; k <= kSlotCount; ++k) {
                 const std::optional<FigureSource> source = slotFigure(run.slots[k]);
                 QVERIFY(source);
                 QCOMPARE(source->problem, exam.problem[k]);
@@ -679,7 +679,7 @@ private Q_SLOTS:
     // The figures the review draws have the windows' own sizes and font.
     void figureViewIsTheWindows()
     {
-        for (int p = 1; p <= 10; ++p) {
+        for (int p = 1; p <= problemCount(); ++p) {
             const WindowTraits& traits = windowTraits(p);
             const FigureView view = figureView(p);
             QCOMPARE(view.panel, panelSize(traits));
@@ -939,7 +939,7 @@ private Q_SLOTS:
         }
         QCOMPARE(codes(run), QStringList{QStringLiteral("running")});
         QVERIFY(!run.total);
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= kSlotCount; ++k) {
             const SlotReview& s = run.slots[k];
             QVERIFY(s.rows.isEmpty() && !s.correct && s.solution.isEmpty() && s.answers.isEmpty());
         }

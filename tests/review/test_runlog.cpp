@@ -252,9 +252,9 @@ private Q_SLOTS:
     {
         for (const quint32 start : {0u, 7u, 36000000u, 43200000u, 86399000u}) {
             for (quint32 seed = start; seed < start + 1000; ++seed)
-                QCOMPARE(variantNumberOfSeed(seed), drawOfSeed(seed).variant);
+                QCOMPARE(variantNumberOfSeed(seed), drawOfSeed(seed, kDrawProtocol).variant);
         }
-        const QList<Draw> draws = drawsOfVariant(seedWindow(36000), 57);
+        const QList<Draw> draws = drawsOfVariant(seedWindow(36000), 57, kDrawProtocol);
         QVERIFY(!draws.isEmpty());
         for (const Draw& d : draws) {
             QCOMPARE(d.variant, 57);
@@ -285,7 +285,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("problem");
         QTest::addColumn<int>("stride");
-        for (int p = 1; p <= 10; ++p)
+        for (int p = 1; p <= problemCount(); ++p)
             QTest::addRow("problem %d", p) << p << (p == 7 ? 997 : p == 10 || p == 3 ? 7 : 1);
     }
     void findsTheRowFromItsStatement()

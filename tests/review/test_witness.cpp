@@ -220,7 +220,7 @@ private Q_SLOTS:
             // A log written by hand: another start time, no record, no statement files.
             lines[1] = startLine(QStringLiteral("09:00:00"));
             QFile::remove(recordPath);
-            for (int k = 1; k <= 5; ++k)
+            for (int k = 1; k <= kSlotCount; ++k)
                 QFile::remove(QDir(folder).filePath(statementFileName(k)));
         } else if (edit == QLatin1String("after-finish")) {
             // The journal took one more answer after the finish (the log does not hold it:
@@ -285,7 +285,7 @@ private Q_SLOTS:
         // Points follow the witness, whatever the log says.
         QCOMPARE(run.total, graded ? std::optional<qint32>(made.outcome.total) : std::nullopt);
         if (graded) {
-            for (int k = 1; k <= 5; ++k)
+            for (int k = 1; k <= kSlotCount; ++k)
                 QCOMPARE(run.slots[k].points, std::optional<qint32>(made.outcome.points[k]));
         }
     }
@@ -315,7 +315,7 @@ private Q_SLOTS:
         QCOMPARE(witnessFlags(fromJournal.flags), QStringList{"journal-only"});
         QCOMPARE(fromJournal.total, std::optional<qint32>(gone.outcome.total));
         QCOMPARE(fromJournal.log.variant, std::optional<int>(gone.outcome.variant));
-        for (int k = 1; k <= 5; ++k)
+        for (int k = 1; k <= kSlotCount; ++k)
             QCOMPARE(fromJournal.slots[k].problem, gone.outcome.problem[k]);
     }
 

@@ -77,8 +77,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("problem");
         QTest::addColumn<quint64>("count");
-        const quint64 counts[11] = {0, 448, 640, 12500, 300, 3360, 1600, 1572864, 240, 4050, 17280};
-        for (int p = 1; p <= 10; ++p)
+        const std::array<quint64, 11> counts{0,    448,     640, 12500, 300,  3360,
+                                             1600, 1572864, 240, 4050,  17280};
+        for (int p = 1; p <= problemCount(); ++p)
             QTest::addRow("problem %d", p) << p << counts[p];
     }
     void combinationCounts()
@@ -109,7 +110,8 @@ private Q_SLOTS:
         QTest::newRow("index 0") << 1 << "0,1,1,1,1,1,1,1,1" << false;
         QTest::newRow("above range") << 1 << "8,1,1,1,1,1,1,1,1" << false;
         QTest::newRow("problem 0") << 0 << "1,1,1,1,1,1,1,1,1" << false;
-        QTest::newRow("problem 11") << 11 << "1,1,1,1,1,1,1,1,1" << false;
+        QTest::newRow("past the last problem")
+            << problemCount() + 1 << "1,1,1,1,1,1,1,1,1" << false;
     }
     void paramsChecked()
     {
@@ -352,7 +354,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("problem");
         QTest::addColumn<QStringList>("rows");
         const QStringList sampled{"--sample", "1", "--seed", "4"};
-        for (int p = 1; p <= kProblemCount; ++p) {
+        for (int p = 1; p <= problemCount(); ++p) {
             QTest::addRow("problem %d", p)
                 << p << (p == 7 ? QStringList{"--params", "5,1,8,1,1,1,1,2,1"} : sampled);
         }

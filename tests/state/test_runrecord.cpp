@@ -3,8 +3,11 @@
 #include "problems/variant.h"
 #include "state/runrecord.h"
 
+#include "drawtable.h"
+
 #include <QTest>
 
+#include <cmath>
 #include <vector>
 
 using namespace mech;
@@ -56,21 +59,24 @@ private Q_SLOTS:
         random.reals = {0.2, 0.7, 0.5, 0.99, 0.49};
         drawVariant(m_record, random);
 
-        QCOMPARE(random.kinds, QString("irrrrr") + QString(90, QLatin1Char('i')));
+        QCOMPARE(random.kinds, QString(1, QLatin1Char('i')) +
+                                   QString(kSlotCount, QLatin1Char('r')) +
+                                   QString(problemCount() * kParamColumns, QLatin1Char('i')));
         QCOMPARE(random.ranges.front(), 89);
-        for (int p = 1; p <= 10; ++p) {
-            for (int c = 1; c <= 9; ++c)
-                QCOMPARE(random.ranges[static_cast<size_t>(1 + (p - 1) * 9 + (c - 1))],
+        for (int p = 1; p <= problemCount(); ++p) {
+            for (int c = 1; c <= kParamColumns; ++c)
+                QCOMPARE(random.ranges[static_cast<size_t>(1 + (p - 1) * kParamColumns + (c - 1))],
                          qint32(problemEntry(p).ranges[c]));
         }
         QCOMPARE(int(m_record.variantNumber), 57);
         // 0.5 rounds half to even, to 0: the first alternative.
-        const std::array<int, 6> expected{0, 1, 4, 5, 10, 6};
-        for (int k = 1; k <= 5; ++k)
+        const PerSlot<int> expected{0, 1, 4, 5, 10, 6};
+        QCOMPARE(m_record.slotProblem.size(), expected.size());
+        for (int k = 1; k <= kSlotCount; ++k)
             QCOMPARE(int(m_record.slotProblem[k]), expected[k]);
         // Past the script every integer draw is n - 1, so every entry is its range.
-        for (int p = 1; p <= 10; ++p) {
-            for (int c = 1; c <= 9; ++c)
+        for (int p = 1; p <= problemCount(); ++p) {
+            for (int c = 1; c <= kParamColumns; ++c)
                 QCOMPARE(m_record.variantParams[p][c], problemEntry(p).ranges[c]);
         }
     }
@@ -78,39 +84,100 @@ private Q_SLOTS:
     void lowestDrawsGiveOnes()
     {
         ScriptedRandom random;
-        random.ints = std::vector<qint32>(91, 0);
-        random.reals = {0.0, 0.0, 0.0, 0.0, 0.0};
+        random.ints = std::vector<qint32>(std::size_t(1 + problemCount() * kParamColumns), 0);
+        random.reals = std::vector<double>(kSlotCount, 0.0);
         drawVariant(m_record, random);
         QCOMPARE(int(m_record.variantNumber), 10);
-        for (int k = 1; k <= 5; ++k)
+        for (int k = 1; k <= kSlotCount; ++k)
             QCOMPARE(int(m_record.slotProblem[k]), slotAlternatives(k)[0]);
         QCOMPARE(m_record.variantParams[7], firstParams());
     }
 
     // Many seeded runs: every entry within its range, the variant number within 10..98, each
-    // slot one of its own two problems, and both alternatives do occur.
+    // slot one of its own problems, and every alternative does occur.
     void seededRunsStayInRange()
     {
-        std::array<std::array<bool, 2>, 6> seen{};
+        std::vector<int> seen(std::size_t(problemCount()) + 1);
         for (quint32 seed = 1; seed <= 300; ++seed) {
             SeededRandom random(seed);
             drawVariant(m_record, random);
             QVERIFY(m_record.variantNumber >= 10 && m_record.variantNumber <= 98);
-            for (int k = 1; k <= 5; ++k) {
+            for (int k = 1; k <= kSlotCount; ++k) {
                 const int p = m_record.slotProblem[k];
-                QVERIFY2(p == slotAlternatives(k)[0] || p == slotAlternatives(k)[1],
-                         qPrintable(QString::number(k)));
-                seen[k][p == slotAlternatives(k)[1] ? 1 : 0] = true;
+                QVERIFY2(slotAlternatives(k).contains(p), qPrintable(QString::number(k)));
+                ++seen.at(std::size_t(p));
             }
-            for (int p = 1; p <= 10; ++p) {
-                for (int c = 1; c <= 9; ++c) {
+            for (int p = 1; p <= problemCount(); ++p) {
+                for (int c = 1; c <= kParamColumns; ++c) {
                     const int v = m_record.variantParams[p][c];
                     QVERIFY(v >= 1 && v <= problemEntry(p).ranges[c]);
                 }
             }
         }
-        for (int k = 1; k <= 5; ++k)
-            QVERIFY(seen[k][0] && seen[k][1]);
+        for (int p = 1; p <= problemCount(); ++p)
+            QVERIFY2(seen[p] > 0, qPrintable(QString::number(p)));
+    }
+
+    // The exam's draw of a seed is the one recorded before: the review draws every earlier run
+    // again from its seed.
+    void drawIsTheRecordedOne_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<QByteArray>("draw");
+        for (const drawtable::Recorded& r : drawtable::kDraws)
+            QTest::addRow("seed %u", r.seed) << r.seed << QByteArray(r.draw);
+    }
+    void drawIsTheRecordedOne()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(QByteArray, draw);
+        QCOMPARE(newestDrawProtocol(), kDrawProtocol);
+        QCOMPARE(drawtable::drawText(seed), draw);
+        // The exam's own call, without a protocol, is the same draw.
+        RunRecord exam;
+        SeededRandom random(seed);
+        drawVariant(exam, random);
+        QCOMPARE(exam.drawProtocol, kDrawProtocol);
+        QCOMPARE(QByteArray::number(exam.variantNumber), draw.left(draw.indexOf(' ')));
+    }
+    void blocksAreTheRecordedOnes_data()
+    {
+        QTest::addColumn<quint32>("first");
+        QTest::addColumn<QByteArray>("sha1");
+        for (const drawtable::RecordedBlock& b : drawtable::kBlocks)
+            QTest::addRow("seeds from %u", b.first) << b.first << QByteArray(b.sha1);
+    }
+    void blocksAreTheRecordedOnes()
+    {
+        QFETCH(quint32, first);
+        QFETCH(QByteArray, sha1);
+        QCOMPARE(drawtable::blockSha1(first), sha1);
+    }
+
+    // Each of n alternatives takes an equal share of the real draw; two are the coin that
+    // rounds halves to even.
+    void alternativeOfDraw_data()
+    {
+        QTest::addColumn<double>("u");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("alternative");
+        QTest::newRow("coin: 0") << 0.0 << 2 << 0;
+        QTest::newRow("coin: exactly a half") << 0.5 << 2 << 0;
+        QTest::newRow("coin: just above a half") << std::nextafter(0.5, 1.0) << 2 << 1;
+        QTest::newRow("coin: top") << std::nextafter(1.0, 0.0) << 2 << 1;
+        QTest::newRow("die of 3: 0") << 0.0 << 3 << 0;
+        QTest::newRow("die of 3: a third") << 1.0 / 3 << 3 << 0;
+        QTest::newRow("die of 3: just above a third") << 0.3334 << 3 << 1;
+        QTest::newRow("die of 3: two thirds") << 2.0 / 3 << 3 << 1;
+        QTest::newRow("die of 3: top") << std::nextafter(1.0, 0.0) << 3 << 2;
+        QTest::newRow("one alternative") << 0.9 << 1 << 0;
+    }
+    void alternativeOfDraw()
+    {
+        QFETCH(double, u);
+        QFETCH(int, n);
+        QFETCH(int, alternative);
+        QCOMPARE(mech::alternativeOfDraw(u, n), alternative);
     }
 
     void sameSeedSameVariant()
@@ -127,9 +194,9 @@ private Q_SLOTS:
 
     void initResetsSlots()
     {
-        m_record.recordAnswer(2, 3, 1, 2, "x");
+        m_record.recordAnswer(2, 1, 2, "x");
         m_record.resetScores();
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= kSlotCount; ++k) {
             QCOMPARE(m_record.slotScore[k], 0);
             QCOMPARE(m_record.slotPenalty[k], 0);
             QCOMPARE(m_record.slotAttempts[k], 0);
@@ -157,7 +224,7 @@ private Q_SLOTS:
         QFETCH(int, score);
         QFETCH(int, penalty);
         for (const QChar c : answers)
-            m_record.recordAnswer(3, 9, c == QLatin1Char('r') ? 12 : 13, 12, "S");
+            m_record.recordAnswer(3, c == QLatin1Char('r') ? 12 : 13, 12, "S");
         QCOMPARE(m_record.slotPoints(3), points);
         QCOMPARE(m_record.slotScore[3], score);
         QCOMPARE(m_record.slotPenalty[3], penalty);
@@ -171,17 +238,19 @@ private Q_SLOTS:
 
     void totalSumsSlotsAndCanBeNegative()
     {
-        for (int k = 1; k <= 5; ++k)
-            m_record.recordAnswer(k, slotAlternatives(k)[0], 1, 2, "S");
-        QCOMPARE(m_record.totalPoints(), -5);
-        m_record.recordAnswer(5, 8, 7, 7, "S");
-        QCOMPARE(m_record.totalPoints(), 0); // slot 5 now 5 - 1, the other four -1 each
+        for (int k = 1; k <= kSlotCount; ++k)
+            m_record.recordAnswer(k, 1, 2, "S");
+        QCOMPARE(m_record.totalPoints(), -kSlotCount);
+        m_record.recordAnswer(5, 7, 7, "S");
+        // Slot 5 now has the full marks less 1, every other slot -1.
+        QCOMPARE(m_record.totalPoints(), kFullMarks - 1 - (kSlotCount - 1));
     }
 
     void slotOfProblem()
     {
         const std::array<int, 11> slots{0, 1, 1, 2, 2, 3, 5, 4, 5, 3, 4};
-        for (int p = 1; p <= 10; ++p)
+        QCOMPARE(problemCount() + 1, int(slots.size()));
+        for (int p = 1; p <= problemCount(); ++p)
             QCOMPARE(mech::slotOfProblem(p), slots[p]);
     }
 };

@@ -13,22 +13,20 @@ class TestScoring : public QObject
 private Q_SLOTS:
     void scoreAnswer_data()
     {
-        QTest::addColumn<int>("problem");
         QTest::addColumn<QString>("answers");
         QTest::addColumn<int>("score");
         QTest::addColumn<int>("penalty");
         QTest::addColumn<int>("points");
 
-        QTest::newRow("no answer") << 1 << "" << 0 << 0 << 0;
-        QTest::newRow("right at once") << 1 << "r" << 5 << 0 << 5;
-        QTest::newRow("three wrong, then right") << 6 << "wwwr" << 5 << -3 << 2;
-        QTest::newRow("a wrong one after the right one still costs") << 10 << "rw" << 5 << -1 << 4;
-        QTest::newRow("right twice counts once") << 9 << "rr" << 5 << 0 << 5;
-        QTest::newRow("wrong only goes below zero") << 3 << "ww" << 0 << -2 << -2;
+        QTest::newRow("no answer") << "" << 0 << 0 << 0;
+        QTest::newRow("right at once") << "r" << 5 << 0 << 5;
+        QTest::newRow("three wrong, then right") << "wwwr" << 5 << -3 << 2;
+        QTest::newRow("a wrong one after the right one still costs") << "rw" << 5 << -1 << 4;
+        QTest::newRow("right twice counts once") << "rr" << 5 << 0 << 5;
+        QTest::newRow("wrong only goes below zero") << "ww" << 0 << -2 << -2;
     }
     void scoreAnswer()
     {
-        QFETCH(int, problem);
         QFETCH(QString, answers);
         QFETCH(int, score);
         QFETCH(int, penalty);
@@ -36,7 +34,7 @@ private Q_SLOTS:
 
         SlotScore slot;
         for (const QChar c : answers)
-            slot = mech::scoreAnswer(slot, problem, c == QLatin1Char('r'));
+            slot = mech::scoreAnswer(slot, c == QLatin1Char('r'));
         QCOMPARE(slot.score, score);
         QCOMPARE(slot.penalty, penalty);
         QCOMPARE(slot.points(), points);

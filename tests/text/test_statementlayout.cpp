@@ -50,7 +50,7 @@ private Q_SLOTS:
     void floorAndLines_data()
     {
         QTest::addColumn<int>("p");
-        for (int p = 1; p <= kProblemCount; ++p)
+        for (int p = 1; p <= problemCount(); ++p)
             QTest::addRow("problem %d", p) << p;
     }
     void floorAndLines()

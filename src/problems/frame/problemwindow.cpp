@@ -199,7 +199,7 @@ void ProblemWindow::acceptAnswer(int k, int p, qint32 e, const QString& s)
         return;
     }
     // 3.-6. Score, given answer, solution, attempts.
-    m_record.recordAnswer(k, p, *a, e, s);
+    m_record.recordAnswer(k, *a, e, s);
     Q_EMIT attemptsChanged(k, QString::number(m_record.slotAttempts[k]) + m_traits.attemptsSuffix);
     m_record.slotAnswerText[k] = text;
     // 8. After the scoring, so that the answer counts even if its log line is lost, and

@@ -207,7 +207,7 @@ private Q_SLOTS:
     void readableControls_data()
     {
         QTest::addColumn<int>("p");
-        for (int p = 1; p <= kProblemCount; ++p)
+        for (int p = 1; p <= problemCount(); ++p)
             QTest::addRow("problem %d", p) << p;
     }
     void readableControls()
@@ -935,12 +935,11 @@ private Q_SLOTS:
         QCOMPARE(label1(w.get()), QString("Ваш ответ 4"));
     }
 
-    // The ten windows, each made from its own row, carry their own layout and problem number.
+    // The windows, each made from its own row, carry their own layout and problem number.
     void windowsFromTheTable()
     {
-        for (int p = 1; p <= 10; ++p)
-            m_record.variantParams[p] = firstParams();
-        for (int p = 1; p <= 10; ++p) {
+        m_record.variantParams.assign(std::size_t(problemCount()) + 1, firstParams());
+        for (int p = 1; p <= problemCount(); ++p) {
             const std::unique_ptr<ProblemWindow> window = makeProblemWindow(p, m_record);
             QCOMPARE(window->traits().problem, p);
             QCOMPARE(window->objectName(), QStringLiteral("problemWindow%1").arg(p));
