@@ -22,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const mech::review::LogLine& line = parsed.lines[i];
         if (line.number != i + 1 || (line.cut && i + 1 != parsed.lines.size()))
             __builtin_trap();
+        if (line.from < 0 || line.length < 0 || line.from + line.length > bytes.size())
+            __builtin_trap();
         if (line.answer && qsizetype(line.answer->text.size()) > bytes.size())
             __builtin_trap();
         if (line.header && (line.start || line.answer || line.end))

@@ -82,7 +82,8 @@ log)
     [ "$parse" -ge 1 ] || parse=1
     # The parse stage reads inputs up to 4 KiB: a forty-minute run's log is about 2 KiB, and
     # every limit of the line parsers (nine-digit numbers, the longest label) is passed well
-    # within it. The whole reader reads up to 64 KiB.
+    # within it; some 4 200 of them a second on a two-core machine at a load of 13, more than
+    # the 3 400 a million in five minutes needs. The whole reader reads up to 64 KiB.
     run fuzz_runlog_parse "$parse" 4096 "$root/fuzz/corpus-log" "$root/fuzz/runlog.dict"
     run fuzz_runlog "$whole" 65536 "$root/fuzz/corpus-log" "$root/fuzz/runlog.dict"
     ;;

@@ -433,9 +433,9 @@ AttemptReview reviewAttempt(const QString& fileName, const std::optional<QByteAr
     attempt.digest = QCryptographicHash::hash(*logBytes, QCryptographicHash::Sha1);
     attempt.log = parseRunLog(*logBytes);
     attempt.flags = attempt.log.flags;
-    // A log that is not the exam's text (saved as UTF-8 by an editor, a binary file) gives no
+    // A log whose own flags withhold the total (not the exam's text: a binary file) gives no
     // points: its lines cannot be trusted to be what the exam wrote.
-    if (attempt.log.hasFlag(FlagCode::NotText))
+    if (withholdsTotal(attempt.log.flags))
         return attempt;
     attempt.scored = true;
     checkTimes(attempt.log, record && record->minutes > 0 ? record->minutes : kRunMinutes,

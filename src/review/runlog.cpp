@@ -7,320 +7,153 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <utility>
 
 namespace mech::review {
 
 namespace {
 
-// A byte that no line of a log holds: control bytes other than CR and LF, DEL, and the byte the
-// code page leaves undefined.
-bool isForeign(unsigned char b)
-{
-    return (b < 0x20 && b != '\r' && b != '\n') || b == 0x7F || b == 0x98;
-}
+// One row per flag, in the order of FlagCode; every output reads its names, words and meanings
+// from here, and the review reads from here which flags keep a run from its total.
+constexpr FlagInfo kFlags[] = {
+    {FlagCode::NotClosed, QLatin1StringView("not-closed"), u"не закрыт",
+     u"нет завершающих строк: программа прервана или не закрыта", false},
+    {FlagCode::CutLine, QLatin1StringView("cut-line"), u"строка оборвана",
+     u"последняя строка оборвана: запись прервалась на ней", false},
+    {FlagCode::ForeignBytes, QLatin1StringView("foreign-bytes"), u"посторонние байты",
+     u"в журнале посторонние байты (нулевые или управляющие)", false},
+    {FlagCode::NotText, QLatin1StringView("not-text"), u"не текст 1251",
+     u"журнал не является текстом в кодировке Windows-1251", true},
+    {FlagCode::Converted, QLatin1StringView("converted"), u"пересохранён",
+     u"журнал пересохранён другой программой (в UTF-8 или с концами строк LF), а тест пишет "
+     u"Windows-1251 с CR LF: прочитан, но это уже не тот файл, что записал тест",
+     false},
+    {FlagCode::TooLarge, QLatin1StringView("too-large"), u"слишком велик",
+     u"журнал слишком велик, прочитано только его начало", false},
+    {FlagCode::NoHeader, QLatin1StringView("no-header"), u"нет заголовка",
+     u"журнал не начинается с заголовка варианта", false},
+    {FlagCode::SecondHeader, QLatin1StringView("second-header"), u"второй заголовок",
+     u"второй заголовок внутри журнала: в один файл писали две копии программы", false},
+    {FlagCode::SerialOrder, QLatin1StringView("serial-order"), u"номера не по порядку",
+     u"номера ответов идут не по порядку", false},
+    {FlagCode::SlotOutOfRange, QLatin1StringView("bad-slot"), u"задача вне 1–5",
+     u"ответ на задачу с номером вне 1–5", false},
+    {FlagCode::OddLine, QLatin1StringView("odd-line"), u"странная строка",
+     u"непонятная или не на своём месте строка журнала", false},
+    {FlagCode::BadAnswer, QLatin1StringView("bad-answer"), u"ответ не число",
+     u"ответ, который программа не могла принять (не целое число)", false},
+    {FlagCode::Restarted, QLatin1StringView("restarted"), u"перезапуск", u"тест запускался заново",
+     false},
+    {FlagCode::Mismatch, QLatin1StringView("mismatch"), u"журнал и условия расходятся",
+     u"журнал и файл условия не согласуются", false},
+    {FlagCode::UnknownStatement, QLatin1StringView("unknown-statement"), u"условие не узнано",
+     u"файл условия не даёт ни одна строка параметров задачи", false},
+    {FlagCode::UnknownAnswer, QLatin1StringView("unknown-answer"), u"ответ неизвестен",
+     u"правильный ответ задачи установить нельзя", true},
+    {FlagCode::Unreadable, QLatin1StringView("unreadable"), u"не читается", u"журнал не читается",
+     true},
+    {FlagCode::Running, QLatin1StringView("running"), u"тест идёт",
+     u"тест ещё идёт: работа не проверяется, пока программа не закрыта", true},
+    {FlagCode::BadName, QLatin1StringView("bad-name"), u"имя не UTF-8",
+     u"имя папки не в UTF-8: папку не открыть по имени, переименуйте её", true},
+    {FlagCode::NoLog, QLatin1StringView("no-log"), u"нет журнала",
+     u"в папке нет журнала log.txt (нет никакого или только прежние)", true},
+    {FlagCode::VariantMismatch, QLatin1StringView("variant-mismatch"), u"вариант изменён",
+     u"номер варианта не тот, что выпадает по времени начала", false},
+    {FlagCode::StatementMismatch, QLatin1StringView("statement-mismatch"), u"условие изменено",
+     u"файл условия не тот, что дал розыгрыш варианта", false},
+    {FlagCode::SolutionMismatch, QLatin1StringView("solution-mismatch"), u"решение изменено",
+     u"решение в журнале не то, что дал розыгрыш варианта", false},
+    {FlagCode::TimeOrder, QLatin1StringView("time-order"), u"время не по порядку",
+     u"время ответов идёт назад или выходит за время теста", false},
+    {FlagCode::AfterEnd, QLatin1StringView("after-end"), u"строки после конца",
+     u"строки после завершающих строк (не засчитываются)", false},
+    {FlagCode::Copy, QLatin1StringView("copy"), u"копия", u"та же работа, что в другой папке",
+     false},
+    {FlagCode::RecordMismatch, QLatin1StringView("record-mismatch"), u"запись не сходится",
+     u"запись о запуске (run.ini) не сходится с журналом: другое время начала, вариант или зерно "
+     u"розыгрыша",
+     false},
+    {FlagCode::FileTrouble, QLatin1StringView("file-trouble"), u"файл не читается",
+     u"файл теста не читается (на его месте канал, устройство, папка или файл без прав)", false},
+    {FlagCode::Older, QLatin1StringView("older"), u"раньше даты",
+     u"тест начат раньше указанной даты (--since): показан, но не оценивается", true},
+    {FlagCode::ZoneChanged, QLatin1StringView("zone-changed"), u"сменился пояс",
+     u"часовой пояс или часы изменились между запусками одного теста", false},
+    {FlagCode::NoWitness, QLatin1StringView("no-witness"), u"нет в системном журнале",
+     u"в системном журнале нет такого теста, а в журнале теста есть ответы: не оценивается", true},
+    {FlagCode::JournalOnly, QLatin1StringView("journal-only"), u"только в системном журнале",
+     u"тест есть только в системном журнале (папки с ним нет): оценён по системному журналу",
+     false},
+    {FlagCode::TryOut, QLatin1StringView("tryout"), u"пробный запуск",
+     u"пробный запуск преподавателя (минуты заданы при запуске): не оценивается", true},
+    {FlagCode::WitnessStart, QLatin1StringView("witness-start"), u"начало не то",
+     u"начало, учётная запись или компьютер не те, что в системном журнале", false},
+    {FlagCode::SeedChanged, QLatin1StringView("seed"), u"зерно изменено",
+     u"зерно розыгрыша или вариант не те, что в системном журнале", false},
+    {FlagCode::MinutesChanged, QLatin1StringView("minutes"), u"минуты изменены",
+     u"минуты теста не те, что в системном журнале", false},
+    {FlagCode::AnswerAdded, QLatin1StringView("answer-added"), u"ответ добавлен",
+     u"в журнале теста ответ, которого программа не принимала", false},
+    {FlagCode::AnswerRemoved, QLatin1StringView("answer-removed"), u"ответ удалён",
+     u"принятый программой ответ удалён из журнала теста", false},
+    {FlagCode::AnswerChanged, QLatin1StringView("answer-changed"), u"ответ изменён",
+     u"ответ в журнале теста изменён (задача, текст или время)", false},
+    {FlagCode::AfterFinish, QLatin1StringView("after-finish"), u"ответ после конца",
+     u"ответы приняты после завершения или конца времени (не засчитываются)", false},
+};
 
-// Text that an editor saved as UTF-8: valid UTF-8 with at least one multi-byte sequence. Russian
-// text in Windows-1251 is practically never valid UTF-8.
-bool looksLikeUtf8(QByteArrayView bytes)
+constexpr bool tableFollowsCodes()
 {
-    bool multiByte = false;
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            multiByte = true;
-            break;
-        }
+    int c = 0;
+    for (const FlagInfo& info : kFlags) {
+        if (static_cast<int>(info.code) != c++)
+            return false;
     }
-    if (!multiByte)
-        return false;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    return !utf8.hasError() && !text.isEmpty();
+    return c == static_cast<int>(kLastFlagCode) + 1;
 }
+static_assert(tableFollowsCodes(), "one row per flag, in the order of FlagCode");
 
 } // namespace
+
+const FlagInfo& flagInfo(FlagCode code)
+{
+    return kFlags[static_cast<int>(code)];
+}
+
+QList<FlagInfo> flagTable()
+{
+    return QList<FlagInfo>(std::begin(kFlags), std::end(kFlags));
+}
 
 QString flagCodeName(FlagCode code)
 {
-    switch (code) {
-    case FlagCode::NotClosed:
-        return QStringLiteral("not-closed");
-    case FlagCode::CutLine:
-        return QStringLiteral("cut-line");
-    case FlagCode::ForeignBytes:
-        return QStringLiteral("foreign-bytes");
-    case FlagCode::NotText:
-        return QStringLiteral("not-text");
-    case FlagCode::TooLarge:
-        return QStringLiteral("too-large");
-    case FlagCode::NoHeader:
-        return QStringLiteral("no-header");
-    case FlagCode::SecondHeader:
-        return QStringLiteral("second-header");
-    case FlagCode::SerialOrder:
-        return QStringLiteral("serial-order");
-    case FlagCode::SlotOutOfRange:
-        return QStringLiteral("bad-slot");
-    case FlagCode::OddLine:
-        return QStringLiteral("odd-line");
-    case FlagCode::BadAnswer:
-        return QStringLiteral("bad-answer");
-    case FlagCode::Restarted:
-        return QStringLiteral("restarted");
-    case FlagCode::Mismatch:
-        return QStringLiteral("mismatch");
-    case FlagCode::UnknownStatement:
-        return QStringLiteral("unknown-statement");
-    case FlagCode::UnknownAnswer:
-        return QStringLiteral("unknown-answer");
-    case FlagCode::Unreadable:
-        return QStringLiteral("unreadable");
-    case FlagCode::Running:
-        return QStringLiteral("running");
-    case FlagCode::BadName:
-        return QStringLiteral("bad-name");
-    case FlagCode::NoLog:
-        return QStringLiteral("no-log");
-    case FlagCode::VariantMismatch:
-        return QStringLiteral("variant-mismatch");
-    case FlagCode::StatementMismatch:
-        return QStringLiteral("statement-mismatch");
-    case FlagCode::SolutionMismatch:
-        return QStringLiteral("solution-mismatch");
-    case FlagCode::TimeOrder:
-        return QStringLiteral("time-order");
-    case FlagCode::AfterEnd:
-        return QStringLiteral("after-end");
-    case FlagCode::Copy:
-        return QStringLiteral("copy");
-    case FlagCode::RecordMismatch:
-        return QStringLiteral("record-mismatch");
-    case FlagCode::FileTrouble:
-        return QStringLiteral("file-trouble");
-    case FlagCode::Older:
-        return QStringLiteral("older");
-    case FlagCode::ZoneChanged:
-        return QStringLiteral("zone-changed");
-    case FlagCode::NoWitness:
-        return QStringLiteral("no-witness");
-    case FlagCode::JournalOnly:
-        return QStringLiteral("journal-only");
-    case FlagCode::TryOut:
-        return QStringLiteral("tryout");
-    case FlagCode::WitnessStart:
-        return QStringLiteral("witness-start");
-    case FlagCode::SeedChanged:
-        return QStringLiteral("seed");
-    case FlagCode::MinutesChanged:
-        return QStringLiteral("minutes");
-    case FlagCode::AnswerAdded:
-        return QStringLiteral("answer-added");
-    case FlagCode::AnswerRemoved:
-        return QStringLiteral("answer-removed");
-    case FlagCode::AnswerChanged:
-        return QStringLiteral("answer-changed");
-    case FlagCode::AfterFinish:
-        return QStringLiteral("after-finish");
-    }
-    return {};
+    return flagInfo(code).name.toString();
 }
-
-namespace {
-
-QString flagMeaning(FlagCode code)
-{
-    switch (code) {
-    case FlagCode::NotClosed:
-        return QStringLiteral("нет завершающих строк: программа прервана или не закрыта");
-    case FlagCode::CutLine:
-        return QStringLiteral("последняя строка оборвана: запись прервалась на ней");
-    case FlagCode::ForeignBytes:
-        return QStringLiteral("в журнале посторонние байты (нулевые или управляющие)");
-    case FlagCode::NotText:
-        return QStringLiteral("журнал не является текстом в кодировке Windows-1251");
-    case FlagCode::TooLarge:
-        return QStringLiteral("журнал слишком велик, прочитано только его начало");
-    case FlagCode::NoHeader:
-        return QStringLiteral("журнал не начинается с заголовка варианта");
-    case FlagCode::SecondHeader:
-        return QStringLiteral(
-            "второй заголовок внутри журнала: в один файл писали две копии программы");
-    case FlagCode::SerialOrder:
-        return QStringLiteral("номера ответов идут не по порядку");
-    case FlagCode::SlotOutOfRange:
-        return QStringLiteral("ответ на задачу с номером вне 1–5");
-    case FlagCode::OddLine:
-        return QStringLiteral("непонятная или не на своём месте строка журнала");
-    case FlagCode::BadAnswer:
-        return QStringLiteral("ответ, который программа не могла принять (не целое число)");
-    case FlagCode::Restarted:
-        return QStringLiteral("тест запускался заново");
-    case FlagCode::Mismatch:
-        return QStringLiteral("журнал и файл условия не согласуются");
-    case FlagCode::UnknownStatement:
-        return QStringLiteral("файл условия не даёт ни одна строка параметров задачи");
-    case FlagCode::UnknownAnswer:
-        return QStringLiteral("правильный ответ задачи установить нельзя");
-    case FlagCode::Unreadable:
-        return QStringLiteral("журнал не читается");
-    case FlagCode::Running:
-        return QStringLiteral("тест ещё идёт: работа не проверяется, пока программа не закрыта");
-    case FlagCode::BadName:
-        return QStringLiteral("имя папки не в UTF-8: папку не открыть по имени, переименуйте её");
-    case FlagCode::NoLog:
-        return QStringLiteral("в папке нет журнала log.txt (нет никакого или только прежние)");
-    case FlagCode::VariantMismatch:
-        return QStringLiteral("номер варианта не тот, что выпадает по времени начала");
-    case FlagCode::StatementMismatch:
-        return QStringLiteral("файл условия не тот, что дал розыгрыш варианта");
-    case FlagCode::SolutionMismatch:
-        return QStringLiteral("решение в журнале не то, что дал розыгрыш варианта");
-    case FlagCode::TimeOrder:
-        return QStringLiteral("время ответов идёт назад или выходит за время теста");
-    case FlagCode::AfterEnd:
-        return QStringLiteral("строки после завершающих строк (не засчитываются)");
-    case FlagCode::Copy:
-        return QStringLiteral("та же работа, что в другой папке");
-    case FlagCode::RecordMismatch:
-        return QStringLiteral("запись о запуске (run.ini) не сходится с журналом: другое время "
-                              "начала, вариант или зерно розыгрыша");
-    case FlagCode::FileTrouble:
-        return QStringLiteral(
-            "файл теста не читается (на его месте канал, устройство, папка или файл без прав)");
-    case FlagCode::Older:
-        return QStringLiteral(
-            "тест начат раньше указанной даты (--since): показан, но не оценивается");
-    case FlagCode::ZoneChanged:
-        return QStringLiteral("часовой пояс или часы изменились между запусками одного теста");
-    case FlagCode::NoWitness:
-        return QStringLiteral(
-            "в системном журнале нет такого теста, а в журнале теста есть ответы: не оценивается");
-    case FlagCode::JournalOnly:
-        return QStringLiteral(
-            "тест есть только в системном журнале (папки с ним нет): оценён по системному журналу");
-    case FlagCode::TryOut:
-        return QStringLiteral(
-            "пробный запуск преподавателя (минуты заданы при запуске): не оценивается");
-    case FlagCode::WitnessStart:
-        return QStringLiteral(
-            "начало, учётная запись или компьютер не те, что в системном журнале");
-    case FlagCode::SeedChanged:
-        return QStringLiteral("зерно розыгрыша или вариант не те, что в системном журнале");
-    case FlagCode::MinutesChanged:
-        return QStringLiteral("минуты теста не те, что в системном журнале");
-    case FlagCode::AnswerAdded:
-        return QStringLiteral("в журнале теста ответ, которого программа не принимала");
-    case FlagCode::AnswerRemoved:
-        return QStringLiteral("принятый программой ответ удалён из журнала теста");
-    case FlagCode::AnswerChanged:
-        return QStringLiteral("ответ в журнале теста изменён (задача, текст или время)");
-    case FlagCode::AfterFinish:
-        return QStringLiteral(
-            "ответы приняты после завершения или конца времени (не засчитываются)");
-    }
-    return {};
-}
-
-} // namespace
 
 QString flagWord(FlagCode code)
 {
-    switch (code) {
-    case FlagCode::NotClosed:
-        return QStringLiteral("не закрыт");
-    case FlagCode::CutLine:
-        return QStringLiteral("строка оборвана");
-    case FlagCode::ForeignBytes:
-        return QStringLiteral("посторонние байты");
-    case FlagCode::NotText:
-        return QStringLiteral("не текст 1251");
-    case FlagCode::TooLarge:
-        return QStringLiteral("слишком велик");
-    case FlagCode::NoHeader:
-        return QStringLiteral("нет заголовка");
-    case FlagCode::SecondHeader:
-        return QStringLiteral("второй заголовок");
-    case FlagCode::SerialOrder:
-        return QStringLiteral("номера не по порядку");
-    case FlagCode::SlotOutOfRange:
-        return QStringLiteral("задача вне 1–5");
-    case FlagCode::OddLine:
-        return QStringLiteral("странная строка");
-    case FlagCode::BadAnswer:
-        return QStringLiteral("ответ не число");
-    case FlagCode::Restarted:
-        return QStringLiteral("перезапуск");
-    case FlagCode::Mismatch:
-        return QStringLiteral("журнал и условия расходятся");
-    case FlagCode::UnknownStatement:
-        return QStringLiteral("условие не узнано");
-    case FlagCode::UnknownAnswer:
-        return QStringLiteral("ответ неизвестен");
-    case FlagCode::Unreadable:
-        return QStringLiteral("не читается");
-    case FlagCode::Running:
-        return QStringLiteral("тест идёт");
-    case FlagCode::BadName:
-        return QStringLiteral("имя не UTF-8");
-    case FlagCode::NoLog:
-        return QStringLiteral("нет журнала");
-    case FlagCode::VariantMismatch:
-        return QStringLiteral("вариант изменён");
-    case FlagCode::StatementMismatch:
-        return QStringLiteral("условие изменено");
-    case FlagCode::SolutionMismatch:
-        return QStringLiteral("решение изменено");
-    case FlagCode::TimeOrder:
-        return QStringLiteral("время не по порядку");
-    case FlagCode::AfterEnd:
-        return QStringLiteral("строки после конца");
-    case FlagCode::Copy:
-        return QStringLiteral("копия");
-    case FlagCode::RecordMismatch:
-        return QStringLiteral("запись не сходится");
-    case FlagCode::FileTrouble:
-        return QStringLiteral("файл не читается");
-    case FlagCode::Older:
-        return QStringLiteral("раньше даты");
-    case FlagCode::ZoneChanged:
-        return QStringLiteral("сменился пояс");
-    case FlagCode::NoWitness:
-        return QStringLiteral("нет в системном журнале");
-    case FlagCode::JournalOnly:
-        return QStringLiteral("только в системном журнале");
-    case FlagCode::TryOut:
-        return QStringLiteral("пробный запуск");
-    case FlagCode::WitnessStart:
-        return QStringLiteral("начало не то");
-    case FlagCode::SeedChanged:
-        return QStringLiteral("зерно изменено");
-    case FlagCode::MinutesChanged:
-        return QStringLiteral("минуты изменены");
-    case FlagCode::AnswerAdded:
-        return QStringLiteral("ответ добавлен");
-    case FlagCode::AnswerRemoved:
-        return QStringLiteral("ответ удалён");
-    case FlagCode::AnswerChanged:
-        return QStringLiteral("ответ изменён");
-    case FlagCode::AfterFinish:
-        return QStringLiteral("ответ после конца");
-    }
-    return {};
+    return flagInfo(code).word.toString();
 }
 
 QString flagText(const Flag& flag)
 {
-    const QString meaning = flagMeaning(flag.code);
+    const QString meaning = flagInfo(flag.code).meaning.toString();
     return flag.detail.isEmpty() ? meaning : meaning + QStringLiteral(" (") + flag.detail + u')';
 }
 
 QList<QPair<QString, QString>> flagGlossary()
 {
     QList<QPair<QString, QString>> list;
-    for (int c = 0; c <= static_cast<int>(kLastFlagCode); ++c) {
-        const auto code = static_cast<FlagCode>(c);
-        list.append({flagCodeName(code), flagMeaning(code)});
-    }
+    for (const FlagInfo& info : kFlags)
+        list.append({info.name.toString(), info.meaning.toString()});
     return list;
+}
+
+bool withholdsTotal(const QList<Flag>& flags)
+{
+    return std::any_of(flags.begin(), flags.end(),
+                       [](const Flag& f) { return flagInfo(f.code).withholdsTotal; });
 }
 
 bool RunLog::hasFlag(FlagCode code) const
@@ -339,15 +172,158 @@ void RunLog::addFlag(FlagCode code, const QString& detail)
         flags.append(Flag{code, detail});
 }
 
-QString decodeCp1251(QByteArrayView bytes)
+namespace {
+
+// The bytes no line of a log holds: control bytes other than CR and LF, DEL, and the byte the
+// code page leaves undefined (in UTF-8 a byte inside a letter, so not counted there). A table,
+// as every byte of the log is looked up.
+struct ForeignBytes
+{
+    std::array<unsigned char, 256> inCp1251{};
+    std::array<unsigned char, 256> inUtf8{};
+};
+
+constexpr ForeignBytes makeForeignBytes()
+{
+    ForeignBytes table;
+    for (int b = 0; b < 256; ++b) {
+        const bool control = (b < 0x20 && b != '\r' && b != '\n') || b == 0x7F;
+        table.inUtf8[b] = control ? 1 : 0;
+        table.inCp1251[b] = control || b == 0x98 ? 1 : 0;
+    }
+    return table;
+}
+
+constexpr ForeignBytes kForeignBytes = makeForeignBytes();
+
+// Decodes Windows-1251 bytes into `out` and counts the foreign bytes among them, in one pass.
+qsizetype decodeCountingForeign(QByteArrayView bytes, QChar* out)
 {
     const std::array<char16_t, 256>& chars = cp1251Chars();
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    qsizetype foreign = 0;
+    for (qsizetype i = 0, n = bytes.size(); i < n; ++i) {
+        out[i] = QChar(chars[in[i]]);
+        foreign += kForeignBytes.inCp1251[in[i]];
+    }
+    return foreign;
+}
+
+qsizetype countForeignUtf8(QByteArrayView bytes)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    qsizetype foreign = 0;
+    for (qsizetype i = 0, n = bytes.size(); i < n; ++i)
+        foreign += kForeignBytes.inUtf8[in[i]];
+    return foreign;
+}
+
+} // namespace
+
+QString decodeCp1251(QByteArrayView bytes)
+{
     QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        out[i] = QChar(chars[static_cast<unsigned char>(bytes[i])]);
+    decodeCountingForeign(bytes, text.data());
     return text;
 }
+
+namespace {
+
+// The parse stage.
+
+constexpr QByteArrayView kUtf8Mark = "\xEF\xBB\xBF";
+
+// Text that an editor saved as UTF-8: valid UTF-8 with a Russian letter (or the mark some
+// editors put first). Russian text in Windows-1251 is never valid UTF-8: in UTF-8 a byte from
+// 0xC0 up is always followed by one below it, and in Windows-1251 those are the letters А-я, two
+// of which stand side by side in any Russian word.
+bool isEditorsUtf8(QByteArrayView bytes)
+{
+    if (!bytes.isValidUtf8())
+        return false;
+    // A letter of the Russian alphabet, U+0401 and U+0410-U+0451, is 0xD0 or 0xD1 and one more.
+    return bytes.startsWith(kUtf8Mark) || bytes.contains('\xD0') || bytes.contains('\xD1');
+}
+
+// The text of a line from the log's bytes, in the log's encoding.
+QString lineText(const ParsedLog& parsed, QByteArrayView bytes, const LogLine& line)
+{
+    QByteArrayView raw = bytes.sliced(line.from, line.length);
+    if (!parsed.utf8)
+        return decodeCp1251(raw);
+    if (line.number == 1 && raw.startsWith(kUtf8Mark))
+        raw = raw.sliced(kUtf8Mark.size());
+    return QString::fromUtf8(raw);
+}
+
+// Each kind of line the text has the shape of. Each parser runs only on a line that begins as
+// its kind does: most lines are of one kind.
+void readShapes(LogLine& line, QStringView text)
+{
+    const QChar first = text.isEmpty() ? QChar() : text.front();
+    if (first == u'*')
+        line.header = parseHeaderLine(text);
+    if (first.isDigit()) {
+        line.answer = parseAnswerLine(text);
+        line.solution = parseSolutionLine(text);
+    } else if (first == u' ') {
+        line.solution = parseSolutionLine(text);
+    } else if (!line.header) {
+        line.start = parseStartLine(text);
+        line.continued = parseContinuedLine(text);
+        line.end = parseEndLine(text);
+        line.solutionsHeading = isSolutionsHeading(text);
+    }
+}
+
+// Where the line ends and whether CR stands before its LF.
+void findLineEnd(LogLine& line, QByteArrayView bytes)
+{
+    const qsizetype lf = bytes.indexOf('\n', line.from);
+    if (lf < 0) {
+        line.length = bytes.size() - line.from;
+        line.cut = true;
+    } else if (lf > line.from && bytes[lf - 1] == '\r') {
+        line.length = lf - 1 - line.from;
+    } else {
+        line.length = lf - line.from;
+        line.withoutCr = true;
+    }
+}
+
+// Splits the bytes at each LF and reads every line. A Windows-1251 log is decoded into one
+// text, a line at a time as it is split: a line's text is then a piece of it, at the same
+// places as its bytes.
+void readLines(ParsedLog& parsed, QByteArrayView bytes)
+{
+    QString cp1251;
+    if (!parsed.utf8)
+        cp1251.resize(bytes.size());
+    parsed.lines.reserve(bytes.count('\n') + 1);
+    bool everyEndWithoutCr = true;
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        LogLine& line = parsed.lines.emplaceBack();
+        line.number = int(parsed.lines.size());
+        line.from = pos;
+        findLineEnd(line, bytes);
+        everyEndWithoutCr = everyEndWithoutCr && (line.cut || line.withoutCr);
+        pos = line.cut ? bytes.size() : line.from + line.length + (line.withoutCr ? 1 : 2);
+        const QByteArrayView raw = bytes.sliced(line.from, line.length);
+        const qsizetype foreign = parsed.utf8
+                                      ? countForeignUtf8(raw)
+                                      : decodeCountingForeign(raw, cp1251.data() + line.from);
+        line.foreign = foreign > 0;
+        parsed.foreign += foreign;
+        if (parsed.utf8)
+            readShapes(line, lineText(parsed, bytes, line));
+        else
+            readShapes(line, QStringView(cp1251).sliced(line.from, line.length));
+    }
+    parsed.lfEnds = everyEndWithoutCr && bytes.contains('\n');
+}
+
+} // namespace
 
 ParsedLog parseLogLines(QByteArrayView bytes)
 {
@@ -356,69 +332,77 @@ ParsedLog parseLogLines(QByteArrayView bytes)
     if (bytes.size() > kMaxLogBytes)
         bytes = bytes.first(kMaxLogBytes);
     parsed.read = bytes.size();
-    for (char c : bytes) {
-        if (isForeign(static_cast<unsigned char>(c)))
-            ++parsed.foreign;
-    }
-    parsed.utf8 = looksLikeUtf8(bytes);
-
-    int lineNo = 0;
-    qsizetype pos = 0;
-    while (pos < bytes.size()) {
-        LogLine line;
-        line.number = ++lineNo;
-        const qsizetype lf = bytes.indexOf('\n', pos);
-        QByteArrayView raw;
-        if (lf < 0) {
-            raw = bytes.sliced(pos);
-            pos = bytes.size();
-            line.cut = true;
-        } else {
-            raw = bytes.sliced(pos, lf - pos);
-            pos = lf + 1;
-            if (raw.endsWith('\r'))
-                raw.chop(1);
-            else
-                line.withoutCr = true;
-        }
-        line.foreign = std::any_of(raw.begin(), raw.end(),
-                                   [](char c) { return isForeign(static_cast<unsigned char>(c)); });
-        const QString text = decodeCp1251(raw);
-        // Each parser runs only on a line that begins as its kind does: the expressions are
-        // the costly part, and most lines are of one kind.
-        const QChar first = text.isEmpty() ? QChar() : text.front();
-        if (first == u'*')
-            line.header = parseHeaderLine(text);
-        if (first.isDigit()) {
-            line.answer = parseAnswerLine(text);
-            line.solution = parseSolutionLine(text);
-        } else if (first == u' ') {
-            line.solution = parseSolutionLine(text);
-        } else if (!line.header) {
-            line.start = parseStartLine(text);
-            line.continued = parseContinuedLine(text);
-            line.end = parseEndLine(text);
-            line.solutionsHeading = isSolutionsHeading(text);
-        }
-        parsed.lines.append(line);
-    }
+    parsed.utf8 = isEditorsUtf8(bytes);
+    readLines(parsed, bytes);
     return parsed;
 }
 
-RunLog parseRunLog(QByteArrayView bytes)
+namespace {
+// The judging stage: each line taken for the kind its place allows.
+class LogJudge
 {
-    const ParsedLog parsed = parseLogLines(bytes);
-    RunLog log;
-    if (parsed.size > kMaxLogBytes)
-        log.addFlag(FlagCode::TooLarge, QStringLiteral("%1 байт").arg(parsed.size));
+public:
+    LogJudge(const ParsedLog& parsed, QByteArrayView bytes)
+        : m_parsed(parsed), m_bytes(bytes.first(parsed.read))
+    {
+    }
 
-    // A text file of the exam has no control bytes but CR and LF; one with many is something
-    // else (a binary file, a file in another code page).
-    if (parsed.utf8)
-        log.addFlag(FlagCode::NotText, QStringLiteral("похоже на UTF-8"));
-    else if (parsed.foreign > 0 && parsed.foreign * 20 > parsed.read)
-        log.addFlag(FlagCode::NotText, QStringLiteral("%1 управляющих байт").arg(parsed.foreign));
+    void flagTheWhole()
+    {
+        if (m_parsed.size > kMaxLogBytes)
+            m_log.addFlag(FlagCode::TooLarge, QStringLiteral("%1 байт").arg(m_parsed.size));
+        // The exam writes Windows-1251 with CR LF; a log in UTF-8 or with LF alone was saved
+        // again by another program. It is read as what it is, and never passes for the file the
+        // exam wrote.
+        QStringList converted;
+        if (m_parsed.utf8)
+            converted << QStringLiteral("UTF-8");
+        if (m_parsed.lfEnds)
+            converted << QStringLiteral("строки кончаются LF без CR");
+        if (!converted.isEmpty())
+            m_log.addFlag(FlagCode::Converted, converted.join(QStringLiteral(", ")));
+        // A text file of the exam has no control bytes but CR and LF; one with many is something
+        // else (a binary file, a file in another code page).
+        if (m_parsed.foreign > 0 && m_parsed.foreign * 20 > m_parsed.read)
+            m_log.addFlag(FlagCode::NotText,
+                          QStringLiteral("%1 управляющих байт").arg(m_parsed.foreign));
+    }
 
+    // The kinds of line are tried in this order: an answer line also has the shape of a
+    // solution line, so the stage decides between them.
+    void judge(const LogLine& line)
+    {
+        m_lineNo = line.number;
+        const int opened = std::exchange(m_opened, 0);
+        flagBytes(line);
+        if (takeHeader(line))
+            return;
+        if (m_stage == Stage::Header) {
+            m_log.addFlag(FlagCode::NoHeader);
+            m_stage = Stage::Start;
+        }
+        if (takeStart(line) || takeAnswer(line) || takeContinued(line) || takeEnd(line) ||
+            takeSolutionsHeading(line) || takeSolution(line) || takeSolutionsRest(line, opened))
+            return;
+        // An unfinished last line is flagged as cut (or the file as too large) already.
+        if (line.cut)
+            return;
+        m_log.addFlag(m_stage == Stage::Done ? FlagCode::AfterEnd : FlagCode::OddLine, where());
+    }
+
+    RunLog finish()
+    {
+        m_log.closed = m_sawEnd && m_stage == Stage::Done;
+        if (!m_sawEnd)
+            m_log.addFlag(FlagCode::NotClosed);
+        else if (!m_log.closed)
+            m_log.addFlag(FlagCode::NotClosed, QStringLiteral("завершающие строки неполны"));
+        if (m_parsed.lines.isEmpty())
+            m_log.addFlag(FlagCode::NoHeader, QStringLiteral("журнал пуст"));
+        return std::move(m_log);
+    }
+
+private:
     enum class Stage
     {
         Header,
@@ -428,120 +412,155 @@ RunLog parseRunLog(QByteArrayView bytes)
         Solutions,
         Done,
     };
-    Stage stage = Stage::Header;
-    int lastSerial = 0;
-    int nextSolution = 1;
-    bool sawEnd = false;
 
-    for (const LogLine& line : parsed.lines) {
-        const int lineNo = line.number;
-        if (line.cut && !log.hasFlag(FlagCode::TooLarge))
-            log.addFlag(FlagCode::CutLine);
-        if (line.withoutCr)
-            log.addFlag(FlagCode::OddLine, QStringLiteral("строка %1 без CR перед LF").arg(lineNo));
+    QString where() const { return QStringLiteral("строка %1").arg(m_lineNo); }
+
+    void flagBytes(const LogLine& line)
+    {
+        if (line.cut && !m_log.hasFlag(FlagCode::TooLarge))
+            m_log.addFlag(FlagCode::CutLine);
+        // A log whose every line ends so is flagged converted instead.
+        if (line.withoutCr && !m_parsed.lfEnds)
+            m_log.addFlag(FlagCode::OddLine, where() + QStringLiteral(" без CR перед LF"));
         if (line.foreign)
-            log.addFlag(FlagCode::ForeignBytes, QStringLiteral("строка %1").arg(lineNo));
-
-        // The kinds of line are tried in this order: an answer line also has the shape of a
-        // solution line, so the stage decides between them.
-        if (line.header) {
-            if (stage == Stage::Header) {
-                log.variant = line.header->toInt();
-                stage = Stage::Start;
-            } else {
-                log.addFlag(FlagCode::SecondHeader, QStringLiteral("строка %1").arg(lineNo));
-                // The second run numbers its answers from 1 again.
-                lastSerial = 0;
-                if (stage != Stage::Done)
-                    stage = Stage::Start;
-            }
-            continue;
-        }
-        if (stage == Stage::Header) {
-            log.addFlag(FlagCode::NoHeader);
-            stage = Stage::Start;
-        }
-        if (line.start) {
-            if (stage == Stage::Start) {
-                log.start = *line.start;
-                stage = Stage::Answers;
-            } else if (!log.hasFlag(FlagCode::SecondHeader)) {
-                log.addFlag(FlagCode::OddLine, QStringLiteral("строка %1").arg(lineNo));
-            }
-            continue;
-        }
-        const std::optional<AnswerFields>& fields =
-            stage == Stage::Solutions ? std::nullopt : line.answer;
-        if (fields) {
-            if (stage == Stage::Start)
-                stage = Stage::Answers; // no start line; the answers still count
-            // An answer after the end line is no answer the exam took: it is flagged and
-            // never scored.
-            if (stage != Stage::Answers) {
-                log.addFlag(FlagCode::AfterEnd, QStringLiteral("строка %1").arg(lineNo));
-                continue;
-            }
-            LogAnswer answer;
-            bool ok = false;
-            answer.serial = fields->serial.toInt(&ok);
-            if (!ok || answer.serial != (lastSerial + 1) % 256) {
-                log.addFlag(FlagCode::SerialOrder,
-                            QStringLiteral("строка %1: номер %2").arg(lineNo).arg(fields->serial));
-            }
-            lastSerial = ok ? answer.serial : lastSerial;
-            answer.time = fields->time;
-            answer.slot = fields->slot.toInt(&ok);
-            if (!ok || answer.slot < 1 || answer.slot > 5) {
-                log.addFlag(FlagCode::SlotOutOfRange,
-                            QStringLiteral("строка %1: задача %2").arg(lineNo).arg(fields->slot));
-                answer.slot = 0;
-            }
-            answer.text = fields->text;
-            log.answers.append(answer);
-            continue;
-        }
-        // A run cut by a crash and continued by the next start says so among its answers.
-        if (line.continued && (stage == Stage::Answers || stage == Stage::Start)) {
-            log.continued.append(*line.continued);
-            stage = Stage::Answers;
-            continue;
-        }
-        if (line.end && (stage == Stage::Answers || stage == Stage::Start)) {
-            log.end = *line.end;
-            sawEnd = true;
-            stage = Stage::RightAnswers;
-            continue;
-        }
-        if (stage == Stage::RightAnswers && line.solutionsHeading) {
-            stage = Stage::Solutions;
-            continue;
-        }
-        if (stage == Stage::Solutions) {
-            if (line.solution && line.solution->slot.toInt() == nextSolution) {
-                log.solutions[nextSolution] = line.solution->solution;
-                if (++nextSolution > 5)
-                    stage = Stage::Done;
-                continue;
-            }
-        }
-        // An unfinished last line is flagged as cut (or the file as too large) already.
-        if (line.cut)
-            continue;
-        if (stage == Stage::Done) {
-            log.addFlag(FlagCode::AfterEnd, QStringLiteral("строка %1").arg(lineNo));
-            continue;
-        }
-        log.addFlag(FlagCode::OddLine, QStringLiteral("строка %1").arg(lineNo));
+            m_log.addFlag(FlagCode::ForeignBytes, where());
     }
 
-    log.closed = sawEnd && stage == Stage::Done;
-    if (!sawEnd)
-        log.addFlag(FlagCode::NotClosed);
-    else if (!log.closed)
-        log.addFlag(FlagCode::NotClosed, QStringLiteral("завершающие строки неполны"));
-    if (parsed.lines.isEmpty())
-        log.addFlag(FlagCode::NoHeader, QStringLiteral("журнал пуст"));
-    return log;
+    bool takeHeader(const LogLine& line)
+    {
+        if (!line.header)
+            return false;
+        if (m_stage == Stage::Header) {
+            m_log.variant = line.header->toInt();
+            m_stage = Stage::Start;
+        } else {
+            m_log.addFlag(FlagCode::SecondHeader, where());
+            // The second run numbers its answers from 1 again.
+            m_lastSerial = 0;
+            if (m_stage != Stage::Done)
+                m_stage = Stage::Start;
+        }
+        return true;
+    }
+
+    bool takeStart(const LogLine& line)
+    {
+        if (!line.start)
+            return false;
+        if (m_stage == Stage::Start) {
+            m_log.start = *line.start;
+            m_stage = Stage::Answers;
+        } else if (!m_log.hasFlag(FlagCode::SecondHeader)) {
+            m_log.addFlag(FlagCode::OddLine, where());
+        }
+        return true;
+    }
+
+    bool takeAnswer(const LogLine& line)
+    {
+        if (!line.answer || m_stage == Stage::Solutions)
+            return false;
+        if (m_stage == Stage::Start)
+            m_stage = Stage::Answers; // no start line; the answers still count
+        // An answer after the end line is no answer the exam took: it is flagged and never
+        // scored.
+        if (m_stage != Stage::Answers) {
+            m_log.addFlag(FlagCode::AfterEnd, where());
+            return true;
+        }
+        const AnswerFields& fields = *line.answer;
+        LogAnswer answer;
+        bool ok = false;
+        answer.serial = fields.serial.toInt(&ok);
+        if (!ok || answer.serial != (m_lastSerial + 1) % 256)
+            m_log.addFlag(FlagCode::SerialOrder,
+                          where() + QStringLiteral(": номер ") + fields.serial);
+        m_lastSerial = ok ? answer.serial : m_lastSerial;
+        answer.time = fields.time;
+        answer.slot = fields.slot.toInt(&ok);
+        if (!ok || answer.slot < 1 || answer.slot > 5) {
+            m_log.addFlag(FlagCode::SlotOutOfRange,
+                          where() + QStringLiteral(": задача ") + fields.slot);
+            answer.slot = 0;
+        }
+        answer.text = fields.text;
+        m_log.answers.append(answer);
+        return true;
+    }
+
+    // A run cut by a crash and continued by the next start says so among its answers.
+    bool takeContinued(const LogLine& line)
+    {
+        if (!line.continued || (m_stage != Stage::Answers && m_stage != Stage::Start))
+            return false;
+        m_log.continued.append(*line.continued);
+        m_stage = Stage::Answers;
+        return true;
+    }
+
+    bool takeEnd(const LogLine& line)
+    {
+        if (!line.end || (m_stage != Stage::Answers && m_stage != Stage::Start))
+            return false;
+        m_log.end = *line.end;
+        m_sawEnd = true;
+        m_stage = Stage::RightAnswers;
+        return true;
+    }
+
+    bool takeSolutionsHeading(const LogLine& line)
+    {
+        if (m_stage != Stage::RightAnswers || !line.solutionsHeading)
+            return false;
+        m_stage = Stage::Solutions;
+        return true;
+    }
+
+    bool takeSolution(const LogLine& line)
+    {
+        if (m_stage != Stage::Solutions || !line.solution ||
+            line.solution->slot.toInt() != m_nextSolution)
+            return false;
+        m_log.solutions[m_nextSolution] = line.solution->solution;
+        m_opened = line.solution->solution.isEmpty() ? m_nextSolution : 0;
+        if (++m_nextSolution > 5)
+            m_stage = Stage::Done;
+        return true;
+    }
+
+    // Problem 1's solution begins with a CR inside its line; a program that saved the log again
+    // may have made that CR a line end of its own. In a converted log the line after an empty
+    // solution, when it is not the next slot's, is the rest of it.
+    bool takeSolutionsRest(const LogLine& line, int slot)
+    {
+        if (slot == 0 || line.cut || !m_log.hasFlag(FlagCode::Converted) ||
+            (m_stage != Stage::Solutions && m_stage != Stage::Done))
+            return false;
+        m_log.solutions[slot] = u'\r' + lineText(m_parsed, m_bytes, line);
+        return true;
+    }
+
+    const ParsedLog& m_parsed;
+    const QByteArrayView m_bytes;
+    RunLog m_log;
+    Stage m_stage = Stage::Header;
+    int m_lineNo = 0;
+    int m_lastSerial = 0;
+    int m_nextSolution = 1;
+    int m_opened = 0; // the slot whose solution the line just judged opened empty
+    bool m_sawEnd = false;
+};
+
+} // namespace
+
+RunLog parseRunLog(QByteArrayView bytes)
+{
+    const ParsedLog parsed = parseLogLines(bytes);
+    LogJudge judge(parsed, bytes);
+    judge.flagTheWhole();
+    for (const LogLine& line : parsed.lines)
+        judge.judge(line);
+    return judge.finish();
 }
 
 } // namespace mech::review

@@ -5,9 +5,11 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QLatin1StringView>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <array>
 #include <optional>
@@ -15,13 +17,15 @@
 namespace mech::review {
 
 // Something out of the ordinary about a run. The code is short and stable (the CSV column
-// carries it); the text says it in plain Russian for the teacher.
+// carries it); the text says it in plain Russian for the teacher. What each flag is called and
+// what it does to the total is one row of the table in runlog.cpp (flagInfo).
 enum class FlagCode
 {
     NotClosed,         // no closing lines: the run was killed or the main window not closed
     CutLine,           // the last line has no line end: the writing stopped inside it
     ForeignBytes,      // NUL or other control bytes inside the text
     NotText,           // not Windows-1251 text at all
+    Converted,         // saved again by another program: in UTF-8, or with LF line ends
     TooLarge,          // far larger than any run writes; only its beginning was read
     NoHeader,          // the first line is not the header
     SecondHeader,      // a second header inside: two runs wrote into one file
@@ -67,14 +71,31 @@ struct Flag
     QString detail; // Russian, may be empty
 };
 
-// "not-closed", "cut-line", ...: the code as the CSV writes it.
+// A flag's row in the one table every output reads.
+struct FlagInfo
+{
+    FlagCode code;
+    QLatin1StringView name; // "not-closed", "cut-line", ...: the code as the CSV writes it
+    QStringView word;       // a few Russian words: the terminal's line, the grade sheet
+    QStringView meaning;    // plain Russian: the run's page, the class page's list of flags
+    // The run gets no total while the flag stands: what was read cannot be scored as the exam
+    // scored it, or is not to be graded at all.
+    bool withholdsTotal;
+};
+
+// The flag's row.
+const FlagInfo& flagInfo(FlagCode code);
+// Every row, in the order of FlagCode.
+QList<FlagInfo> flagTable();
+
 QString flagCodeName(FlagCode code);
 // The flag in plain Russian, with its detail.
 QString flagText(const Flag& flag);
-// The flag in a few Russian words, for the terminal's line and the grade sheet.
 QString flagWord(FlagCode code);
 // Every code with its meaning in Russian, in the order of FlagCode.
 QList<QPair<QString, QString>> flagGlossary();
+// Whether any of the flags keeps the run from a total.
+bool withholdsTotal(const QList<Flag>& flags);
 
 // One accepted answer as the log recorded it.
 struct LogAnswer
@@ -117,6 +138,8 @@ QString decodeCp1251(QByteArrayView bytes);
 struct LogLine
 {
     int number = 0;         // from 1
+    qsizetype from = 0;     // where its bytes begin in the log
+    qsizetype length = 0;   // its bytes, without the line end
     bool cut = false;       // the last line, with no line end
     bool withoutCr = false; // LF without CR before it
     bool foreign = false;   // control bytes other than CR inside
@@ -134,7 +157,9 @@ struct ParsedLog
 {
     qsizetype size = 0;    // the bytes given
     qsizetype read = 0;    // the bytes read: at most kMaxLogBytes
-    bool utf8 = false;     // valid UTF-8 with Russian letters: an editor saved it so
+    bool utf8 = false;     // valid UTF-8 with Russian letters: an editor saved it so, and the
+                           // lines are read as UTF-8
+    bool lfEnds = false;   // every line ends with LF alone: an editor saved it so
     qsizetype foreign = 0; // control bytes other than CR and LF, in all
     QList<LogLine> lines;
 };

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logformat.h"
 
-#include <QRegularExpression>
-
 namespace mech {
+
+// The parsers read the lines by hand rather than with regular expressions: the review reads
+// every line of every log against each kind it could be, and matching expressions with their
+// captured copies took most of that time. Each parser says the shape it takes; digits are the
+// ASCII ones only, as the exam writes them.
 
 namespace {
 
@@ -29,11 +32,37 @@ QString answerWords()
 }
 
 // The time of a line that is these words and the time.
-std::optional<QString> timeAfter(const QString& words, const QString& line)
+std::optional<QString> timeAfter(QStringView words, QStringView line)
 {
     if (!line.startsWith(words))
         return std::nullopt;
-    return line.mid(words.size());
+    return line.sliced(words.size()).toString();
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The number of ASCII digits from `from` on.
+qsizetype digitsAt(QStringView line, qsizetype from)
+{
+    qsizetype i = from;
+    while (i < line.size() && isAsciiDigit(line[i]))
+        ++i;
+    return i - from;
+}
+
+// Where "-?\d{1,9}" and then `after` end, read from `from`; -1 when the line does not go on so.
+qsizetype numberThen(QStringView line, qsizetype from, QStringView after)
+{
+    qsizetype i = from;
+    if (i < line.size() && line[i] == u'-')
+        ++i;
+    const qsizetype digits = digitsAt(line, i);
+    if (digits < 1 || digits > 9 || !line.sliced(i + digits).startsWith(after))
+        return -1;
+    return i + digits + after.size();
 }
 
 } // namespace
@@ -43,13 +72,18 @@ QString headerLine(int variant)
     return QStringLiteral("****** %1 *********").arg(variant);
 }
 
-std::optional<QString> parseHeaderLine(const QString& line)
+std::optional<QString> parseHeaderLine(QStringView line)
 {
-    static const QRegularExpression re(QStringLiteral("^\\*{6} (\\d{1,9}) \\*{9}$"));
-    const QRegularExpressionMatch m = re.match(line);
-    if (!m.hasMatch())
+    // Six stars, a blank, one to nine digits, a blank, nine stars, nothing after.
+    static constexpr QStringView kOpening = u"****** ";
+    static constexpr QStringView kClosing = u" *********";
+    if (!line.startsWith(kOpening))
         return std::nullopt;
-    return m.captured(1);
+    const qsizetype digits = digitsAt(line, kOpening.size());
+    if (digits < 1 || digits > 9 || line.size() != kOpening.size() + digits + kClosing.size() ||
+        !line.endsWith(kClosing))
+        return std::nullopt;
+    return line.sliced(kOpening.size(), digits).toString();
 }
 
 QString startLine(const QString& time)
@@ -57,7 +91,7 @@ QString startLine(const QString& time)
     return startWords() + time;
 }
 
-std::optional<QString> parseStartLine(const QString& line)
+std::optional<QString> parseStartLine(QStringView line)
 {
     return timeAfter(startWords(), line);
 }
@@ -72,24 +106,36 @@ QString answerLine(int serial, const QString& time, const QString& label, const 
     return QString::number(serial) + QStringLiteral(") ") + time + label + text;
 }
 
-std::optional<AnswerFields> parseAnswerLine(const QString& line)
+std::optional<AnswerFields> parseAnswerLine(QStringView line)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^(\\d{1,9})\\) (.*?)") + QRegularExpression::escape(slotWords()) +
-        QStringLiteral("(-?\\d{1,9})") + QRegularExpression::escape(answerWords()) +
-        QStringLiteral("(.*)$"));
-    const QRegularExpressionMatch m = re.match(line);
-    if (!m.hasMatch())
+    // One to nine digits, ") ", the time, the label with its slot number (one to nine digits,
+    // perhaps after a minus), the answer as typed. The time is the shortest that lets the rest
+    // of the line be a label: a " задача " inside a time that is no label's stays in the time.
+    const qsizetype serialDigits = digitsAt(line, 0);
+    if (serialDigits < 1 || serialDigits > 9 || !line.sliced(serialDigits).startsWith(u") "))
         return std::nullopt;
-    return AnswerFields{m.captured(1), m.captured(2), m.captured(3), m.captured(4)};
+    const qsizetype timeFrom = serialDigits + 2;
+    const QString slotWordsText = slotWords();
+    const QString answerWordsText = answerWords();
+    for (qsizetype label = line.indexOf(slotWordsText, timeFrom); label >= 0;
+         label = line.indexOf(slotWordsText, label + 1)) {
+        const qsizetype slotFrom = label + slotWordsText.size();
+        const qsizetype textFrom = numberThen(line, slotFrom, answerWordsText);
+        if (textFrom < 0)
+            continue;
+        return AnswerFields{
+            line.first(serialDigits).toString(), line.sliced(timeFrom, label - timeFrom).toString(),
+            line.sliced(slotFrom, textFrom - answerWordsText.size() - slotFrom).toString(),
+            line.sliced(textFrom).toString()};
+    }
+    return std::nullopt;
 }
-
 QString continuedLine(const QString& time)
 {
     return QStringLiteral("Тестирование продолжено ") + time;
 }
 
-std::optional<QString> parseContinuedLine(const QString& line)
+std::optional<QString> parseContinuedLine(QStringView line)
 {
     return timeAfter(QStringLiteral("Тестирование продолжено "), line);
 }
@@ -99,7 +145,7 @@ QString endLine(const QString& time)
     return endWords() + time;
 }
 
-std::optional<QString> parseEndLine(const QString& line)
+std::optional<QString> parseEndLine(QStringView line)
 {
     return timeAfter(endWords(), line);
 }
@@ -109,7 +155,7 @@ QString solutionsHeading()
     return QStringLiteral("Правильные ответы");
 }
 
-bool isSolutionsHeading(const QString& line)
+bool isSolutionsHeading(QStringView line)
 {
     return line == solutionsHeading();
 }
@@ -119,17 +165,19 @@ QString solutionLine(int slot, const QString& solution)
     return QStringLiteral("%1)").arg(slot, 3) + solution;
 }
 
-std::optional<SolutionFields> parseSolutionLine(const QString& line)
+std::optional<SolutionFields> parseSolutionLine(QStringView line)
 {
-    // The solution may hold a carriage return (problem 1's begins with one).
-    static const QRegularExpression re(QStringLiteral("^ *(\\d{1,9})\\)(.*)$"),
-                                       QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = re.match(line);
-    if (!m.hasMatch())
+    // Any blanks, one to nine digits, ")", the solution: all the rest, a carriage return
+    // (problem 1's begins with one) included.
+    qsizetype from = 0;
+    while (from < line.size() && line[from] == u' ')
+        ++from;
+    const qsizetype digits = digitsAt(line, from);
+    if (digits < 1 || digits > 9 || !line.sliced(from + digits).startsWith(u')'))
         return std::nullopt;
-    return SolutionFields{m.captured(1), m.captured(2)};
+    return SolutionFields{line.sliced(from, digits).toString(),
+                          line.sliced(from + digits + 1).toString()};
 }
-
 QString unansweredSolution()
 {
     return QStringLiteral("-");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -27,12 +28,12 @@ namespace mech {
 // "****** <variant> *********".
 QString headerLine(int variant);
 // The variant's digits (one to nine).
-std::optional<QString> parseHeaderLine(const QString& line);
+std::optional<QString> parseHeaderLine(QStringView line);
 
 // "Начало тестирования <time>".
 QString startLine(const QString& time);
 // The time.
-std::optional<QString> parseStartLine(const QString& line);
+std::optional<QString> parseStartLine(QStringView line);
 
 // " задача K. Дан ответ ": what an answer line holds between the time and the answer.
 QString logLabel(int slot);
@@ -46,22 +47,22 @@ struct AnswerFields
     QString text; // as typed
 };
 // Reads the label logLabel writes; the time ends at its first " задача ".
-std::optional<AnswerFields> parseAnswerLine(const QString& line);
+std::optional<AnswerFields> parseAnswerLine(QStringView line);
 
 // "Тестирование продолжено <time>": a run cut by a crash and continued by the next start, at
 // that time; it stands after the answers given before the cut.
 QString continuedLine(const QString& time);
 // The time.
-std::optional<QString> parseContinuedLine(const QString& line);
+std::optional<QString> parseContinuedLine(QStringView line);
 
 // "Конец тестирования <time>".
 QString endLine(const QString& time);
 // The time.
-std::optional<QString> parseEndLine(const QString& line);
+std::optional<QString> parseEndLine(QStringView line);
 
 // "Правильные ответы".
 QString solutionsHeading();
-bool isSolutionsHeading(const QString& line);
+bool isSolutionsHeading(QStringView line);
 
 // "  k)<solution>": the slot number right-aligned in three places, then the solution as it is.
 // Problem 1's solution begins with a carriage return; it stays inside the line.
@@ -72,7 +73,7 @@ struct SolutionFields
     QString solution;
 };
 // Any blanks before the number are read.
-std::optional<SolutionFields> parseSolutionLine(const QString& line);
+std::optional<SolutionFields> parseSolutionLine(QStringView line);
 
 // "-": the solution of a slot with no accepted answer, in the record and in the log.
 QString unansweredSolution();

@@ -348,8 +348,12 @@ private Q_SLOTS:
                                                       << "time-order" << true;
         QTest::addRow("statement file changed") << "statement"
                                                 << "statement-mismatch" << true;
+        // Read as what it is: the conversion changes no answer, and every check of the lines
+        // against the draw still holds.
         QTest::addRow("saved as UTF-8 by an editor") << "utf8"
-                                                     << "not-text" << false;
+                                                     << "converted" << true;
+        QTest::addRow("not text at all") << "binary"
+                                         << "not-text" << false;
         QTest::addRow("log cannot be read") << "fifo"
                                             << "unreadable" << false;
         QTest::addRow("log deleted") << "delete"
@@ -401,7 +405,9 @@ private Q_SLOTS:
             }
             writeAll(text3, statement);
         } else if (edit == QLatin1String("utf8")) {
-            bytes = decodeCp1251(bytes).toUtf8();
+            bytes = decodeCp1251(bytes).toUtf8().replace("\r\n", "\n");
+        } else if (edit == QLatin1String("binary")) {
+            bytes = QByteArray(300, '\x01');
         }
         if (edit == QLatin1String("fifo")) {
             QVERIFY(QFile::remove(log));

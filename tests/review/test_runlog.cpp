@@ -12,6 +12,8 @@
 #include "review/runlog.h"
 #include "state/runrecord.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTest>
 
@@ -120,9 +122,9 @@ private Q_SLOTS:
             << encodeLines(head + QStringList{answer(1, 3, QStringLiteral("5") + QChar(0))} +
                            closing())
             << QStringList{"foreign-bytes"} << 1 << true;
-        QTest::addRow("saved as UTF-8")
-            << (kHeader + "\r\n" + kStart + "\r\n").toUtf8()
-            << QStringList{"not-text", "odd-line", "not-closed"} << 0 << false;
+        // Plain ASCII is valid UTF-8 too: no sign of an editor.
+        QTest::addRow("the header alone")
+            << encodeLines({kHeader}) << QStringList{"not-closed"} << 0 << false;
         QTest::addRow("binary") << QByteArray(300, '\x01')
                                 << QStringList{"not-text", "cut-line", "foreign-bytes", "no-header",
                                                "not-closed"}
@@ -143,13 +145,16 @@ private Q_SLOTS:
                            closing().mid(1))
             << QStringList{"after-end"} << 0 << true;
         QTest::addRow("continued after a cut")
-            << encodeLines(head + QStringList{answer(1, 2, "12"),
-                                              QStringLiteral("Тестирование продолжено 9:20:00"),
-                                              answer(2, 2, "13")} +
+            << encodeLines(head +
+                           QStringList{answer(1, 2, "12"),
+                                       QStringLiteral("Тестирование продолжено 9:20:00"),
+                                       answer(2, 2, "13")} +
                            closing(" a = 12"))
             << none << 2 << true;
-        QTest::addRow("LF without CR")
-            << QByteArray(encodeLines(head + closing())).replace("\r\n", "\n")
+        // One line end of LF alone among CR LF is a line written by something else, not a log
+        // saved again.
+        QTest::addRow("one line without CR")
+            << encodeLines(head).chopped(2) + '\n' + encodeLines(closing())
             << QStringList{"odd-line"} << 0 << true;
     }
     void readsALog()
@@ -162,6 +167,83 @@ private Q_SLOTS:
         QCOMPARE(codes(log), flags);
         QCOMPARE(log.answers.size(), answers);
         QCOMPARE(log.closed, closed);
+    }
+
+    // A log an editor saved again, in UTF-8 or with LF line ends, is read as the exam's own
+    // would be, and flagged. Problem 1's solution holds a CR inside its line, which an editor
+    // may turn into a line end as well.
+    void readsAConvertedLog_data()
+    {
+        QTest::addColumn<QString>("conversion");
+        QTest::addColumn<QString>("detail");
+        const QString utf8 = QStringLiteral("UTF-8");
+        const QString lf = QStringLiteral("строки кончаются LF без CR");
+        const QString both = utf8 + QStringLiteral(", ") + lf;
+        QTest::addRow("UTF-8") << "utf8" << utf8;
+        QTest::addRow("UTF-8 with its mark") << "mark" << utf8;
+        QTest::addRow("Windows-1251, LF") << "lf" << lf;
+        QTest::addRow("UTF-8, LF") << "utf8 lf" << both;
+        QTest::addRow("UTF-8, every CR made LF") << "utf8 lf cr" << both;
+        QTest::addRow("UTF-8, every CR made CR LF") << "utf8 lf cr crlf" << utf8;
+    }
+    void readsAConvertedLog()
+    {
+        QFETCH(QString, conversion);
+        QFETCH(QString, detail);
+        const QStringList lines =
+            QStringList{kHeader, kStart, answer(1, 1, "6"), answer(2, 2, "-3")} +
+            closing().mid(0, 2) +
+            QStringList{QStringLiteral("  1)\r I= 1+(2)+(3)= 6"), QStringLiteral("  2) a = 12"),
+                        "  3)-", "  4)-", "  5)-"};
+        const QByteArray exams = encodeLines(lines);
+        QByteArray bytes = exams;
+        for (const QString& step : conversion.split(u' ')) {
+            if (step == QLatin1String("utf8"))
+                bytes = decodeCp1251(bytes).toUtf8();
+            else if (step == QLatin1String("mark"))
+                bytes = "\xEF\xBB\xBF" + decodeCp1251(bytes).toUtf8();
+            else if (step == QLatin1String("lf"))
+                bytes.replace("\r\n", "\n");
+            else if (step == QLatin1String("cr"))
+                bytes.replace('\r', '\n');
+            else if (step == QLatin1String("crlf"))
+                bytes.replace("\n", "\r\n");
+        }
+        const RunLog original = parseRunLog(exams);
+        QVERIFY(original.flags.isEmpty());
+        const RunLog log = parseRunLog(bytes);
+        QCOMPARE(codes(log), QStringList{"converted"});
+        QCOMPARE(log.flags.first().detail, detail);
+        QCOMPARE(log.variant, original.variant);
+        QCOMPARE(log.start, original.start);
+        QCOMPARE(log.answers.size(), original.answers.size());
+        for (qsizetype i = 0; i < log.answers.size(); ++i) {
+            QCOMPARE(log.answers[i].slot, original.answers[i].slot);
+            QCOMPARE(log.answers[i].time, original.answers[i].time);
+            QCOMPARE(log.answers[i].text, original.answers[i].text);
+        }
+        QCOMPARE(log.end, original.end);
+        QCOMPARE(log.closed, true);
+        QCOMPARE(log.solutions, original.solutions);
+    }
+
+    // The flags' table: what the CSV, the pages and the terminal read.
+    void flagTable()
+    {
+        QSet<QString> names;
+        QSet<QString> words;
+        const QRegularExpression code(QStringLiteral("^[a-z]+(-[a-z]+)*$"));
+        for (const FlagInfo& info : mech::review::flagTable()) {
+            const QString name = info.name.toString();
+            QVERIFY2(code.match(name).hasMatch(), qPrintable(name));
+            QVERIFY2(!names.contains(name), qPrintable(name));
+            QVERIFY2(!words.contains(info.word.toString()), qPrintable(name));
+            QVERIFY2(!info.meaning.isEmpty(), qPrintable(name));
+            names.insert(name);
+            words.insert(info.word.toString());
+            QCOMPARE(flagCodeName(info.code), name);
+        }
+        QCOMPARE(names.size(), int(kLastFlagCode) + 1);
     }
 
     // The redraw's variant numbers, worked out from the generator's first output eight seeds at

@@ -84,6 +84,13 @@ private Q_SLOTS:
             << LineKind::Answer << answerLine(255, "9:05:07 PM", logLabel(5), "2147483647")
             << "255) 9:05:07 PM" + cp1251(" задача 5. Дан ответ 2147483647")
             << QStringList{"255", "9:05:07 PM", "5", "2147483647"};
+        // The time is the shortest that leaves a label after it: the label's words inside a
+        // time stay in the time.
+        QTest::newRow("answer, time holding the label's words")
+            << LineKind::Answer
+            << answerLine(3, "9 задача x", logLabel(2), " задача 1. Дан ответ 4")
+            << "3) 9" + cp1251(" задача x задача 2. Дан ответ  задача 1. Дан ответ 4")
+            << QStringList{"3", "9 задача x", "2", " задача 1. Дан ответ 4"};
         QTest::newRow("end") << LineKind::End << endLine("10:40:00")
                              << cp1251("Конец тестирования 10:40:00") << QStringList{"10:40:00"};
         QTest::newRow("solutions heading")
@@ -129,6 +136,14 @@ private Q_SLOTS:
         QTest::newRow("answer without label") << LineKind::Answer << "1) 10:01:02 2 1";
         QTest::newRow("answer without slot")
             << LineKind::Answer << "1) 10:01:02 задача . Дан ответ 1";
+        QTest::newRow("answer, ten-digit serial")
+            << LineKind::Answer << "1234567890) 10:01:02 задача 2. Дан ответ 1";
+        QTest::newRow("answer, ten-digit slot")
+            << LineKind::Answer << "1) 10:01:02 задача 1234567890. Дан ответ 1";
+        QTest::newRow("answer, two minuses")
+            << LineKind::Answer << "1) 10:01:02 задача --2. Дан ответ 1";
+        QTest::newRow("header, ten digits") << LineKind::Header << "****** 1234567890 *********";
+        QTest::newRow("solution, ten digits") << LineKind::Solution << "  1234567890)S = 3";
         QTest::newRow("heading with blank") << LineKind::SolutionsHeading << "Правильные ответы ";
         QTest::newRow("solution without bracket") << LineKind::Solution << "  1 S = 3";
         QTest::newRow("solution after text") << LineKind::Solution << "x 1)S = 3";
