@@ -6,9 +6,9 @@
 #include <QList>
 
 #include <array>
-#include <vector>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // The class statistics: totals over runs, and per problem how often it was opened, answered
 // right and how well it tells strong runs from weak ones.
