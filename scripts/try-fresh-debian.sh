@@ -39,13 +39,16 @@ if [ ! -x "$tree/bin/sh" ]; then
   step "debootstrap --variant=minbase bookworm" quiet debootstrap --variant=minbase bookworm \
     "$tree" "$mirror"
 fi
+# Recursive binds: the system journal the tests start needs the cgroup mounts under /sys, and
+# the pseudo-terminals under /dev.
 mounted=()
-for m in proc sys dev dev/pts; do
+for m in proc sys dev; do
   mkdir -p "$tree/$m"
-  mount --bind "/$m" "$tree/$m"
+  mount --rbind "/$m" "$tree/$m"
+  mount --make-rslave "$tree/$m"
   mounted=("$tree/$m" "${mounted[@]}")
 done
-trap 'for m in "${mounted[@]}"; do umount -l "$m" || true; done' EXIT
+trap 'for m in "${mounted[@]}"; do umount -R -l "$m" || true; done' EXIT
 in_tree() { chroot "$tree" env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
 
 step "apt-get install git ca-certificates" \

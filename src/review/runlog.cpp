@@ -105,6 +105,10 @@ constexpr FlagInfo kFlags[] = {
      u"ответ в журнале теста изменён (задача, текст или время)", false},
     {FlagCode::AfterFinish, QLatin1StringView("after-finish"), u"ответ после конца",
      u"ответы приняты после завершения или конца времени (не засчитываются)", false},
+    {FlagCode::DiskRefused, QLatin1StringView("disk-refused"), u"диск не принял ответ",
+     u"диск был полон: программа держала ответ, пока не освободится место; он записан позже "
+     u"или есть только в системном журнале (засчитан по нему)",
+     false},
 };
 
 constexpr bool tableFollowsCodes()

@@ -66,8 +66,9 @@ enum class FlagCode
     AnswerRemoved,  // an answer the run took that the log does not hold
     AnswerChanged,  // an answer whose slot, text or time the log holds otherwise
     AfterFinish,    // answers the run took after its finish or its time (never scored)
+    DiskRefused,    // answers whose log line the disk refused: written later, or not at all
 };
-inline constexpr FlagCode kLastFlagCode = FlagCode::AfterFinish;
+inline constexpr FlagCode kLastFlagCode = FlagCode::DiskRefused;
 
 struct Flag
 {

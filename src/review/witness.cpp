@@ -111,9 +111,11 @@ QList<std::pair<int, int>> commonAnswers(const QList<LogAnswer>& log,
 }
 
 // Answers the log and the witness disagree on: between two answers both hold, as many as both
-// sides have there are changed, the log's others added, the witness's others removed.
+// sides have there are changed, the log's others added, the witness's others removed. An
+// answer whose log line the disk refused (unwritten) is told as that, not as removed, and
+// when the log holds it, as written later.
 void compareAnswers(const QList<LogAnswer>& log, const QList<LogAnswer>& witnessed,
-                    QList<Flag>& flags)
+                    const QList<bool>& unwritten, QList<Flag>& flags)
 {
     // Answers are few (a run takes some dozens): the quadratic table stays small, and a log
     // too long to be a run's is compared by its first answers alone.
@@ -135,9 +137,18 @@ void compareAnswers(const QList<LogAnswer>& log, const QList<LogAnswer>& witness
         for (; i < li; ++i)
             addFlag(flags, FlagCode::AnswerAdded,
                     answerText(logged[i].slot, logged[i].text, logged[i].time));
-        for (; j < wj; ++j)
-            addFlag(flags, FlagCode::AnswerRemoved,
-                    answerText(witnessed[j].slot, witnessed[j].text, witnessed[j].time));
+        for (; j < wj; ++j) {
+            const QString answer =
+                answerText(witnessed[j].slot, witnessed[j].text, witnessed[j].time);
+            if (unwritten.value(j))
+                addFlag(flags, FlagCode::DiskRefused, answer + QStringLiteral(": не записан"));
+            else
+                addFlag(flags, FlagCode::AnswerRemoved, answer);
+        }
+        if (wj < witnessed.size() && unwritten.value(wj))
+            addFlag(flags, FlagCode::DiskRefused,
+                    answerText(witnessed[wj].slot, witnessed[wj].text, witnessed[wj].time) +
+                        QStringLiteral(": записан позже"));
         if (li < logged.size() && logged[li].time != witnessed[wj].time)
             addFlag(flags, FlagCode::AnswerChanged,
                     QStringLiteral("задача %1 «%2»: время %3, в системном журнале %4")
@@ -230,6 +241,7 @@ QList<WitnessedRun> witnessedRuns(const QList<JournalEntry>& entries)
             a.time = time;
             a.elapsed = number(e, witness::kElapsed, -1);
             a.received = qint64(e.realtimeUsec);
+            a.written = number(e, witness::kWritten, 1) != 0;
             // An index seen already is the same answer twice: the first is kept.
             if (std::any_of(w.answers.begin(), w.answers.end(),
                             [&a](const WitnessedAnswer& b) { return b.index == a.index; }))
@@ -346,7 +358,12 @@ QList<Flag> compareWithWitness(const WitnessedRun& witness, const RunLog& log,
         if (!counted(witness, a))
             addFlag(flags, FlagCode::AfterFinish, answerText(a.slot, a.text, a.time));
     }
-    compareAnswers(log.answers, countedWitnessedAnswers(witness), flags);
+    QList<bool> unwritten;
+    for (const WitnessedAnswer& a : witness.answers) {
+        if (counted(witness, a))
+            unwritten.append(!a.written);
+    }
+    compareAnswers(log.answers, countedWitnessedAnswers(witness), unwritten, flags);
     if (witness.offsets.size() > 1) {
         QStringList offsets;
         for (int o : witness.offsets)

@@ -24,6 +24,7 @@ struct WitnessedAnswer
     QString time;        // the log's time text the exam gave it
     qint64 elapsed = -1; // seconds since the run's start by the run's own clock; -1: not given
     qint64 received = 0; // when the journal received it, microseconds since the epoch
+    bool written = true; // false: the disk refused its log line when the exam took it
 };
 
 // A run as its entries in the journal tell it. Only the entries the exam itself wrote count

@@ -121,7 +121,8 @@ void RunWitness::rewriteRecord()
         replaceRunRecordFile(runRecordFileName(), m_info);
 }
 
-void RunWitness::answer(int slot, int problem, const QString& text, int serial, const QString& time)
+void RunWitness::answer(int slot, int problem, const QString& text, int serial, const QString& time,
+                        bool written)
 {
     ++m_answerIndex;
     send(kAnswerId, kAnswerEvent,
@@ -132,6 +133,7 @@ void RunWitness::answer(int slot, int problem, const QString& text, int serial, 
              {kAnswer, utf8(text)},
              {kSerial, number(serial)},
              {kIndex, number(m_answerIndex)},
+             {kWritten, written ? QByteArray("1") : QByteArray("0")},
          },
          time);
 }

@@ -40,7 +40,10 @@ public:
     bool writeRecord(QString* error);
     // The record of a run taken up again is on the disk already: later fields replace it.
     void setRecordWritten() { m_recordWritten = true; }
-    void answer(int slot, int problem, const QString& text, int serial, const QString& time);
+    // written: the answer's log line is on the disk (false: the disk refused it, and the exam
+    // keeps it to write later).
+    void answer(int slot, int problem, const QString& text, int serial, const QString& time,
+                bool written = true);
     void continued(const QString& time);
     // The run takes no more answers: put onto the disk in the record and into the journal at
     // once. Only the first finish counts; the later ones change nothing.

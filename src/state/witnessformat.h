@@ -25,7 +25,8 @@
 // answer (each accepted answer, in the journal before the student is told it is accepted):
 //   MECH_SLOT (1..kSlotCount) MECH_PROBLEM (a number of the registry) MECH_ANSWER (the text as
 //   logged) MECH_SERIAL (the log's serial, 0..255) MECH_INDEX (1, 2, 3 ... counting this run's
-//   answers, never wrapping)
+//   answers, never wrapping) MECH_WRITTEN (1: its log line is on the disk; 0: the disk refused
+//   it, and the exam keeps it to write once space frees; an entry without it: 1)
 // continue (a cut run taken up again): MECH_TIME
 // finish (the run can take no more answers): MECH_FINISH = early | time-up | close |
 //   close-unwritten (closed, but the disk refused the closing lines); MECH_POINTS
@@ -69,6 +70,7 @@ inline constexpr char kProblem[] = "MECH_PROBLEM";
 inline constexpr char kAnswer[] = "MECH_ANSWER";
 inline constexpr char kSerial[] = "MECH_SERIAL";
 inline constexpr char kIndex[] = "MECH_INDEX";
+inline constexpr char kWritten[] = "MECH_WRITTEN";
 
 inline constexpr char kFinish[] = "MECH_FINISH";
 inline constexpr char kPoints[] = "MECH_POINTS";

@@ -3,6 +3,8 @@
 #include "fakeservices.h"
 #include "flakysink.h"
 #include "problems/registry.h"
+#include "state/runwitness.h"
+#include "state/witnessformat.h"
 
 #include "app/fullscreenframe.h"
 #include "app/mainwindow.h"
@@ -672,9 +674,10 @@ private Q_SLOTS:
     }
 
     // Three answers, the disk full from the second on: only the first is called accepted,
-    // and each of the others is told, each time, as kept in memory. Killed then, the log
-    // holds exactly the answers called accepted; once the disk takes lines again they are
-    // written in order within a tick and their windows say "Ответ принят".
+    // and each of the others is told, each time, as kept in memory, and witnessed in the
+    // journal as not yet written. Killed then, the log holds exactly the answers called
+    // accepted; once the disk takes lines again they are written in order within a tick and
+    // their windows say "Ответ принят".
     void answersOnAFullDisk_data()
     {
         QTest::addColumn<bool>("killed");
@@ -690,6 +693,8 @@ private Q_SLOTS:
         m_record.log.setSink(std::move(sink));
         ScriptedRandom random(25, {0, 0, 0, 0, 0});
         Run run(m_record, random);
+        RunWitness witness(m_services->journal, RunInfo{}, [] { return qint64(0); });
+        m_record.witness = &witness;
         run.form->show();
         const QList<std::pair<int, QString>> answers{{1, "12"}, {3, "7"}, {5, "12"}};
         for (const auto& [p, text] : answers) {
@@ -697,6 +702,10 @@ private Q_SLOTS:
                 disk->failing = true;
             run.answer(p, text);
         }
+        QStringList written;
+        for (const JournalEntry& entry : m_services->journal.events(witness::kAnswerEvent))
+            written << QString::fromLatin1(entry.value(witness::kWritten));
+        QCOMPARE(written, (QStringList{"1", "0", "0"}));
         QCOMPARE(m_services->errors.size(), 2);
         for (const QString& box : m_services->errors)
             QVERIFY2(box.startsWith("Ответ учтён, но не записан") &&
@@ -722,13 +731,14 @@ private Q_SLOTS:
         QCOMPARE(toldAccepted(), QStringList{"12"});
         QCOMPARE(run.windowText(3, "answerStatus"), answerKeptText());
         QCOMPARE(onDisk(), toldAccepted());
-        if (killed)
-            return; // the process ends here: nothing more reaches the disk
-        disk->failing = false;
-        run.ticks(1);
-        QCOMPARE(onDisk(), (QStringList{"12", "7", "12"}));
-        QCOMPARE(toldAccepted(), onDisk());
-        QCOMPARE(m_services->errors.size(), 2);
+        if (!killed) {
+            disk->failing = false;
+            run.ticks(1);
+            QCOMPARE(onDisk(), (QStringList{"12", "7", "12"}));
+            QCOMPARE(toldAccepted(), onDisk());
+            QCOMPARE(m_services->errors.size(), 2);
+        }
+        m_record.witness = nullptr;
     }
 
     // The real close question: Escape keeps the run going; closing the box by its window is

@@ -56,7 +56,7 @@ QStringList witnessFlags(const QList<Flag>& flags)
         FlagCode::NoWitness,    FlagCode::JournalOnly,   FlagCode::TryOut,
         FlagCode::WitnessStart, FlagCode::SeedChanged,   FlagCode::MinutesChanged,
         FlagCode::AnswerAdded,  FlagCode::AnswerRemoved, FlagCode::AnswerChanged,
-        FlagCode::AfterFinish,  FlagCode::ZoneChanged};
+        FlagCode::AfterFinish,  FlagCode::ZoneChanged,   FlagCode::DiskRefused};
     QStringList list;
     for (const Flag& f : flags) {
         if (kinds.contains(f.code))
@@ -172,6 +172,12 @@ private Q_SLOTS:
         QTest::newRow("entries of another program ignored") << "logger" << QStringList() << true;
         QTest::newRow("zone moved two hours before a continuation")
             << "zone" << QStringList{"zone-changed"} << true;
+        // The disk refused the last answer's line: kept by the exam and written once space
+        // freed, or never, as the run was cut first. Neither is a removed answer.
+        QTest::newRow("answer the disk refused, written later")
+            << "written-late" << QStringList{"disk-refused"} << true;
+        QTest::newRow("answer the disk refused, never written")
+            << "unwritten" << QStringList{"disk-refused"} << true;
     }
 
     void tamperedCopies()
@@ -257,6 +263,12 @@ private Q_SLOTS:
                                 .toUtf8();
             }
             entries.insert(5, continued);
+        } else if (edit == QLatin1String("written-late") || edit == QLatin1String("unwritten")) {
+            Entry& last = entries[4];
+            QVERIFY(last.contains(qMakePair(QByteArray(witness::kIndex), QByteArray("4"))));
+            last.append(qMakePair(QByteArray(witness::kWritten), QByteArray("0")));
+            if (edit == QLatin1String("unwritten"))
+                lines.removeAt(5);
         } else if (edit == QLatin1String("logger")) {
             // `logger --journald` with the exam's fields: the journal names logger as the writer.
             Entry forged = entries[2];

@@ -208,7 +208,7 @@ void ProblemWindow::acceptAnswer(int k, int p, qint32 e, const QString& s)
     const QString time = Services::current().timeOfDay();
     const bool onDisk = logAnswer(m_record, logLabel(k), text, time);
     if (m_record.witness)
-        m_record.witness->answer(k, p, text, m_record.answerSerial, time);
+        m_record.witness->answer(k, p, text, m_record.answerSerial, time, onDisk);
     // 7. An answer the disk did not take is never called accepted: the student is told each
     // time that it is kept and not yet written, and the status says so until it is. The field
     // takes the focus before "Ok" is disabled, which would pass it on to "Далее..": the next
