@@ -137,11 +137,13 @@ Reply DesktopServices::askYesNo(QWidget* parent, const QString& text)
     box.setObjectName(QStringLiteral("QuestionBox"));
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
-    // Wide enough that the desktop's title bar shows the whole application title beside its
-    // buttons, not a shortened one. The width goes to an empty row under the text, not to the
-    // text's label: the box then still wraps a long question within its own readable width.
+    // Wide enough that the title bar shows the whole application title beside its buttons,
+    // not a shortened one, under the desktop's window manager and under Qt's own decorations
+    // on Wayland (the exam session), whose buttons take more room. The width goes to an empty row
+    // under the text, not to the text's label: the box then still wraps a long question within its
+    // own readable width.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        const int titleWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 120;
+        const int titleWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 170;
         grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
