@@ -20,6 +20,8 @@
 
 using namespace mech;
 using namespace mech::review;
+using mech::examrun::readAll;
+using mech::examrun::writeAll;
 
 namespace {
 
@@ -37,19 +39,6 @@ quint32 seedDrawing(int p, int slot)
         if (record.slotProblem[slot] == p)
             return seed;
     }
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
 }
 
 } // namespace

@@ -30,22 +30,11 @@
 using namespace mech;
 using namespace mech::review;
 using mech::examrun::Outcome;
+using mech::examrun::readAll;
 using mech::examrun::Script;
+using mech::examrun::writeAll;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 struct ReviewResult
 {
@@ -179,7 +168,7 @@ private Q_SLOTS:
         const QString log = dir.filePath(QStringLiteral("log.txt"));
         QByteArray bytes = readAll(log);
         bytes.chop(3); // CR LF and the last character of the second answer
-        writeAll(log, bytes);
+        QVERIFY(writeAll(log, bytes));
         const RunReview run = reviewRun(dir.path());
         QVERIFY(codes(run).contains(QStringLiteral("cut-line")));
         QVERIFY(codes(run).contains(QStringLiteral("not-closed")));
@@ -403,7 +392,7 @@ private Q_SLOTS:
                     break;
                 }
             }
-            writeAll(text3, statement);
+            QVERIFY(writeAll(text3, statement));
         } else if (edit == QLatin1String("utf8")) {
             bytes = decodeCp1251(bytes).toUtf8().replace("\r\n", "\n");
         } else if (edit == QLatin1String("binary")) {
@@ -417,7 +406,7 @@ private Q_SLOTS:
         } else if (edit == QLatin1String("earlier")) {
             QVERIFY(QFile::rename(log, dir.filePath(QStringLiteral("log.1.txt"))));
         } else {
-            writeAll(log, bytes);
+            QVERIFY(writeAll(log, bytes));
         }
         const RunReview run = reviewRun(dir.path());
         QVERIFY2(codes(run).contains(flag), qPrintable(codes(run).join(u' ')));
@@ -483,7 +472,7 @@ private Q_SLOTS:
             info->seed -= 1;
         else if (edit == QLatin1String("variant"))
             info->variant = info->variant == 98 ? 10 : info->variant + 1;
-        writeAll(recordPath, runInfoBytes(*info));
+        QVERIFY(writeAll(recordPath, runInfoBytes(*info)));
         if (edit == QLatin1String("remove"))
             QVERIFY(QFile::remove(recordPath));
 
@@ -578,7 +567,7 @@ private Q_SLOTS:
         examrun::runExam(first.path(), answering(14, "R |  |  |  | ", false));
         examrun::runExam(second.path(), answering(15, " | W |  |  | "));
         const QString log = first.filePath(QStringLiteral("log.txt"));
-        writeAll(log, readAll(log) + readAll(second.filePath(QStringLiteral("log.txt"))));
+        QVERIFY(writeAll(log, readAll(log) + readAll(second.filePath(QStringLiteral("log.txt")))));
         const RunReview run = reviewRun(first.path());
         QVERIFY(codes(run).contains(QStringLiteral("second-header")));
         QCOMPARE(run.log.answers.size(), 2);
@@ -751,9 +740,9 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QDir(dir.path()).mkpath(QStringLiteral("b/empty"));
-        writeAll(dir.filePath(QStringLiteral("b/log.txt")), "x");
+        QVERIFY(writeAll(dir.filePath(QStringLiteral("b/log.txt")), "x"));
         QDir(dir.path()).mkpath(QStringLiteral("a"));
-        writeAll(dir.filePath(QStringLiteral("a/log.txt")), "y");
+        QVERIFY(writeAll(dir.filePath(QStringLiteral("a/log.txt")), "y"));
         QDir(dir.path()).mkpath(QStringLiteral("c"));
         // c holds nothing: a student without a log, listed all the same.
         const QList<RunFolder> runs = runFolders(dir.path());
@@ -841,7 +830,7 @@ private Q_SLOTS:
         QVERIFY(::link(QFile::encodeName(QDir(run).filePath(QStringLiteral("log.txt"))).constData(),
                        QFile::encodeName(out.filePath(QStringLiteral("hard.csv"))).constData()) ==
                 0);
-        writeAll(out.filePath(QStringLiteral("target.csv")), "target");
+        QVERIFY(writeAll(out.filePath(QStringLiteral("target.csv")), "target"));
         QVERIFY(QFile::link(out.filePath(QStringLiteral("target.csv")),
                             out.filePath(QStringLiteral("link.csv"))));
         output.replace(QStringLiteral("RUN"), run).replace(QStringLiteral("OUT"), out.path());
@@ -871,7 +860,8 @@ private Q_SLOTS:
         QTemporaryDir home;
         for (const char* account : {"s10", "s2", "s1"}) {
             QDir(home.path()).mkpath(QStringLiteral("%1/mechanics-test").arg(account));
-            writeAll(home.filePath(QStringLiteral("%1/mechanics-test/log.txt").arg(account)), "x");
+            QVERIFY(writeAll(
+                home.filePath(QStringLiteral("%1/mechanics-test/log.txt").arg(account)), "x"));
         }
         QDir(home.path()).mkpath(QStringLiteral("teacher/Documents"));
         QDir(home.path()).mkpath(QStringLiteral("s2/.cache/deep"));
@@ -883,7 +873,7 @@ private Q_SLOTS:
         // A linked folder is said to be one, with its target's name: the run is the target's.
         QTemporaryDir elsewhere;
         QDir(elsewhere.path()).mkpath(QStringLiteral("s7"));
-        writeAll(elsewhere.filePath(QStringLiteral("s7/log.txt")), "x");
+        QVERIFY(writeAll(elsewhere.filePath(QStringLiteral("s7/log.txt")), "x"));
         QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("s7")),
                             home.filePath(QStringLiteral("s3"))));
         names.clear();
@@ -925,9 +915,9 @@ private Q_SLOTS:
             QVERIFY(gone.waitForStarted());
             const qint64 pid = gone.processId();
             QVERIFY(gone.waitForFinished());
-            writeAll(lockPath, QByteArray::number(pid) + "\nmechanics-test\n\n");
+            QVERIFY(writeAll(lockPath, QByteArray::number(pid) + "\nmechanics-test\n\n"));
         } else if (!lock.isEmpty()) {
-            writeAll(lockPath, lock);
+            QVERIFY(writeAll(lockPath, lock));
         }
         const QByteArray before = readAll(lockPath);
 

@@ -32,22 +32,11 @@ using namespace mech;
 using namespace mech::review;
 using namespace mech::journalfixture;
 using mech::examrun::Outcome;
+using mech::examrun::readAll;
 using mech::examrun::Script;
+using mech::examrun::writeAll;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // The codes of the flags that come from the witness.
 QStringList witnessFlags(const QList<Flag>& flags)
@@ -80,7 +69,7 @@ void writeLog(const QString& path, const QStringList& lines)
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += TextFileWriter::encode(line) + "\r\n";
-    writeAll(path, bytes);
+    QVERIFY(writeAll(path, bytes));
 }
 
 // One witnessed run: slot 1 answered wrong, then right; slot 2 right; slot 3 wrong; slot 4
