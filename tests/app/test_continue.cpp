@@ -4,6 +4,7 @@
 // went on running; a cut run whose time ran out is closed at its deadline by the next start.
 // The run's record beside the log says who sat it, where, when, the seed and the minutes.
 #include "codepage.h"
+#include "examstarts.h"
 #include "fakeservices.h"
 
 #include "app/startup.h"
@@ -67,29 +68,14 @@ template <typename T> T* control(QWidget* window, const char* name)
 
 } // namespace
 
-class TestContinue : public QObject
+class TestContinue : public QObject, ExamStarts
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_oldDir;
-    FakeServices* m_services = nullptr;
-    std::unique_ptr<RunLock> m_lock;
 
     // A start at the given time; minutes other than 0 make it a try-out of so many.
     std::unique_ptr<ExamProgram> start(const QDateTime& at, quint32 seed, int minutes = 0)
     {
-        m_services->setClock(at);
-        m_lock = std::make_unique<RunLock>();
-        std::unique_ptr<ExamProgram> program = startExam(*m_lock, {seed, minutes});
-        if (program)
-            program->mainWindow().findChild<QTimer*>("ticker")->stop();
-        return program;
-    }
-    // The run ends as a kill ends it: no closing lines, the lock let go.
-    void cut(std::unique_ptr<ExamProgram>& program)
-    {
-        program.reset();
-        m_lock.reset();
+        return startAt(at, {seed, minutes});
     }
     // Answers slot k with the right answer plus offset, as typed.
     QString answer(ExamProgram& program, int k, qint32 offset)
@@ -126,20 +112,8 @@ class TestContinue : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_oldDir = QDir::currentPath();
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir::setCurrent(m_dir->path()));
-        m_services = new FakeServices;
-    }
-    void cleanup()
-    {
-        m_lock.reset();
-        delete m_services;
-        QDir::setCurrent(m_oldDir);
-        m_dir.reset();
-    }
+    void init() { QVERIFY(enterNewFolder()); }
+    void cleanup() { leaveFolder(); }
 
     // Cut after answers in two slots, taken up 12.5 minutes after the start: the same
     // variant, the same labels and answered windows, the countdown from the first start, one

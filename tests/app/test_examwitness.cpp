@@ -4,6 +4,7 @@
 // start, a record edited in the folder buys no time and no other numbers, and the minutes are
 // the administrator's.
 #include "codepage.h"
+#include "examstarts.h"
 #include "fakeservices.h"
 
 #include "app/startup.h"
@@ -92,28 +93,13 @@ void editRecord(const QString& key, const QString& value)
 
 } // namespace
 
-class TestExamWitness : public QObject
+class TestExamWitness : public QObject, ExamStarts
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_oldDir;
-    FakeServices* m_services = nullptr;
-    std::unique_ptr<RunLock> m_lock;
 
     std::unique_ptr<ExamProgram> start(const QDateTime& at, int tryoutMinutes = 0)
     {
-        m_services->setClock(at);
-        m_lock = std::make_unique<RunLock>();
-        std::unique_ptr<ExamProgram> program =
-            startExam(*m_lock, {4711, tryoutMinutes, m_dir->filePath("no-exam.conf")});
-        if (program)
-            program->mainWindow().findChild<QTimer*>("ticker")->stop();
-        return program;
-    }
-    void kill(std::unique_ptr<ExamProgram>& program)
-    {
-        program.reset();
-        m_lock.reset();
+        return startAt(at, {4711, tryoutMinutes, m_dir->filePath("no-exam.conf")});
     }
     // Types the answer into slot k's window and presses Ok; the status the window shows.
     QString answer(ExamProgram& program, int k, qint32 offset)
@@ -135,20 +121,8 @@ class TestExamWitness : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_oldDir = QDir::currentPath();
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir::setCurrent(m_dir->path()));
-        m_services = new FakeServices;
-    }
-    void cleanup()
-    {
-        m_lock.reset();
-        delete m_services;
-        QDir::setCurrent(m_oldDir);
-        m_dir.reset();
-    }
+    void init() { QVERIFY(enterNewFolder()); }
+    void cleanup() { leaveFolder(); }
 
     // A run driven through its windows leaves its start, each answer, the finish and the end in
     // the system journal, under the test's own account, read back through the journal's
@@ -239,7 +213,7 @@ private Q_SLOTS:
                  how.toUtf8());
         const QByteArray log = readFile(testLogName());
         const quint8 variant = program->record().variantNumber;
-        kill(program);
+        cut(program);
 
         // The student takes the finish out of the record: the journal still has it.
         editRecord("finish", QString());
@@ -256,12 +230,12 @@ private Q_SLOTS:
         QCOMPARE(m_services->journal.events(witness::kRecordEvent)[0].value(witness::kFields),
                  QByteArray("finish"));
         // Killed again before the review was closed: the review again.
-        kill(program);
+        cut(program);
         program = start(m_services->clock);
         QVERIFY(program && program->closedCutRun());
         QVERIFY(program->mainWindow().close());
         QVERIFY(readFile(testLogName()).contains(test::cp1251("Правильные ответы")));
-        kill(program);
+        cut(program);
         program = start(m_services->clock);
         QVERIFY(program && !program->closedCutRun());
         QCOMPARE(program->record().slotAttempts, (PerSlot<qint32>{}));
@@ -284,7 +258,7 @@ private Q_SLOTS:
         QCOMPARE(main.windowTitle(), countdownCaption(38));
         pass(180);
         answer(*program, 3, 0);
-        kill(program);
+        cut(program);
 
         // Restarted five minutes on with the clock set back an hour: the same boot's monotonic
         // clock counts from the witnessed start.
@@ -293,7 +267,7 @@ private Q_SLOTS:
         program = start(kStart.addSecs(-3600));
         QVERIFY(program && !program->closedCutRun());
         QCOMPARE(program->mainWindow().elapsedSeconds(), 600);
-        kill(program);
+        cut(program);
 
         // After a reboot (another boot, its monotonic clock from 0) with the clock set back
         // an hour: no less than the run's own entries said had gone.
@@ -327,7 +301,7 @@ private Q_SLOTS:
         const auto rows = program->record().variantParams;
         pass(300);
         answer(*program, 2, 0);
-        kill(program);
+        cut(program);
         const std::optional<RunInfo> original = readRunRecordFile(runRecordFileName());
         editRecord(key, value);
 
