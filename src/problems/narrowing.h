@@ -12,7 +12,7 @@
 namespace mech {
 
 // The values each column may take; a column the problem does not read holds only 1.
-using Choices = std::array<QList<quint8>, 10>;
+using Choices = std::array<QList<quint8>, kParamColumns + 1>;
 
 // More candidate rows than this means the numbers told too little; no statement of the ten
 // problems comes near it.
@@ -25,7 +25,7 @@ class ParamNarrowing
 {
 public:
     // Every row the ranges allow over the columns read; the other columns hold only 1.
-    ParamNarrowing(const std::array<quint8, 10>& ranges, const QList<int>& columns)
+    ParamNarrowing(const std::array<quint8, kParamColumns + 1>& ranges, const QList<int>& columns)
         : m_ranges(ranges)
     {
         for (int c = 1; c <= 9; ++c)
@@ -97,7 +97,7 @@ public:
     }
 
 private:
-    std::array<quint8, 10> m_ranges;
+    std::array<quint8, kParamColumns + 1> m_ranges;
     Choices m_choices;
 };
 

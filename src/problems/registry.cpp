@@ -19,8 +19,9 @@ namespace mech {
 
 namespace {
 
-// One row per problem, in problem order (test_problems checks every row is filled in). A row's window names only what differs from the
-// defaults of WindowTraits; ranges and columns are given in full.
+// One row per problem, in problem order (test_problems checks every row is filled in). A row's
+// window names only what differs from the defaults of WindowTraits; ranges and columns are given in
+// full.
 std::vector<ProblemEntry> makeRegistry()
 {
     using enum ButtonLayout;
@@ -215,7 +216,7 @@ void forEachCombination(int p, const std::function<void(const ParamRow&)>& f)
     const QList<int> columns = readColumns(p);
     if (columns.isEmpty())
         return;
-    const std::array<quint8, 10>& ranges = problemEntry(p).ranges;
+    const std::array<quint8, kParamColumns + 1>& ranges = problemEntry(p).ranges;
     ParamRow row = firstParams();
     // An odometer over the read columns, the last one turning fastest.
     while (true) {

@@ -21,7 +21,7 @@ struct ProblemEntry
     WindowTraits window;
     // Column c of a parameter row takes the values 1 to ranges[c] (entry 0 unused). Columns the
     // problem does not read still have a range: the variant draw draws them all.
-    std::array<quint8, 10> ranges{};
+    std::array<quint8, kParamColumns + 1> ranges{};
     // The columns the problem reads; the others never change its content.
     QList<int> columns{};
     // Makes the problem over a parameter row.

@@ -34,7 +34,7 @@ QList<ParamRow> candidateRows(int p, const QString& text)
 ParamRow normaliseRow(int problem, ParamRow row)
 {
     const QList<int> read = readColumns(problem);
-    for (int c = 1; c <= 9; ++c) {
+    for (int c = 1; c <= kParamColumns; ++c) {
         if (!read.contains(c))
             row[c] = 1;
     }

@@ -139,6 +139,17 @@ bool writeKeyLine(Outputs& out, const QByteArray& line, QString& error)
     return true;
 }
 
+// A rendering's line in the answer key, when a key is asked for.
+bool writeKeyRow(Outputs& out, const Rendering& r, QString& error)
+{
+    if (!out.key)
+        return true;
+    QByteArray line;
+    appendKeyLine(line, r.problem, r.params, r.answer, r.solution);
+    line.append('\n');
+    return writeKeyLine(out, line, error);
+}
+
 // One page painted at the page's size: as the PNG file pngName in the PNG folder, and as the
 // PDF's next page with its figure as vectors, for whichever of the two is asked for.
 bool writePage(Outputs& out, const QString& pngName,
@@ -198,13 +209,8 @@ bool writeHandout(Outputs& out, quint32 seed, const RunRecord& record, QString& 
     for (int k = 1; k <= kSlotCount; ++k) {
         const Rendering& r = renderings[k - 1];
         const HandoutPlace place{record.variantNumber, k};
-        if (out.key) {
-            QByteArray line;
-            appendKeyLine(line, r.problem, r.params, r.answer, r.solution);
-            line.append('\n');
-            if (!writeKeyLine(out, line, error))
-                return false;
-        }
+        if (!writeKeyRow(out, r, error))
+            return false;
         if (!writePage(
                 out, pageName(k) + QStringLiteral(".png"),
                 [&](QPainter& painter, FigureOnPage figure) {
@@ -232,13 +238,8 @@ bool writeHandout(Outputs& out, quint32 seed, const RunRecord& record, QString& 
 
 bool writeRendering(Outputs& out, const Rendering& r, QString& error)
 {
-    if (out.key) {
-        QByteArray line;
-        appendKeyLine(line, r.problem, r.params, r.answer, r.solution);
-        line.append('\n');
-        if (!writeKeyLine(out, line, error))
-            return false;
-    }
+    if (!writeKeyRow(out, r, error))
+        return false;
     if (!out.wantsPages()) {
         ++out.pages;
         return true;
@@ -520,7 +521,7 @@ bool writeSample(Outputs& out, const Request& request, QString& error)
     for (int p : request.problems) {
         for (int i = 0; i < request.sample; ++i) {
             ParamRow row{};
-            for (int c = 1; c <= 9; ++c)
+            for (int c = 1; c <= kParamColumns; ++c)
                 row[c] = static_cast<quint8>(1 + std::uniform_int_distribution<int>(
                                                      0, problemEntry(p).ranges[c] - 1)(generator));
             if (!writeOne(out, p, row, error))

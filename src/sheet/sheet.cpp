@@ -20,7 +20,7 @@ namespace {
 QString joinParams(const ParamRow& row, QChar separator)
 {
     QStringList parts;
-    for (int c = 1; c <= 9; ++c)
+    for (int c = 1; c <= kParamColumns; ++c)
         parts.append(QString::number(row[c]));
     return parts.join(separator);
 }
@@ -31,7 +31,7 @@ QString checkParams(int problem, const ParamRow& row)
 {
     if (!isProblem(problem))
         return QStringLiteral("номер задачи %1 вне 1–%2").arg(problem).arg(problemCount());
-    for (int c = 1; c <= 9; ++c) {
+    for (int c = 1; c <= kParamColumns; ++c) {
         if (row[c] < 1 || row[c] > problemEntry(problem).ranges[c]) {
             return QStringLiteral("индекс %1 столбца %2 вне 1–%3 у задачи %4")
                 .arg(row[c])
@@ -49,7 +49,7 @@ std::optional<ParamRow> parseParams(const QString& text)
     if (parts.size() != 9)
         return std::nullopt;
     ParamRow row{};
-    for (int c = 1; c <= 9; ++c) {
+    for (int c = 1; c <= kParamColumns; ++c) {
         bool ok = false;
         const int value = parts[c - 1].trimmed().toInt(&ok);
         if (!ok || value < 0 || value > 255)
@@ -112,7 +112,7 @@ void appendKeyLine(QByteArray& out, int problem, const ParamRow& row, qint32 ans
         *p++ = ',';
     };
     number(problem);
-    for (int c = 1; c <= 9; ++c)
+    for (int c = 1; c <= kParamColumns; ++c)
         number(row[c]);
     number(answer);
     *p++ = '"';
@@ -160,13 +160,18 @@ void paintPage(QPainter& painter, const Rendering& r, FigureOnPage figure)
     paintPageText(painter, r);
 }
 
-void paintPageHeader(QPainter& painter, const Rendering& r)
+void setPageHeaderFont(QPainter& painter)
 {
     painter.setPen(Qt::black);
     QFont header(QStringLiteral("Liberation Sans"));
     header.setPixelSize(16);
     header.setBold(true);
     painter.setFont(header);
+}
+
+void paintPageHeader(QPainter& painter, const Rendering& r)
+{
+    setPageHeaderFont(painter);
     painter.drawText(QRect(10, 8, 980, 24), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Задача %1 (%2), параметры %3")
                          .arg(r.problem)
@@ -232,11 +237,7 @@ void paintHandoutPage(QPainter& painter, const Rendering& r, const HandoutPlace&
                       FigureOnPage figure)
 {
     painter.fillRect(QRect(QPoint(0, 0), kPageSize), Qt::white);
-    painter.setPen(Qt::black);
-    QFont header(QStringLiteral("Liberation Sans"));
-    header.setPixelSize(16);
-    header.setBold(true);
-    painter.setFont(header);
+    setPageHeaderFont(painter);
     painter.drawText(QRect(10, 8, 480, 24), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Тест по механике. Вариант %1, задача %2 из %3")
                          .arg(place.variant)

@@ -69,6 +69,8 @@ enum class FigureOnPage
     Vectors,
 };
 void paintPage(QPainter& painter, const Rendering& r, FigureOnPage figure = FigureOnPage::Image);
+// The pages' header line: black, bold 16-pixel Liberation Sans.
+void setPageHeaderFont(QPainter& painter);
 void paintPageHeader(QPainter& painter, const Rendering& r);
 void paintPageFigure(QPainter& painter, const Rendering& r, FigureOnPage figure);
 void paintPageText(QPainter& painter, const Rendering& r);

@@ -22,13 +22,9 @@ void paintSolutionPage(QPainter& painter, int p, const ParamRow& row,
                        const WorkedSolution& solution, const QString& heading)
 {
     painter.fillRect(QRect(QPoint(0, 0), kPageSize), Qt::white);
-    painter.setPen(Qt::black);
-    QFont header(QStringLiteral("Liberation Sans"));
-    header.setPixelSize(16);
-    header.setBold(true);
-    painter.setFont(header);
+    setPageHeaderFont(painter);
     QStringList params;
-    for (int c = 1; c <= 9; ++c)
+    for (int c = 1; c <= kParamColumns; ++c)
         params << QString::number(row[c]);
     painter.drawText(QRect(10, 8, 980, 24), Qt::AlignLeft | Qt::AlignVCenter,
                      !heading.isEmpty() ? heading
