@@ -11,6 +11,7 @@
 #include "state/runrecord.h"
 #include "text/rtfreader.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -19,9 +20,19 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextDocument>
+#include <QThread>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace mech::review {
 
@@ -837,7 +848,11 @@ QByteArray csvReport(const QList<RunReview>& runs, const ReportOptions& options)
     return "\xEF\xBB\xBF" + (rows.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
-bool writePdfReport(const QList<RunReview>& runs, QIODevice& device, const ReportOptions& options)
+namespace {
+
+// Renders the class pages (when asked) and the pages of runs [first, end) into one PDF.
+bool renderPdf(const QList<RunReview>& runs, const QStringList& names, QIODevice& device,
+               const ReportOptions& options, bool classPages, qsizetype first, qsizetype end)
 {
     QPdfWriter pdf(&device);
     pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -850,11 +865,101 @@ bool writePdfReport(const QList<RunReview>& runs, QIODevice& device, const Repor
     if (!painter.begin(&pdf))
         return false;
     PdfReport report(pdf, painter, options);
-    const QStringList names = shownRunNames(runs);
-    report.classPages(runs, names);
-    for (qsizetype i = 0; i < runs.size(); ++i)
+    if (classPages)
+        report.classPages(runs, names);
+    for (qsizetype i = first; i < end; ++i)
         report.runPage(runs[i], names[i]);
     return painter.end();
+}
+
+// The parts' pages in order in one document: the first part's document (its title, creator and
+// catalogue) with the later parts' pages appended. Nothing when a part cannot be read.
+std::optional<QByteArray> joinPdfs(const QList<QByteArray>& parts)
+{
+    try {
+        // Pages copied from a part read its streams when the joined document is written, so
+        // every part stays open until then.
+        std::vector<std::unique_ptr<QPDF>> documents;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            auto document = std::make_unique<QPDF>();
+            document->setSuppressWarnings(true);
+            const std::string description = "part " + std::to_string(i + 1);
+            document->processMemoryFile(description.c_str(), parts[i].constData(),
+                                        size_t(parts[i].size()));
+            documents.push_back(std::move(document));
+        }
+        QPDFPageDocumentHelper joined(*documents.front());
+        for (size_t i = 1; i < documents.size(); ++i) {
+            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*documents[i]).getAllPages())
+                joined.addPage(page, false);
+        }
+        QPDFWriter writer(*documents.front());
+        writer.setOutputMemory();
+        // The parts' streams are compressed already: they are copied as they are.
+        writer.setDecodeLevel(qpdf_dl_none);
+        writer.write();
+        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+        return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
+                          qsizetype(buffer->getSize()));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// How many parts the pages are rendered in when the caller leaves it to the machine: one per
+// core, and one for a class too small to gain from more. MECHANICS_REVIEW_PDF_THREADS caps the
+// cores used (1: the one-thread path).
+int pdfPartsFor(qsizetype runs)
+{
+    // Fewer runs than this to a part, and joining costs more than the second core gains.
+    constexpr qsizetype kRunsPerPart = 25;
+    int threads = QThread::idealThreadCount();
+    bool set = false;
+    const int asked = qEnvironmentVariableIntValue("MECHANICS_REVIEW_PDF_THREADS", &set);
+    if (set && asked > 0)
+        threads = std::min(threads, asked);
+    return int(std::clamp<qsizetype>(runs / kRunsPerPart, 1, std::max(threads, 1)));
+}
+
+} // namespace
+
+bool writePdfReport(const QList<RunReview>& runs, QIODevice& device, const ReportOptions& options,
+                    int parts)
+{
+    const QStringList names = shownRunNames(runs);
+    if (parts <= 0)
+        parts = pdfPartsFor(runs.size());
+    parts = int(std::min<qsizetype>(parts, runs.size()));
+    if (parts <= 1)
+        return renderPdf(runs, names, device, options, true, 0, runs.size());
+
+    // Contiguous parts of the runs, each rendered into memory on a thread of its own; the first
+    // part also holds the class pages.
+    QList<QByteArray> rendered(parts);
+    bool allRendered = true;
+    {
+        std::vector<std::thread> threads;
+        std::vector<char> done(size_t(parts), 0);
+        for (int p = 0; p < parts; ++p) {
+            threads.emplace_back([&, p] {
+                const qsizetype first = runs.size() * p / parts;
+                const qsizetype end = runs.size() * (p + 1) / parts;
+                QBuffer buffer(&rendered[p]);
+                buffer.open(QIODevice::WriteOnly);
+                done[size_t(p)] = renderPdf(runs, names, buffer, options, p == 0, first, end);
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+        allRendered = std::all_of(done.begin(), done.end(), [](char d) { return d != 0; });
+    }
+    const std::optional<QByteArray> joined =
+        allRendered ? joinPdfs(rendered) : std::optional<QByteArray>();
+    // Should the parts not join, the pages are rendered again on this thread alone: the
+    // teacher gets the report either way.
+    if (!joined)
+        return renderPdf(runs, names, device, options, true, 0, runs.size());
+    return device.write(*joined) == joined->size();
 }
 
 } // namespace mech::review

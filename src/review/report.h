@@ -42,8 +42,10 @@ struct ReportOptions
 QByteArray csvReport(const QList<RunReview>& runs, const ReportOptions& options = {});
 
 // The PDF: the class pages, then a page per run. Needs a QGuiApplication. False when the
-// device did not take it.
+// device did not take it. The pages are rendered in `parts` contiguous parts at once, each on
+// a thread of its own, and joined in order; 0 leaves the number to the machine's cores, the
+// class's size and the environment variable MECHANICS_REVIEW_PDF_THREADS (1: one thread).
 bool writePdfReport(const QList<RunReview>& runs, QIODevice& device,
-                    const ReportOptions& options = {});
+                    const ReportOptions& options = {}, int parts = 0);
 
 } // namespace mech::review
