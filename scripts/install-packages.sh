@@ -11,8 +11,10 @@ set -euo pipefail
 # build is configured, so the exam's build needs them too.
 # libxlsxwriter's pkg-config file asks for zlib, which libxlsxwriter-dev does not pull in.
 # libsystemd-dev: the exam writes its witness into the system journal and the review reads it.
+# libqpdf-dev: the review joins the parts of its PDF, rendered on every core, into one file.
 exam=(cmake ninja-build g++ git qt6-base-dev fonts-liberation2 fonts-dejavu-core
-      qt6-translations-l10n pkgconf libxlsxwriter-dev zlib1g-dev libsystemd-dev ccache)
+      qt6-translations-l10n pkgconf libxlsxwriter-dev zlib1g-dev libsystemd-dev libqpdf-dev
+      ccache)
 display=(xvfb xauth imagemagick)
 # The tests run the exam on a virtual display too; clang builds the fuzzers; the rest makes
 # and checks the packages and their icons, menu entry, metadata and manual pages.
