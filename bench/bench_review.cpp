@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reviewing a class: makes N run folders with the exam itself (the main window and the problem
 // windows over seeded variants, answers typed and accepted, most runs closed, some not), then
-// times reading them all and writing the CSV, as mechanics-review does.
+// times reading them all and writing the CSV, the XLSX and the PDF as mechanics-review does,
+// then the PDF again on one thread.
 //   bench_review DIR [N]     (N defaults to 1000; folders already in DIR are reused)
 #include "examrun.h"
 
@@ -13,7 +14,9 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace mech;
@@ -89,10 +92,18 @@ int main(int argc, char* argv[])
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     review::writePdfReport(runs, pdf);
+    const qint64 parallel = timer.elapsed() - tables;
     std::printf("reviewed %lld runs in %.2f s; CSV (%lld bytes) and XLSX (%lld bytes) by %.2f s; "
                 "PDF (%lld bytes) in %.2f s more\n",
                 qlonglong(runs.size()), read / 1000.0, qlonglong(csv.size()),
-                qlonglong(xlsx.size()), tables / 1000.0, qlonglong(pdf.size()),
-                (timer.elapsed() - tables) / 1000.0);
+                qlonglong(xlsx.size()), tables / 1000.0, qlonglong(pdf.size()), parallel / 1000.0);
+    // The same pages on one thread, for the gain of the cores.
+    timer.restart();
+    QBuffer onePdf;
+    onePdf.open(QIODevice::WriteOnly);
+    review::writePdfReport(runs, onePdf, {}, 1);
+    std::printf("PDF on one thread (%lld bytes) in %.2f s; on %d cores %.2f times as fast\n",
+                qlonglong(onePdf.size()), timer.elapsed() / 1000.0, QThread::idealThreadCount(),
+                double(timer.elapsed()) / double(std::max<qint64>(parallel, 1)));
     return 0;
 }
