@@ -69,7 +69,7 @@ private Q_SLOTS:
             MainWindow& form = program.mainWindow();
             form.findChild<QTimer*>(QStringLiteral("ticker"))->stop();
 
-            // All ten windows, whichever the variant chose: each opened, painted and answered
+            // Every problem's window, whichever the variant chose: each opened, painted and answered
             // once wrongly and once rightly.
             for (int p = 1; p <= problemCount(); ++p) {
                 const int k = slotOfProblem(p);

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
+
 using namespace mech;
 using namespace mech::sheet;
 
@@ -73,14 +75,23 @@ private:
     }
 
 private Q_SLOTS:
+    // The walk over a problem's combinations gives combinationCount rows, each a valid row of
+    // its own. The problems the first draw protocol draws keep their counts for good (a range
+    // of theirs changed would change their runs' draws); a problem added later is walked alone.
     void combinationCounts_data()
     {
         QTest::addColumn<int>("problem");
         QTest::addColumn<quint64>("count");
-        const std::array<quint64, 11> counts{0,    448,     640, 12500, 300,  3360,
-                                             1600, 1572864, 240, 4050,  17280};
-        for (int p = 1; p <= problemCount(); ++p)
-            QTest::addRow("problem %d", p) << p << counts[p];
+        const std::array<quint64, 11> firstProtocolCounts{0,    448,     640, 12500, 300,  3360,
+                                                          1600, 1572864, 240, 4050,  17280};
+        int firstProtocolProblems = 0;
+        for (int p = 1; p <= problemCount(); ++p) {
+            const bool first = problemEntry(p).drawnSince == 1;
+            firstProtocolProblems += first;
+            QTest::addRow("problem %d", p)
+                << p << (first ? firstProtocolCounts.at(p) : combinationCount(p));
+        }
+        QCOMPARE(firstProtocolProblems, int(firstProtocolCounts.size()) - 1);
     }
     void combinationCounts()
     {
