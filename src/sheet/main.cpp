@@ -33,38 +33,39 @@ using namespace mech::sheet;
 
 namespace {
 
-// The help; the problems' numbers are the registry's.
+// The help; %1 is the number of the registry's last problem.
+const char16_t* const kHelp =
+    u"Использование:\n"
+    u"  mechanics-sheet --problem P (--params a,b,c,d,e,f,g,h,i | --all | --sample N [--seed S])\n"
+    u"                  ВЫВОД...\n"
+    u"  mechanics-sheet --variant SEED ВЫВОД...\n"
+    u"Рисует задачи теста по механике без окна: рисунок, условие, правильный ответ и решение.\n"
+    u"\n"
+    u"Что рисовать:\n"
+    u"  --problem P      задача 1-%1 или all (все по очереди)\n"
+    u"  --params LIST    девять индексов параметров a,b,...,i\n"
+    u"  --all            все сочетания столбцов, которые читает задача\n"
+    u"  --sample N       N случайных строк параметров\n"
+    u"  --seed S         начальное число для --sample\n"
+    u"  --variant SEED   пять задач варианта, который тест выбирает по этому числу\n"
+    u"Куда (ВЫВОД, можно несколько):\n"
+    u"  --png DIR        страница PNG на каждую задачу в папку DIR\n"
+    u"  --pdf FILE       все страницы в один PDF\n"
+    u"  --key FILE       ключ ответов (CSV)\n"
+    u"  --statements DIR файлы условий каждой задачи в папку DIR\n"
+    u"  --solutions      к страницам PNG и PDF добавить решение каждой задачи по шагам\n"
+    u"  --handout        с --variant: листы варианта для раздачи - рисунок и условие каждой\n"
+    u"                   задачи, строки для фамилии и группы, без ответов и индексов; с\n"
+    u"                   --solutions за ними раздел ответов и решений\n"
+    u"Прочее:\n"
+    u"  -h, --help       показать эту справку и выйти\n"
+    u"  --version        показать версию и выйти\n"
+    u"\n"
+    u"Код выхода: 0 - всё записано; 1 - неверные параметры; 2 - вывод не записать.\n";
+
 QString helpText()
 {
-    return QString::fromUtf16(
-        u"Использование:\n"
-        u"  mechanics-sheet --problem P (--params a,b,c,d,e,f,g,h,i | --all | --sample N [--seed S])\n"
-        u"                  ВЫВОД...\n"
-        u"  mechanics-sheet --variant SEED ВЫВОД...\n"
-        u"Рисует задачи теста по механике без окна: рисунок, условие, правильный ответ и решение.\n"
-        u"\n"
-        u"Что рисовать:\n"
-        u"  --problem P      задача 1-%1 или all (все по очереди)\n"
-        u"  --params LIST    девять индексов параметров a,b,...,i\n"
-        u"  --all            все сочетания столбцов, которые читает задача\n"
-        u"  --sample N       N случайных строк параметров\n"
-        u"  --seed S         начальное число для --sample\n"
-        u"  --variant SEED   пять задач варианта, который тест выбирает по этому числу\n"
-        u"Куда (ВЫВОД, можно несколько):\n"
-        u"  --png DIR        страница PNG на каждую задачу в папку DIR\n"
-        u"  --pdf FILE       все страницы в один PDF\n"
-        u"  --key FILE       ключ ответов (CSV)\n"
-        u"  --statements DIR файлы условий каждой задачи в папку DIR\n"
-        u"  --solutions      к страницам PNG и PDF добавить решение каждой задачи по шагам\n"
-        u"  --handout        с --variant: листы варианта для раздачи - рисунок и условие каждой\n"
-        u"                   задачи, строки для фамилии и группы, без ответов и индексов; с\n"
-        u"                   --solutions за ними раздел ответов и решений\n"
-        u"Прочее:\n"
-        u"  -h, --help       показать эту справку и выйти\n"
-        u"  --version        показать версию и выйти\n"
-        u"\n"
-        u"Код выхода: 0 - всё записано; 1 - неверные параметры; 2 - вывод не записать.\n")
-        .arg(problemCount());
+    return QString::fromUtf16(kHelp).arg(problemCount());
 }
 
 int fail(const QString& message, int code = 2)
@@ -596,8 +597,8 @@ std::optional<Failure> finishOutputs(Outputs& out, bool ok, QString error, const
 
 int main(int argc, char* argv[])
 {
-    const int answered = answerStandardRequest(
-        argumentList(argc, argv), QStringLiteral("mechanics-sheet"), helpText());
+    const int answered = answerStandardRequest(argumentList(argc, argv),
+                                               QStringLiteral("mechanics-sheet"), helpText());
     if (answered >= 0)
         return answered;
     // Nothing is shown: the figures are painted onto images.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A problem more than the exam has, added as DESIGN.md's "Adding a problem" says: problem 2's
 // unit registered again under the next number, in slot 5 beside the slot's own problems, so
-// that slot has one alternative more, and drawn from the protocol after the exam's. The programs' pieces
-// take it up from the registry alone: the draw, the exam's windows, scoring and log, the
+// that slot has one alternative more, and drawn from the protocol after the exam's. The programs'
+// pieces take it up from the registry alone: the draw, the exam's windows, scoring and log, the
 // record, the review and the practice menu.
 #include "examrun.h"
 

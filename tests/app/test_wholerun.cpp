@@ -69,8 +69,8 @@ private Q_SLOTS:
             MainWindow& form = program.mainWindow();
             form.findChild<QTimer*>(QStringLiteral("ticker"))->stop();
 
-            // Every problem's window, whichever the variant chose: each opened, painted and answered
-            // once wrongly and once rightly.
+            // Every problem's window, whichever the variant chose: each opened, painted and
+            // answered once wrongly and once rightly.
             for (int p = 1; p <= problemCount(); ++p) {
                 const int k = slotOfProblem(p);
                 form.showProblemWindow(p);
