@@ -13,6 +13,7 @@
 #include "problems/variant.h"
 #include "state/allowance.h"
 #include "state/countdown.h"
+#include "text/cp1251.h"
 
 #include <QApplication>
 
@@ -155,6 +156,12 @@ int main(int argc, char* argv[])
             usageError(withoutToolkitOptions(argumentList(argc, argv))).toLocal8Bit().constData());
         return 1;
     }
+
+    // Boxes, sounds and the time of day; the clock keeps the locale's format only where the
+    // log, written in the code page, can hold every time of day it gives. Made before the
+    // toolkit, so that it outlives every window.
+    DesktopServices desktop(&cp1251Writable);
+    Services::install(&desktop);
 
     QApplication app(argc, argv);
     // The toolkit has taken its own options (-platform, -style ...) out of argv; anything left

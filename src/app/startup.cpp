@@ -205,75 +205,47 @@ RunInfo newRunInfo(const ExamProgram& program, const ExamOptions& options,
 
 } // namespace
 
-std::unique_ptr<ExamProgram> startExam(RunLock& lock, const ExamOptions& options)
+namespace {
+
+// Goes on with a cut run: its program, its witness told, and the student told how it goes on
+// (continued, or already over and shown).
+std::unique_ptr<ExamProgram> takeUpCutRun(RunLock& lock, const TakenUp& taken)
 {
-    switch (lock.acquire()) {
-    case RunLock::State::Held:
-        break;
-    case RunLock::State::Busy:
-        Services::current().error(nullptr, busyMessage(lock.owner()));
-        return nullptr;
-    case RunLock::State::Unavailable:
-        // Without the lock a second copy could start in the same folder and write over this
-        // run's log: no run goes on without it.
-        Services::current().error(
-            nullptr,
-            notStartedMessage(QStringLiteral("в рабочей папке нельзя создать файл блокировки "
-                                             "\"%1\" (%2)")
-                                  .arg(runLockName(), lock.unavailableReason())));
-        return nullptr;
-    }
     Services& services = Services::current();
-    QString whyNot;
-    if (std::optional<TakenUp> taken = cutRunToTakeUp(&whyNot)) {
-        const CutRun& cut = taken->cut;
-        SeededRandom random(cut.info.seed);
-        auto program = std::make_unique<ExamProgram>(random, cut, taken->elapsedSeconds);
-        lock.describeRun(cut.info.started, cut.info.minutes);
-        MainWindow& main = program->mainWindow();
-        program->setWitness(std::make_unique<RunWitness>(Journal::current(), cut.info,
-                                                         [&main] { return main.elapsedNow(); }));
-        RunWitness& witness = *program->witness();
-        witness.setRecordWritten();
-        if (!taken->disagreeing.isEmpty())
-            witness.recordDisagrees(taken->disagreeing);
-        const qint64 left = qint64(cut.info.minutes) * 60 - taken->elapsedSeconds;
-        if (!program->closedCutRun()) {
-            witness.continued(services.timeOfDay());
-            services.information(nullptr, QApplication::applicationName(),
-                                 continuedMessage(int((left + 59) / 60)));
-        } else if (cut.info.finished()) {
-            services.information(nullptr, QApplication::applicationName(),
-                                 finishedRunMessage(cut.log.startTime, cut.info.finishTime));
-        } else {
-            witness.finish(RunWitness::Finish::TimeUp, program->record().totalPoints(),
-                           services.timeOfDayText(cut.info.deadline().toLocalTime().time()));
-            services.information(
-                nullptr, QApplication::applicationName(),
-                closedCutRunMessage(
-                    cut.log.startTime,
-                    services.timeOfDayText(cut.info.deadline().toLocalTime().time())));
-        }
-        return program;
+    const CutRun& cut = taken.cut;
+    SeededRandom random(cut.info.seed);
+    auto program = std::make_unique<ExamProgram>(random, cut, taken.elapsedSeconds);
+    lock.describeRun(cut.info.started, cut.info.minutes);
+    MainWindow& main = program->mainWindow();
+    program->setWitness(std::make_unique<RunWitness>(Journal::current(), cut.info,
+                                                     [&main] { return main.elapsedNow(); }));
+    RunWitness& witness = *program->witness();
+    witness.setRecordWritten();
+    if (!taken.disagreeing.isEmpty())
+        witness.recordDisagrees(taken.disagreeing);
+    const qint64 left = qint64(cut.info.minutes) * 60 - taken.elapsedSeconds;
+    if (!program->closedCutRun()) {
+        witness.continued(services.timeOfDay());
+        services.information(nullptr, QApplication::applicationName(),
+                             continuedMessage(int((left + 59) / 60)));
+    } else if (cut.info.finished()) {
+        services.information(nullptr, QApplication::applicationName(),
+                             finishedRunMessage(cut.log.startTime, cut.info.finishTime));
+    } else {
+        witness.finish(RunWitness::Finish::TimeUp, program->record().totalPoints(),
+                       services.timeOfDayText(cut.info.deadline().toLocalTime().time()));
+        services.information(
+            nullptr, QApplication::applicationName(),
+            closedCutRunMessage(cut.log.startTime,
+                                services.timeOfDayText(cut.info.deadline().toLocalTime().time())));
     }
-    if (!whyNot.isEmpty())
-        services.information(nullptr, QApplication::applicationName(), notContinuedMessage(whyNot));
-    // No run goes on without its log: anything but a file under its name stops the start
-    // before anything is made or moved.
-    if (const QString obstacle = logObstacle(); !obstacle.isEmpty()) {
-        services.error(nullptr, notStartedMessage(obstacle));
-        return nullptr;
-    }
-    // The earlier start's files move to numbered names before the new ones are made; when
-    // they cannot, they stay as they are and this run does not start.
-    QString keepError;
-    if (!keepEarlierStarts(&keepError)) {
-        services.error(nullptr,
-                       notStartedMessage(QStringLiteral("файлы прошлого запуска не удалось "
-                                                        "сохранить под другими именами (%1)")
-                                             .arg(keepError)));
-        return nullptr;
-    }
+    return program;
+}
+
+// A new run, in a folder whose earlier start's files are put aside already.
+std::unique_ptr<ExamProgram> newRunProgram(RunLock& lock, const ExamOptions& options)
+{
+    Services& services = Services::current();
     const Allowance allowance =
         examAllowance(options.configPath, accountName(), options.tryoutMinutes);
     if (!allowance.trouble.isEmpty())
@@ -306,6 +278,52 @@ std::unique_ptr<ExamProgram> startExam(RunLock& lock, const ExamOptions& options
                                     QStringLiteral("\nТест идёт, но после сбоя его нельзя будет "
                                                    "продолжить: он начнётся заново."));
     return program;
+}
+
+} // namespace
+
+std::unique_ptr<ExamProgram> startExam(RunLock& lock, const ExamOptions& options)
+{
+    switch (lock.acquire()) {
+    case RunLock::State::Held:
+        break;
+    case RunLock::State::Busy:
+        Services::current().error(nullptr, busyMessage(lock.owner()));
+        return nullptr;
+    case RunLock::State::Unavailable:
+        // Without the lock a second copy could start in the same folder and write over this
+        // run's log: no run goes on without it.
+        Services::current().error(
+            nullptr,
+            notStartedMessage(QStringLiteral("в рабочей папке нельзя создать файл блокировки "
+                                             "\"%1\" (%2)")
+                                  .arg(runLockName(), lock.unavailableReason())));
+        return nullptr;
+    }
+    Services& services = Services::current();
+    QString whyNot;
+    if (std::optional<TakenUp> taken = cutRunToTakeUp(&whyNot)) {
+        return takeUpCutRun(lock, *taken);
+    }
+    if (!whyNot.isEmpty())
+        services.information(nullptr, QApplication::applicationName(), notContinuedMessage(whyNot));
+    // No run goes on without its log: anything but a file under its name stops the start
+    // before anything is made or moved.
+    if (const QString obstacle = logObstacle(); !obstacle.isEmpty()) {
+        services.error(nullptr, notStartedMessage(obstacle));
+        return nullptr;
+    }
+    // The earlier start's files move to numbered names before the new ones are made; when
+    // they cannot, they stay as they are and this run does not start.
+    QString keepError;
+    if (!keepEarlierStarts(&keepError)) {
+        services.error(nullptr,
+                       notStartedMessage(QStringLiteral("файлы прошлого запуска не удалось "
+                                                        "сохранить под другими именами (%1)")
+                                             .arg(keepError)));
+        return nullptr;
+    }
+    return newRunProgram(lock, options);
 }
 
 } // namespace mech

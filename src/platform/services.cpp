@@ -3,7 +3,6 @@
 
 #include "platform/fonts.h"
 #include "platform/journal.h"
-#include "platform/textfile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,13 +38,6 @@ protected:
     }
 };
 
-bool writableInCp1251(const QString& text)
-{
-    QString unwritable;
-    TextFileWriter::encode(text, &unwritable);
-    return unwritable.isEmpty();
-}
-
 // Hours through the day and minutes/seconds with digits of every shape: enough to meet
 // every AM/PM word and the widest digits of a face.
 QList<QTime> sampleTimes()
@@ -73,6 +65,12 @@ Services& Services::current()
 {
     static DesktopServices desktop;
     return g_installed ? *g_installed : desktop;
+}
+
+Services::~Services()
+{
+    if (g_installed == this)
+        g_installed = nullptr;
 }
 
 void Services::install(Services* services)
@@ -123,10 +121,14 @@ QString ClockFormat::widest() const
     return widestOf(sampleTexts(*this));
 }
 
-DesktopServices::DesktopServices() : DesktopServices(&QTime::currentTime, QLocale::system()) {}
+DesktopServices::DesktopServices(TextCheck timeWritable)
+    : DesktopServices(&QTime::currentTime, QLocale::system(), std::move(timeWritable))
+{
+}
 
-DesktopServices::DesktopServices(std::function<QTime()> clock, const QLocale& locale)
-    : m_clock(std::move(clock)), m_locale(locale)
+DesktopServices::DesktopServices(std::function<QTime()> clock, const QLocale& locale,
+                                 TextCheck timeWritable)
+    : m_clock(std::move(clock)), m_locale(locale), m_timeWritable(std::move(timeWritable))
 {
 }
 
@@ -195,7 +197,7 @@ QString DesktopServices::widestTimeOfDay()
 const ClockFormat& DesktopServices::clockFormat()
 {
     if (!m_format)
-        m_format = mech::clockFormat(m_locale);
+        m_format = mech::clockFormat(m_locale, m_timeWritable);
     return *m_format;
 }
 
@@ -293,7 +295,7 @@ QString longTimeFormat(const QLocale& locale)
     return joined.mid(begin, end - begin);
 }
 
-ClockFormat clockFormat(const QLocale& locale)
+ClockFormat clockFormat(const QLocale& locale, const TextCheck& writable)
 {
     const ClockFormat fallback{QLocale::c(), QStringLiteral("H:mm:ss")};
     ClockFormat own{locale, longTimeFormat(locale)};
@@ -309,7 +311,7 @@ ClockFormat clockFormat(const QLocale& locale)
         longest = qMax(longest, text.size());
         written += text;
     }
-    if (longest > ClockMaxLength || !writableInCp1251(written))
+    if (longest > ClockMaxLength || (writable && !writable(written)))
         return fallback;
     return own;
 }

@@ -28,7 +28,8 @@ enum class Reply
 class Services
 {
 public:
-    virtual ~Services() = default;
+    // An installed instance uninstalls itself when it ends.
+    virtual ~Services();
 
     // A question with Yes and No and no icon, captioned with the application title. Escape
     // answers No; closing the box by its window is no answer (Closed).
@@ -72,14 +73,20 @@ struct ClockFormat
     QString widest() const;
 };
 
-// The desktop implementation on Qt.
+// Whether a file can hold a text as it is written.
+using TextCheck = std::function<bool(const QString&)>;
+
+// The desktop implementation on Qt. The time of day keeps the locale's long format where
+// timeWritable takes every text of it (the exam gives the check of its log's code page, as the
+// log writes these times); without a check any format with seconds is kept.
 class DesktopServices : public Services
 {
 public:
     // The system's clock and locale.
-    DesktopServices();
+    explicit DesktopServices(TextCheck timeWritable = {});
     // Another clock and locale, for tests.
-    DesktopServices(std::function<QTime()> clock, const QLocale& locale);
+    DesktopServices(std::function<QTime()> clock, const QLocale& locale,
+                    TextCheck timeWritable = {});
 
     Reply askYesNo(QWidget* parent, const QString& text) override;
     void information(QWidget* parent, const QString& title, const QString& text) override;
@@ -95,6 +102,7 @@ private:
 
     std::function<QTime()> m_clock;
     QLocale m_locale;
+    TextCheck m_timeWritable;
     std::optional<ClockFormat> m_format; // chosen at the first use
 };
 
@@ -102,10 +110,10 @@ private:
 // the zone go with it ("H:mm:ss (t)" and "t HH:mm:ss" give "H:mm:ss" and "HH:mm:ss").
 QString longTimeFormat(const QLocale& locale);
 
-// The locale's long time format where it has seconds, Windows-1251 can write every time of day
-// in it and no time takes more than ClockMaxLength characters; otherwise "H:mm:ss" in Latin
-// digits.
-ClockFormat clockFormat(const QLocale& locale);
+// The locale's long time format where it has seconds, writable (when given) takes every time
+// of day in it and no time takes more than ClockMaxLength characters; otherwise "H:mm:ss" in
+// Latin digits.
+ClockFormat clockFormat(const QLocale& locale, const TextCheck& writable = {});
 inline constexpr int ClockMaxLength = 20;
 
 // The italic 17 px font of the main window's status bar, where the clock shows.

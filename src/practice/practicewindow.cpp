@@ -4,7 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/paintbox.h"
 #include "platform/services.h"
-#include "platform/textfile.h"
+#include "text/textfile.h"
 #include "problems/evaluation.h"
 #include "problems/frame/answerfield.h"
 #include "problems/frame/problemview.h"

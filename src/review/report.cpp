@@ -2,7 +2,7 @@
 #include "report.h"
 
 #include "platform/inputfiles.h"
-#include "platform/textfile.h"
+#include "text/textfile.h"
 #include "problems/evaluation.h"
 #include "problems/registry.h"
 #include "review/figure.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rowfacts.h"
 
-#include "platform/textfile.h"
+#include "text/textfile.h"
 #include "problems/evaluation.h"
 #include "review/identify.h"
 

@@ -166,6 +166,52 @@ bool WitnessedRun::tryOut() const
     return minutesFrom == QLatin1String("tryout");
 }
 
+namespace {
+
+// The run a start entry names, with what the start says of it.
+WitnessedRun startedRun(const JournalEntry& e, const QString& run, const QByteArray& uid,
+                        const QString& host)
+{
+    WitnessedRun w;
+    w.run = run;
+    w.uid = uid;
+    w.hostname = host;
+    w.variant = number(e, witness::kVariant);
+    w.seed = quint32(e.value(witness::kSeed).toULong());
+    // A start without the field was written before the draw had a number: the first.
+    if (!e.value(witness::kDraw).isEmpty())
+        w.drawProtocol = number(e, witness::kDraw);
+    w.minutes = number(e, witness::kMinutes);
+    w.minutesFrom = text(e, witness::kMinutesFrom);
+    w.folder = text(e, witness::kFolder);
+    w.started = QDateTime::fromString(text(e, witness::kStarted), Qt::ISODateWithMs);
+    w.zone = text(e, witness::kZone);
+    w.logStart = text(e, witness::kLogStart);
+    w.account = text(e, witness::kAccount);
+    w.fullName = text(e, witness::kName);
+    w.startReceived = qint64(e.realtimeUsec);
+    if (const std::optional<int> offset = offsetAt(w.logStart, qint64(e.realtimeUsec)))
+        w.offsets.append(*offset);
+    return w;
+}
+
+WitnessedAnswer witnessedAnswer(const JournalEntry& e, const QString& time)
+{
+    WitnessedAnswer a;
+    a.index = number(e, witness::kIndex);
+    a.slot = number(e, witness::kSlot);
+    a.problem = number(e, witness::kProblem);
+    a.serial = number(e, witness::kSerial);
+    a.text = text(e, witness::kAnswer);
+    a.time = time;
+    a.elapsed = number(e, witness::kElapsed, -1);
+    a.received = qint64(e.realtimeUsec);
+    a.written = number(e, witness::kWritten, 1) != 0;
+    return a;
+}
+
+} // namespace
+
 QList<WitnessedRun> witnessedRuns(const QList<JournalEntry>& entries)
 {
     QList<WitnessedRun> runs;
@@ -196,26 +242,7 @@ QList<WitnessedRun> witnessedRuns(const QList<JournalEntry>& entries)
         if (event == witness::kStartEvent) {
             if (byKey.contains(key))
                 continue; // one start per run: a second is none of the exam's
-            WitnessedRun w;
-            w.run = run;
-            w.uid = uid;
-            w.hostname = host;
-            w.variant = number(e, witness::kVariant);
-            w.seed = quint32(e.value(witness::kSeed).toULong());
-            // A start without the field was written before the draw had a number: the first.
-            if (!e.value(witness::kDraw).isEmpty())
-                w.drawProtocol = number(e, witness::kDraw);
-            w.minutes = number(e, witness::kMinutes);
-            w.minutesFrom = text(e, witness::kMinutesFrom);
-            w.folder = text(e, witness::kFolder);
-            w.started = QDateTime::fromString(text(e, witness::kStarted), Qt::ISODateWithMs);
-            w.zone = text(e, witness::kZone);
-            w.logStart = text(e, witness::kLogStart);
-            w.account = text(e, witness::kAccount);
-            w.fullName = text(e, witness::kName);
-            w.startReceived = qint64(e.realtimeUsec);
-            if (const std::optional<int> offset = offsetAt(w.logStart, qint64(e.realtimeUsec)))
-                w.offsets.append(*offset);
+            WitnessedRun w = startedRun(e, run, uid, host);
             byKey.insert(key, runs.size());
             bootOf.insert(runs.size(), boot);
             runs.append(w);
@@ -232,16 +259,7 @@ QList<WitnessedRun> witnessedRuns(const QList<JournalEntry>& entries)
             continue;
         const QString time = text(e, witness::kTime);
         if (event == witness::kAnswerEvent) {
-            WitnessedAnswer a;
-            a.index = number(e, witness::kIndex);
-            a.slot = number(e, witness::kSlot);
-            a.problem = number(e, witness::kProblem);
-            a.serial = number(e, witness::kSerial);
-            a.text = text(e, witness::kAnswer);
-            a.time = time;
-            a.elapsed = number(e, witness::kElapsed, -1);
-            a.received = qint64(e.realtimeUsec);
-            a.written = number(e, witness::kWritten, 1) != 0;
+            const WitnessedAnswer a = witnessedAnswer(e, time);
             // An index seen already is the same answer twice: the first is kept.
             if (std::any_of(w.answers.begin(), w.answers.end(),
                             [&a](const WitnessedAnswer& b) { return b.index == a.index; }))

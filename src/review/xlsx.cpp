@@ -129,11 +129,8 @@ void summaryRows(SheetWriter& w, int firstRow, int labelCol,
     }
 }
 
-void runsSheet(lxw_workbook* book, const QList<RunReview>& runs, const Formats& f,
-               const ReportOptions& options)
+QStringList runsSheetHead(const ReportOptions& options)
 {
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "Работы");
-    SheetWriter w(sheet);
     QStringList head{QStringLiteral("Группа"),  QStringLiteral("Работа"), QStringLiteral("Дата"),
                      QStringLiteral("Вариант"), QStringLiteral("Начало"), QStringLiteral("Конец")};
     for (int k = 1; k <= kSlotCount; ++k) {
@@ -149,86 +146,105 @@ void runsSheet(lxw_workbook* book, const QList<RunReview>& runs, const Formats& 
          << QStringLiteral("Подгруппа") << QStringLiteral("Копия");
     if (options.marks)
         head << QStringLiteral("Оценка");
+    return head;
+}
+
+// The numbers of the columns the summary rows sum up, by column, and the format of each.
+struct CountedColumns
+{
+    QMap<int, QList<double>> values;
+    QHash<int, lxw_format*> formats;
+};
+
+// One run's row of the sheet "Работы", in the order of runsSheetHead.
+void runRow(SheetWriter& w, int row, const RunReview& run, const QString& name, const Formats& f,
+            const ReportOptions& options, CountedColumns& counted)
+{
+    const auto count = [&](int col, const std::optional<double>& value,
+                           lxw_format* format = nullptr) {
+        if (!value)
+            return;
+        w.number(row, col, *value, format);
+        counted.values[col].append(*value);
+        if (format)
+            counted.formats.insert(col, format);
+    };
+    int c = 0;
+    w.text(row, c++, run.group);
+    w.text(row, c++, name);
+    // The day as a date cell: sorted and filtered as dates, shown in the reader's locale.
+    if (runDateFromRecord(run) || run.modified) {
+        const QDate day = QDate::fromString(runDate(run), Qt::ISODate);
+        if (day.isValid())
+            w.number(row, c, spreadsheetDay(day), f.date, 10);
+    }
+    ++c;
+    if (run.log.variant)
+        w.number(row, c, *run.log.variant);
+    ++c;
+    timeCell(w, row, c++, run.log.start, f);
+    timeCell(w, row, c++, run.log.closed ? run.log.end : QString(), f);
+    for (int k = 1; k <= kSlotCount; ++k) {
+        const SlotReview& s = run.slots[k];
+        if (s.problem)
+            w.number(row, c, s.problem);
+        ++c;
+        // A run without a log read has nothing to count: the cell stays empty.
+        if (run.read)
+            w.number(row, c, s.attempts);
+        ++c;
+        count(c++, s.points ? std::optional<double>(*s.points) : std::nullopt);
+    }
+    count(c++, run.total ? std::optional<double>(*run.total) : std::nullopt);
+    w.text(row, c++, flagWords(run));
+    w.text(row, c++, flagCodesOf(run));
+    w.text(row, c++, run.counted >= 0 ? run.attempts[run.counted].fileName : QString());
+    w.number(row, c++, double(run.attempts.size()));
+    w.text(row, c++, run.folder);
+    w.text(row, c++, run.record ? run.record->fullName : QString());
+    w.text(row, c++, run.record ? run.record->account : QString());
+    const RunTiming timing = runTiming(run);
+    count(c++,
+          timing.minutesAllowed ? std::optional<double>(*timing.minutesAllowed) : std::nullopt);
+    count(c++,
+          timing.secondsTaken ? std::optional<double>(*timing.secondsTaken / 86400.0)
+                              : std::nullopt,
+          f.duration);
+    if (run.read)
+        w.text(row, c, timing.continued ? QStringLiteral("да") : QStringLiteral("нет"));
+    ++c;
+    w.text(row, c++, endingWords(timing.ending));
+    const QStringList groups = groupsOf(run);
+    w.text(row, c++, groups.isEmpty() ? QString() : groups.last());
+    w.text(row, c++, copyNote(run));
+    if (options.marks) {
+        const std::optional<int> mark = markOf(run, *options.marks);
+        count(c++, mark ? std::optional<double>(*mark) : std::nullopt);
+    }
+}
+
+void runsSheet(lxw_workbook* book, const QList<RunReview>& runs, const Formats& f,
+               const ReportOptions& options)
+{
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Работы");
+    SheetWriter w(sheet);
+    const QStringList head = runsSheetHead(options);
     for (int c = 0; c < head.size(); ++c)
         w.text(0, c, head[c], f.bold);
     worksheet_freeze_panes(sheet, 1, 0);
     const QStringList names = shownRunNames(runs);
-    // The numbers of the columns the summary rows sum up, by column.
-    QMap<int, QList<double>> counted;
-    QHash<int, lxw_format*> summaryFormats;
+    CountedColumns counted;
     int row = 1;
-    for (qsizetype i = 0; i < runs.size(); ++i) {
-        const RunReview& run = runs[i];
-        const auto count = [&](int col, const std::optional<double>& value,
-                               lxw_format* format = nullptr) {
-            if (!value)
-                return;
-            w.number(row, col, *value, format);
-            counted[col].append(*value);
-            if (format)
-                summaryFormats.insert(col, format);
-        };
-        int c = 0;
-        w.text(row, c++, run.group);
-        w.text(row, c++, names[i]);
-        // The day as a date cell: sorted and filtered as dates, shown in the reader's locale.
-        if (runDateFromRecord(run) || run.modified) {
-            const QDate day = QDate::fromString(runDate(run), Qt::ISODate);
-            if (day.isValid())
-                w.number(row, c, spreadsheetDay(day), f.date, 10);
-        }
-        ++c;
-        if (run.log.variant)
-            w.number(row, c, *run.log.variant);
-        ++c;
-        timeCell(w, row, c++, run.log.start, f);
-        timeCell(w, row, c++, run.log.closed ? run.log.end : QString(), f);
-        for (int k = 1; k <= kSlotCount; ++k) {
-            const SlotReview& s = run.slots[k];
-            if (s.problem)
-                w.number(row, c, s.problem);
-            ++c;
-            // A run without a log read has nothing to count: the cell stays empty.
-            if (run.read)
-                w.number(row, c, s.attempts);
-            ++c;
-            count(c++, s.points ? std::optional<double>(*s.points) : std::nullopt);
-        }
-        count(c++, run.total ? std::optional<double>(*run.total) : std::nullopt);
-        w.text(row, c++, flagWords(run));
-        w.text(row, c++, flagCodesOf(run));
-        w.text(row, c++, run.counted >= 0 ? run.attempts[run.counted].fileName : QString());
-        w.number(row, c++, double(run.attempts.size()));
-        w.text(row, c++, run.folder);
-        w.text(row, c++, run.record ? run.record->fullName : QString());
-        w.text(row, c++, run.record ? run.record->account : QString());
-        const RunTiming timing = runTiming(run);
-        count(c++,
-              timing.minutesAllowed ? std::optional<double>(*timing.minutesAllowed) : std::nullopt);
-        count(c++,
-              timing.secondsTaken ? std::optional<double>(*timing.secondsTaken / 86400.0)
-                                  : std::nullopt,
-              f.duration);
-        if (run.read)
-            w.text(row, c, timing.continued ? QStringLiteral("да") : QStringLiteral("нет"));
-        ++c;
-        w.text(row, c++, endingWords(timing.ending));
-        const QStringList groups = groupsOf(run);
-        w.text(row, c++, groups.isEmpty() ? QString() : groups.last());
-        w.text(row, c++, copyNote(run));
-        if (options.marks) {
-            const std::optional<int> mark = markOf(run, *options.marks);
-            count(c++, mark ? std::optional<double>(*mark) : std::nullopt);
-        }
-        ++row;
-    }
+    for (qsizetype i = 0; i < runs.size(); ++i)
+        runRow(w, row++, runs[i], names[i], f, options, counted);
     // Minutes allowed are a setting, not a result: no summary of them.
     QList<std::pair<int, QList<double>>> columns;
     const int minutesCol = int(head.indexOf(QStringLiteral("Отведено минут")));
-    for (auto it = counted.cbegin(); it != counted.cend(); ++it) {
+    for (auto it = counted.values.cbegin(); it != counted.values.cend(); ++it) {
         if (it.key() != minutesCol)
             columns.append({it.key(), it.value()});
     }
+    QHash<int, lxw_format*>& summaryFormats = counted.formats;
     summaryFormats.insert(int(head.indexOf(QStringLiteral("Сумма"))), f.decimal);
     for (int k = 1; k <= kSlotCount; ++k)
         summaryFormats.insert(int(head.indexOf(QStringLiteral("Задача %1: баллов").arg(k))),

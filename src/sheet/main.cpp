@@ -8,7 +8,7 @@
 #include "platform/outputfiles.h"
 #include "platform/programinfo.h"
 #include "platform/regularfile.h"
-#include "platform/textfile.h"
+#include "text/textfile.h"
 #include "problems/registry.h"
 #include "problems/variant.h"
 #include "state/runrecord.h"

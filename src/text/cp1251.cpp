@@ -52,6 +52,13 @@ QByteArray encodeCp1251(const QString& text, QString* unwritable)
     return bytes;
 }
 
+bool cp1251Writable(const QString& text)
+{
+    QString unwritable;
+    encodeCp1251(text, &unwritable);
+    return unwritable.isEmpty();
+}
+
 QString decodeCp1251(QByteArrayView bytes)
 {
     const std::array<char16_t, 256>& chars = cp1251Chars();

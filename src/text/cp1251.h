@@ -19,6 +19,9 @@ const std::array<char16_t, 256>& cp1251Chars();
 // unwritable is given, added to it unless it is there already.
 QByteArray encodeCp1251(const QString& text, QString* unwritable = nullptr);
 
+// True when the code page has every character of the text.
+bool cp1251Writable(const QString& text);
+
 // The text the bytes show, one character per byte (U+FFFD for the undefined byte).
 QString decodeCp1251(QByteArrayView bytes);
 

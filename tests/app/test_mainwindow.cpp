@@ -16,6 +16,7 @@
 #include "state/cutrun.h"
 #include "state/runrecord.h"
 #include "state/testlog.h"
+#include "text/cp1251.h"
 
 #include <QApplication>
 #include <QDir>
@@ -852,7 +853,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, locale);
         QFETCH(QString, time);
-        DesktopServices desktop([] { return QTime(22, 58, 58); }, QLocale(locale));
+        DesktopServices desktop([] { return QTime(22, 58, 58); }, QLocale(locale), &cp1251Writable);
         Services::install(&desktop);
         ScriptedRandom random(0, {0, 0, 0, 0, 0});
         Run run(m_record, random);

@@ -3,6 +3,7 @@
 #include "platform/services.h"
 #include "state/runrecord.h"
 #include "state/testlog.h"
+#include "text/cp1251.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -245,7 +246,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString oldDir = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
-        DesktopServices desktop([] { return QTime(19, 25, 35); }, QLocale(locale));
+        DesktopServices desktop([] { return QTime(19, 25, 35); }, QLocale(locale), &cp1251Writable);
         Services::install(&desktop);
         m_record.resetScores();
         m_record.variantNumber = 7;

@@ -2,7 +2,7 @@
 #include "platform/fonts.h"
 #include "platform/recordingcanvas.h"
 #include "platform/rounding.h"
-#include "platform/textfile.h"
+#include "text/textfile.h"
 #include "problems/evaluation.h"
 #include "problems/registry.h"
 #include "problems/workedsolution.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The log reader on logs made by hand, the statement generator run backwards over rows of every
 // problem, and the discrimination index on a small class checked by hand.
-#include "platform/textfile.h"
+#include "text/textfile.h"
 #include "problems/evaluation.h"
 #include "problems/problem.h"
 #include "problems/registry.h"

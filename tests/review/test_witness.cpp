@@ -9,7 +9,7 @@
 
 #include "platform/journalreader.h"
 #include "platform/runfiles.h"
-#include "platform/textfile.h"
+#include "text/textfile.h"
 #include "review/redraw.h"
 #include "review/report.h"
 #include "review/review.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/fonts.h"
-#include "platform/textfile.h"
+#include "text/textfile.h"
 #include "problems/evaluation.h"
 #include "problems/registry.h"
 #include "text/rtfreader.h"

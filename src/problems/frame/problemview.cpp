@@ -5,7 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/paintbox.h"
 #include "platform/strtoint.h"
-#include "platform/textfile.h"
+#include "text/textfile.h"
 #include "problems/problem.h"
 #include "state/scoring.h"
 #include "text/rtfreader.h"

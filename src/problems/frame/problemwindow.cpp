@@ -8,7 +8,7 @@
 #include "platform/runfiles.h"
 #include "platform/services.h"
 #include "platform/strtoint.h"
-#include "platform/textfile.h"
+#include "text/textfile.h"
 #include "problems/problem.h"
 #include "problems/registry.h"
 #include "state/logformat.h"

@@ -219,6 +219,56 @@ void addPr6Reactions(WorkedSolution& w, const Pr6Config& config, const Pr6Forces
 }
 
 // The sections whose equations give the asked bar (for bar 7, the diagonals at node 5).
+// A section through the truss in words: the bars it cuts and the part kept, with the one
+// force on that part (at its bottom end node).
+QString pr6Section(const Pr6Config& config, bool left)
+{
+    const QString leftCut = config.leftDiagonal == 1 ? QStringLiteral("1, 3 и 6 (раскос 2–4)")
+                                                     : QStringLiteral("1, 3 и 6 (раскос 1–5)");
+    const QString rightCut = config.rightDiagonal == 1 ? QStringLiteral("2, 4 и 8 (раскос 3–5)")
+                                                       : QStringLiteral("2, 4 и 8 (раскос 2–6)");
+    return QStringLiteral("Сечение через стержни %1; рассматриваем %2 часть фермы, на неё "
+                          "действует только %3.")
+        .arg(left ? leftCut : rightCut, left ? QStringLiteral("левую") : QStringLiteral("правую"),
+             left ? QStringLiteral("реакция R<sub>4</sub> в узле 4")
+                  : (config.layout == 2 ? QStringLiteral("реакция R<sub>6</sub> в узле 6")
+                                        : QStringLiteral("сила F в узле 6")));
+}
+
+// The diagonals' sections, for bar 8 and for bar 7 where its force comes from a diagonal's.
+void addPr6DiagonalSections(WorkedSolution& w, const Pr6Config& config, const Pr6Forces& r,
+                            bool bar7, const QString& n6)
+{
+    if (bar7 && config.rightDiagonal != 1 && config.leftDiagonal != 2)
+        return;
+    const auto section = [&](bool left) { return pr6Section(config, left); };
+    if (config.rightDiagonal == 1 && (config.bar == 8 || bar7)) {
+        w.say(section(false));
+        w.step(QStringLiteral("Проекции на вертикаль (раскос 3–5 опускается от узла 3): "
+                              "%1 − S<sub>8</sub> sin α = 0,")
+                   .arg(n6),
+               QStringLiteral("S<sub>8</sub> = %1 / sin α").arg(n6),
+               QStringLiteral("%1/%2").arg(term(r.n6), term(r.sinAlpha)), r.s8,
+               QStringLiteral("кН"));
+    } else if (config.bar == 8) {
+        w.say(section(false));
+        w.step(QStringLiteral("Проекции на вертикаль (раскос 6–2 поднимается от узла 6): "
+                              "%1 + S<sub>8</sub> sin α = 0,")
+                   .arg(n6),
+               QStringLiteral("S<sub>8</sub> = −%1 / sin α").arg(n6),
+               QStringLiteral("-%1/%2").arg(term(r.n6), term(r.sinAlpha)), r.s8,
+               QStringLiteral("кН"));
+    }
+    if (bar7 && config.leftDiagonal == 2) {
+        w.say(section(true));
+        w.step(QStringLiteral("Проекции на вертикаль (раскос 1–5 опускается от узла 1): "
+                              "R<sub>4</sub> − S<sub>6</sub> sin α = 0,"),
+               QStringLiteral("S<sub>6</sub> = R<sub>4</sub> / sin α"),
+               QStringLiteral("%1/%2").arg(term(r.n4), term(r.sinAlpha)), r.s6,
+               QStringLiteral("кН"));
+    }
+}
+
 void addPr6Sections(WorkedSolution& w, const Pr6Config& config, const Pr6Forces& r,
                     const Pr6Uses& u)
 {
@@ -226,20 +276,7 @@ void addPr6Sections(WorkedSolution& w, const Pr6Config& config, const Pr6Forces&
     const int b = u.b;
     const int f = u.f;
     const bool bar7 = u.bar7;
-    const QString leftCut = config.leftDiagonal == 1 ? QStringLiteral("1, 3 и 6 (раскос 2–4)")
-                                                     : QStringLiteral("1, 3 и 6 (раскос 1–5)");
-    const QString rightCut = config.rightDiagonal == 1 ? QStringLiteral("2, 4 и 8 (раскос 3–5)")
-                                                       : QStringLiteral("2, 4 и 8 (раскос 2–6)");
-    // The part outside a section: its bottom end node with the force N at it.
-    const auto section = [&](bool left) {
-        return QStringLiteral("Сечение через стержни %1; рассматриваем %2 часть фермы, на неё "
-                              "действует только %3.")
-            .arg(left ? leftCut : rightCut,
-                 left ? QStringLiteral("левую") : QStringLiteral("правую"),
-                 left ? QStringLiteral("реакция R<sub>4</sub> в узле 4")
-                      : (config.layout == 2 ? QStringLiteral("реакция R<sub>6</sub> в узле 6")
-                                            : QStringLiteral("сила F в узле 6")));
-    };
+    const auto section = [&](bool left) { return pr6Section(config, left); };
     const QString n4 = QStringLiteral("R<sub>4</sub>");
     const QString n6 =
         config.layout == 2 ? QStringLiteral("R<sub>6</sub>") : QStringLiteral("N<sub>6</sub>");
@@ -297,33 +334,7 @@ void addPr6Sections(WorkedSolution& w, const Pr6Config& config, const Pr6Forces&
         break;
     case 8:
     case 7:
-        if (bar7 && config.rightDiagonal != 1 && config.leftDiagonal != 2)
-            break;
-        if (config.rightDiagonal == 1 && (config.bar == 8 || bar7)) {
-            w.say(section(false));
-            w.step(QStringLiteral("Проекции на вертикаль (раскос 3–5 опускается от узла 3): "
-                                  "%1 − S<sub>8</sub> sin α = 0,")
-                       .arg(n6),
-                   QStringLiteral("S<sub>8</sub> = %1 / sin α").arg(n6),
-                   QStringLiteral("%1/%2").arg(term(r.n6), term(r.sinAlpha)), r.s8,
-                   QStringLiteral("кН"));
-        } else if (config.bar == 8) {
-            w.say(section(false));
-            w.step(QStringLiteral("Проекции на вертикаль (раскос 6–2 поднимается от узла 6): "
-                                  "%1 + S<sub>8</sub> sin α = 0,")
-                       .arg(n6),
-                   QStringLiteral("S<sub>8</sub> = −%1 / sin α").arg(n6),
-                   QStringLiteral("-%1/%2").arg(term(r.n6), term(r.sinAlpha)), r.s8,
-                   QStringLiteral("кН"));
-        }
-        if (bar7 && config.leftDiagonal == 2) {
-            w.say(section(true));
-            w.step(QStringLiteral("Проекции на вертикаль (раскос 1–5 опускается от узла 1): "
-                                  "R<sub>4</sub> − S<sub>6</sub> sin α = 0,"),
-                   QStringLiteral("S<sub>6</sub> = R<sub>4</sub> / sin α"),
-                   QStringLiteral("%1/%2").arg(term(r.n4), term(r.sinAlpha)), r.s6,
-                   QStringLiteral("кН"));
-        }
+        addPr6DiagonalSections(w, config, r, bar7, n6);
         break;
     }
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawing/figurekit.h"
 #include "platform/recordingcanvas.h"
-#include "platform/textfile.h"
+#include "text/textfile.h"
 #include "problems/dynamics/pr10a.h"
 
 #include <QTest>

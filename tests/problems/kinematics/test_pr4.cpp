@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/recordingcanvas.h"
-#include "platform/textfile.h"
+#include "text/textfile.h"
 #include "problems/kinematics/pr4.h"
 #include "problems/registry.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/recordingcanvas.h"
-#include "platform/textfile.h"
+#include "text/textfile.h"
 #include "problems/kinematics/pr9.h"
 
 #include <QTest>
