@@ -185,8 +185,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("says");
-        QTest::newRow("problem 11") << QStringList{"--problem", "11", "--all", "--key", "k.csv"}
-                                    << 1 << "--problem: номер задачи от 1 до 10";
+        const QString pastLast = QString::number(problemCount() + 1);
+        QTest::newRow("past the last problem")
+            << QStringList{"--problem", pastLast, "--all", "--key", "k.csv"} << 1
+            << QStringLiteral("--problem: номер задачи от 1 до %1 или all, а не «%2»")
+                   .arg(problemCount())
+                   .arg(pastLast);
         QTest::newRow("problem 0")
             << QStringList{"--problem", "0", "--all", "--key", "k.csv"} << 1 << "--problem";
         QTest::newRow("index outside")
