@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "problems/registry.h"
+#include "problems/variant.h"
 #include "sheet/sheet.h"
+#include "state/runrecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -309,8 +311,14 @@ private Q_SLOTS:
         const QString pages = dir.filePath("png");
         const QString statements = dir.filePath("rtf");
         QVERIFY(QDir().mkpath(pages) && QDir().mkpath(statements));
-        const QString page = pages + "/p2_1-2-2-4-3-1-2-2-2.png";
-        const QString statement = statements + "/p2_1-2-2-4-3-1-2-2-2.rtf";
+        // Earlier files under the names the variant's first slot writes.
+        RunRecord variant;
+        SeededRandom random(5);
+        drawVariant(variant, random);
+        const int first = variant.slotProblem[1];
+        const QString name = baseName(first, variant.variantParams[first]);
+        const QString page = pages + "/" + name + ".png";
+        const QString statement = statements + "/" + name + ".rtf";
         for (const QString& path : {key, page, statement}) {
             QFile earlier(path);
             QVERIFY(earlier.open(QIODevice::WriteOnly));
@@ -483,7 +491,7 @@ private Q_SLOTS:
         QFile file(key);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
-        QCOMPARE(lines.size(), 40);
+        QCOMPARE(lines.size(), 4 * problemCount());
         for (const QByteArray& line : lines) {
             const QStringList fields = QString::fromUtf8(line).split(QLatin1Char(','));
             const int problem = fields[0].toInt();
