@@ -8,10 +8,10 @@
 #include "platform/outputfiles.h"
 #include "platform/programinfo.h"
 #include "platform/regularfile.h"
-#include "text/textfile.h"
 #include "problems/registry.h"
 #include "problems/variant.h"
 #include "state/runrecord.h"
+#include "text/textfile.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "text/textfile.h"
 #include "state/params.h"
 #include "state/scoring.h"
+#include "text/textfile.h"
 
 #include <QString>
 #include <QtGlobal>
