@@ -16,7 +16,8 @@ exam=(cmake ninja-build g++ git qt6-base-dev fonts-liberation2 fonts-dejavu-core
       qt6-translations-l10n pkgconf libxlsxwriter-dev zlib1g-dev libsystemd-dev libqpdf-dev
       ccache)
 display=(xvfb xauth imagemagick)
-# The tests run the exam on a virtual display too; clang builds the fuzzers; the rest makes
+# The tests run the exam on a virtual display too; clang builds the fuzzers and clang-format
+# checks the sources' layout; the rest makes
 # and checks the packages and their icons, menu entry, metadata and manual pages.
 # unzip and poppler-utils read the review's spreadsheet and PDF back; the tests write into a
 # running system journal (systemd's journald, started by scripts/journald.sh where none runs)
@@ -24,7 +25,7 @@ display=(xvfb xauth imagemagick)
 # The exam session runs under cage with Qt's Wayland platform and is photographed by grim;
 # reprepro and gnupg make the lab's signed package repository; rsync copies the run folders
 # for mechanics-collect, from another machine through ssh (a loopback sshd in the tests); debootstrap makes the fresh Debian tree the build is tried in.
-tools=(x11-apps clang libclang-rt-14-dev
+tools=(x11-apps clang libclang-rt-14-dev clang-format
        librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
        unzip poppler-utils
        systemd systemd-journal-remote

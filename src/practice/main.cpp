@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// mechanics-practice: the exam's ten problems for practice at home, without a timer or a log.
+// mechanics-practice: every problem of the exam for practice at home, without a timer or a log.
 #include "platform/programicon.h"
 #include "platform/programinfo.h"
 #include "platform/services.h"
@@ -18,10 +18,10 @@ QString helpText()
     return QStringLiteral(
         "Использование: mechanics-practice [параметры Qt]\n"
         "       mechanics-practice -h | --help | --version\n"
-        "Тренировка по теоретической механике: любая из десяти задач теста, новые данные по\n"
-        "запросу, ответ проверяется сразу, решение по шагам можно посмотреть. Без таймера и\n"
-        "протокола; программа ничего не пишет в рабочую папку. Показывает правильные ответы,\n"
-        "поэтому не устанавливается на машины, где сдают тест.\n"
+        "Тренировка по теоретической механике: любая задача теста, новые данные по запросу,\n"
+        "ответ проверяется сразу, решение по шагам можно посмотреть. Без таймера и протокола;\n"
+        "программа ничего не пишет в рабочую папку. Показывает правильные ответы, поэтому не\n"
+        "устанавливается на машины, где сдают тест.\n"
         "\n"
         "Параметры:\n"
         "  -h, --help   показать эту справку и выйти\n"

@@ -4,13 +4,13 @@
 #include "platform/fonts.h"
 #include "platform/paintbox.h"
 #include "platform/services.h"
-#include "text/textfile.h"
 #include "problems/evaluation.h"
 #include "problems/frame/answerfield.h"
 #include "problems/frame/problemview.h"
 #include "problems/registry.h"
 #include "state/countdown.h"
 #include "text/rtfreader.h"
+#include "text/textfile.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -73,7 +73,7 @@ QString progressText(const PracticeProgress& progress);
 // The tally over all problems.
 QString tallyText(const PracticeProgress& total);
 
-// The practice program's main window: the ten problems by caption, each with what the
+// The practice program's main window: every problem by caption, each with what the
 // student has done on it, and the tally. Closing it closes the problem windows and so ends
 // the program.
 class PracticeMenu : public QWidget

@@ -14,7 +14,7 @@ namespace mech {
 // The values each column may take; a column the problem does not read holds only 1.
 using Choices = std::array<QList<quint8>, kParamColumns + 1>;
 
-// More candidate rows than this means the numbers told too little; no statement of the ten
+// More candidate rows than this means the numbers told too little; no statement of the
 // problems comes near it.
 inline constexpr qsizetype kMaxCandidates = 4096;
 

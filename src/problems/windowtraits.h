@@ -26,7 +26,7 @@ enum class HideExtra
     MayCorrect
 };
 
-// Everything in which the ten problem windows differ: part of each problem's row in the
+// Everything in which the problem windows differ: part of each problem's row in the
 // registry (registry.cpp). The tops and sizes marked "form" are the windows' designed values;
 // ProblemWindow::layOut derives the rest from the window size. No widgets: the sheet and the
 // review draw figures with the windows' geometry and font without making a window.

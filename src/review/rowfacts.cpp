@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rowfacts.h"
 
-#include "text/textfile.h"
 #include "problems/evaluation.h"
 #include "review/identify.h"
+#include "text/textfile.h"
 
 #include <QHash>
 #include <QMutex>

@@ -8,10 +8,10 @@
 #include "platform/outputfiles.h"
 #include "platform/programinfo.h"
 #include "platform/regularfile.h"
-#include "text/textfile.h"
 #include "problems/registry.h"
 #include "problems/variant.h"
 #include "state/runrecord.h"
+#include "text/textfile.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -33,6 +33,7 @@ using namespace mech::sheet;
 
 namespace {
 
+// The help; %1 is the number of the registry's last problem.
 const char16_t* const kHelp =
     u"Использование:\n"
     u"  mechanics-sheet --problem P (--params a,b,c,d,e,f,g,h,i | --all | --sample N [--seed S])\n"
@@ -41,7 +42,7 @@ const char16_t* const kHelp =
     u"Рисует задачи теста по механике без окна: рисунок, условие, правильный ответ и решение.\n"
     u"\n"
     u"Что рисовать:\n"
-    u"  --problem P      задача 1-10 или all (все десять)\n"
+    u"  --problem P      задача 1-%1 или all (все по очереди)\n"
     u"  --params LIST    девять индексов параметров a,b,...,i\n"
     u"  --all            все сочетания столбцов, которые читает задача\n"
     u"  --sample N       N случайных строк параметров\n"
@@ -61,6 +62,11 @@ const char16_t* const kHelp =
     u"  --version        показать версию и выйти\n"
     u"\n"
     u"Код выхода: 0 - всё записано; 1 - неверные параметры; 2 - вывод не записать.\n";
+
+QString helpText()
+{
+    return QString::fromUtf16(kHelp).arg(problemCount());
+}
 
 int fail(const QString& message, int code = 2)
 {
@@ -264,7 +270,7 @@ bool writeRendering(Outputs& out, const Rendering& r, QString& error)
     return true;
 }
 
-// The command line's options; the help is kHelp, so their own texts are never shown.
+// The command line's options; the help is helpText(), so their own texts are never shown.
 struct Options
 {
     QCommandLineOption problem{QStringLiteral("problem"), QStringLiteral("Problem number or all."),
@@ -591,8 +597,8 @@ std::optional<Failure> finishOutputs(Outputs& out, bool ok, QString error, const
 
 int main(int argc, char* argv[])
 {
-    const int answered = answerStandardRequest(
-        argumentList(argc, argv), QStringLiteral("mechanics-sheet"), QString::fromUtf16(kHelp));
+    const int answered = answerStandardRequest(argumentList(argc, argv),
+                                               QStringLiteral("mechanics-sheet"), helpText());
     if (answered >= 0)
         return answered;
     // Nothing is shown: the figures are painted onto images.

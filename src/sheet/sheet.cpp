@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet.h"
 
-#include "text/textfile.h"
 #include "problems/evaluation.h"
 #include "problems/figurepaint.h"
 #include "problems/problem.h"
 #include "problems/registry.h"
 #include "text/rtfreader.h"
+#include "text/textfile.h"
 
 #include <QPainter>
 #include <QTextDocument>

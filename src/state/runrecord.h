@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "text/textfile.h"
 #include "state/params.h"
 #include "state/scoring.h"
+#include "text/textfile.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -15,7 +15,7 @@ namespace mech {
 
 class RunWitness;
 
-// Everything the main window, the ten problem windows and the log share during one run. The
+// Everything the main window, the problem windows and the log share during one run. The
 // program owns one and hands it to the windows; the review and the sheet make their own to
 // draw variants into. Arrays are indexed from 1 (slots 1..kSlotCount, problems
 // 1..problemCount()); entry 0 is unused.

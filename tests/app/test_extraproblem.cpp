@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A problem more than the exam has, added as DESIGN.md's "Adding a problem" says: problem 2's
-// unit registered again under the next number, in slot 5 beside problems 6 and 8, so that slot
-// has three alternatives, and drawn from the protocol after the exam's. The programs' pieces
-// take it up from the registry alone: the draw, the exam's windows, scoring and log, the
+// unit registered again under the next number, in slot 5 beside the slot's own problems, so
+// that slot has one alternative more, and drawn from the protocol after the exam's. The programs'
+// pieces take it up from the registry alone: the draw, the exam's windows, scoring and log, the
 // record, the review and the practice menu.
 #include "examrun.h"
 
@@ -41,6 +41,26 @@ quint32 seedDrawing(int p, int slot)
     }
 }
 
+// The first seed of a run started at 10:00:00 that the first protocol draws as the new one
+// does: the same problem in every slot and the same row for every problem both draw.
+quint32 seedDrawnAlike()
+{
+    for (quint32 seed = 36000000;; ++seed) {
+        RunRecord first;
+        RunRecord newest;
+        SeededRandom firstRandom(seed);
+        SeededRandom newestRandom(seed);
+        drawVariant(first, firstRandom, 1);
+        drawVariant(newest, newestRandom, kProtocol);
+        bool alike = first.slotProblem == newest.slotProblem;
+        for (int p = 1; p <= problemCount(); ++p)
+            alike = alike && (problemEntry(p).drawnSince > 1 ||
+                              first.variantParams[p] == newest.variantParams[p]);
+        if (alike)
+            return seed;
+    }
+}
+
 } // namespace
 
 class TestExtraProblem : public QObject
@@ -48,11 +68,14 @@ class TestExtraProblem : public QObject
     Q_OBJECT
     int m_builtIn = 0;
     int m_extra = 0;
+    // The slot's problems before the extra one joins them.
+    QList<int> m_slotBuiltIn;
 
 private Q_SLOTS:
     void initTestCase()
     {
         m_builtIn = problemCount();
+        m_slotBuiltIn = slotAlternatives(kExtraSlot);
         ProblemEntry entry = problemEntry(2);
         entry.window.slot = kExtraSlot;
         entry.drawnSince = kProtocol;
@@ -69,14 +92,13 @@ private Q_SLOTS:
         QCOMPARE(slotOfProblem(m_extra), kExtraSlot);
         QCOMPARE(newestDrawProtocol(), kProtocol);
         QVERIFY(isKnownDrawProtocol(kProtocol) && !isKnownDrawProtocol(kProtocol + 1));
-        QCOMPARE(slotAlternatives(kExtraSlot).size(), 3);
-        QCOMPARE(slotAlternatives(kExtraSlot).last(), m_extra);
-        // Runs drawn before it still draw the slot's two.
-        QCOMPARE(slotAlternatives(kExtraSlot, kDrawProtocol).size(), 2);
+        QCOMPARE(slotAlternatives(kExtraSlot), m_slotBuiltIn + QList<int>{m_extra});
+        // Runs drawn before it still draw the slot's own.
+        QCOMPARE(slotAlternatives(kExtraSlot, kProtocol - 1), m_slotBuiltIn);
     }
 
-    // The new protocol draws each of the slot's three about a third of the time, and a row for
-    // the new problem within its ranges; the other slots keep their two.
+    // The new protocol draws each of the slot's alternatives an equal share of the time (within
+    // a quarter of it), and a row for the new problem within its ranges; every problem occurs.
     void drawTakesEveryAlternative()
     {
         std::vector<int> drawn(std::size_t(problemCount()) + 1);
@@ -96,8 +118,9 @@ private Q_SLOTS:
                 QVERIFY(v >= 1 && v <= problemEntry(m_extra).ranges[c]);
             }
         }
+        const int share = kSeeds / int(slotAlternatives(kExtraSlot).size());
         for (int p : slotAlternatives(kExtraSlot))
-            QVERIFY2(drawn[p] > kSeeds / 4 && drawn[p] < kSeeds * 5 / 12,
+            QVERIFY2(drawn[p] > share * 3 / 4 && drawn[p] < share * 5 / 4,
                      qPrintable(QStringLiteral("problem %1: %2").arg(p).arg(drawn[p])));
         for (int p = 1; p <= problemCount(); ++p)
             QVERIFY2(drawn[p] > 0, qPrintable(QString::number(p)));
@@ -171,10 +194,9 @@ private Q_SLOTS:
         QFETCH(bool, refused);
         QTemporaryDir dir;
         examrun::Script script;
-        // Slot 5's first alternative: the draw of such a seed is the same in both protocols
-        // (the new row's columns come after every other row's), so a record without the field,
-        // drawn again with the first protocol, still fits the run.
-        script.seed = seedDrawing(slotAlternatives(kExtraSlot).first(), kExtraSlot);
+        // A seed both protocols draw alike, so that a record without the field, drawn again
+        // with the first protocol, still fits the run.
+        script.seed = seedDrawnAlike();
         script.recorded = true;
         script.answers[1] = {QStringLiteral("R")};
         script.answers[kExtraSlot] = {QStringLiteral("R")};

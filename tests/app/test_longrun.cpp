@@ -60,7 +60,7 @@ private Q_SLOTS:
             MainWindow& form = program.mainWindow();
             QLabel* lab1 = form.findChild<QLabel*>(QStringLiteral("attemptsLabel1"));
             QVERIFY(lab1);
-            // Windows are made when first opened: open all ten, so that every review and every
+            // Windows are made when first opened: open every one, so that every review and every
             // tick goes through each of them.
             for (int p = 1; p <= problemCount(); ++p)
                 form.showProblemWindow(p);

@@ -334,23 +334,26 @@ private Q_SLOTS:
     }
 
     // The slot buttons open the drawn alternative, always the same window; a first showing is
-    // centred and a later one keeps the place the window was left at.
+    // centred and a later one keeps the place the window was left at. Each slot's problem is
+    // the one its real draw picks among the slot's alternatives.
     void slotButtons_data()
     {
         QTest::addColumn<double>("coin");
-        QTest::addColumn<QList<int>>("problems");
-        QTest::newRow("first alternatives") << 0.25 << QList<int>{1, 3, 5, 7, 6};
-        QTest::newRow("half picks the first") << 0.5 << QList<int>{1, 3, 5, 7, 6};
-        QTest::newRow("second alternatives") << 0.75 << QList<int>{2, 4, 9, 10, 8};
+        QTest::newRow("first alternatives") << 0.25;
+        QTest::newRow("half") << 0.5;
+        QTest::newRow("later alternatives") << 0.75;
     }
     void slotButtons()
     {
         QFETCH(double, coin);
-        QFETCH(QList<int>, problems);
         ScriptedRandom random(0, {coin, coin, coin, coin, coin});
         Run run(m_record, random);
         for (int k = 1; k <= kSlotCount; ++k) {
-            const int p = problems[k - 1];
+            const QList<int> alternatives = slotAlternatives(k);
+            const int p = alternatives.value(alternativeOfDraw(coin, int(alternatives.size())));
+            // Three quarters pick a later alternative than the first, whatever their number.
+            if (coin > 0.5)
+                QVERIFY(p != alternatives.first());
             const QByteArray name = "slotButton" + QByteArray::number(k);
             run.control<QPushButton>(name)->click();
             QVERIFY(run.windows[p]->isVisible());

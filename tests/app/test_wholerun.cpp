@@ -69,8 +69,8 @@ private Q_SLOTS:
             MainWindow& form = program.mainWindow();
             form.findChild<QTimer*>(QStringLiteral("ticker"))->stop();
 
-            // All ten windows, whichever the variant chose: each opened, painted and answered
-            // once wrongly and once rightly.
+            // Every problem's window, whichever the variant chose: each opened, painted and
+            // answered once wrongly and once rightly.
             for (int p = 1; p <= problemCount(); ++p) {
                 const int k = slotOfProblem(p);
                 form.showProblemWindow(p);
@@ -98,18 +98,22 @@ private Q_SLOTS:
                 window->findChild<QPushButton*>(QStringLiteral("nextButton"))->click();
                 QVERIFY(!window->isVisible());
             }
-            // Both alternatives of each slot answered, each wrongly then rightly: two wrong
-            // answers in all. The second alternative wrote the attempts label last.
+            // Every alternative of each slot answered, each wrongly then rightly: a wrong answer
+            // per alternative. The last alternative wrote the attempts label last.
             for (int k = 1; k <= kSlotCount; ++k) {
-                QCOMPARE(program.record().slotAttempts[k], 4);
-                QCOMPARE(program.record().slotPoints(k), 3);
+                const int alternatives = int(slotAlternatives(k).size());
+                QCOMPARE(program.record().slotAttempts[k], 2 * alternatives);
+                QCOMPARE(program.record().slotPoints(k), kFullMarks - alternatives);
                 QCOMPARE(form.findChild<QLabel*>(QStringLiteral("attemptsLabel%1").arg(k))->text(),
-                         QStringLiteral("4/"));
+                         QStringLiteral("%1/").arg(2 * alternatives));
             }
 
             form.showResults();
+            const int firstAlternatives = int(slotAlternatives(1).size());
             QCOMPARE(form.findChild<QLabel*>(QStringLiteral("attemptsLabel1"))->text(),
-                     QStringLiteral("4/3"));
+                     QStringLiteral("%1/%2")
+                         .arg(2 * firstAlternatives)
+                         .arg(kFullMarks - firstAlternatives));
             QVERIFY(form.close());
         }
         QCOMPARE(services.questions, QStringList{QStringLiteral("Закончить тестирование?")});
@@ -118,11 +122,12 @@ private Q_SLOTS:
         QFile log(testLogName());
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = log.readAll().split('\n');
-        // Header, start, 20 answers, the end, "Правильные ответы", five solutions, and the
-        // empty piece after the last line feed.
-        QCOMPARE(lines.size(), 2 + 20 + 2 + 5 + 1);
+        // Header, start, two answers a problem, the end, "Правильные ответы", a solution a
+        // slot, and the empty piece after the last line feed.
+        const int answers = 2 * problemCount();
+        QCOMPARE(lines.size(), 2 + answers + 2 + kSlotCount + 1);
         QVERIFY(lines[0].startsWith("****** "));
-        QVERIFY(lines[21].startsWith("20) 10:00:00 "));
+        QVERIFY(lines[answers + 1].startsWith(QByteArray::number(answers) + ") 10:00:00 "));
         QVERIFY(lines.last().isEmpty());
         QDir::setCurrent(oldDir);
     }

@@ -2,11 +2,11 @@
 #include "platform/fonts.h"
 #include "platform/recordingcanvas.h"
 #include "platform/rounding.h"
-#include "text/textfile.h"
 #include "problems/evaluation.h"
 #include "problems/registry.h"
 #include "problems/workedsolution.h"
 #include "text/rtfreader.h"
+#include "text/textfile.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QMap>

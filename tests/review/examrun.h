@@ -105,6 +105,11 @@ inline Outcome runExam(const QString& folder, const Script& script)
                 qFatal("the exam did not start: %s", qPrintable(services.errors.join(u' ')));
         } else {
             started = std::make_unique<ExamProgram>(random);
+            // A run without a record is one of an exam that wrote none, and such an exam drew
+            // with the first protocol, as the review takes it. The log's header holds only the
+            // variant number, the draw's first, which every protocol shares.
+            SeededRandom first(script.seed);
+            drawVariant(started->record(), first, 1);
         }
         ExamProgram& program = *started;
         MainWindow& form = program.mainWindow();

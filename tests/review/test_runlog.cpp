@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The log reader on logs made by hand, the statement generator run backwards over rows of every
 // problem, and the discrimination index on a small class checked by hand.
-#include "text/textfile.h"
 #include "problems/evaluation.h"
 #include "problems/problem.h"
 #include "problems/registry.h"
@@ -10,6 +9,7 @@
 #include "review/review.h"
 #include "review/runlog.h"
 #include "state/runrecord.h"
+#include "text/textfile.h"
 
 #include <QRegularExpression>
 #include <QSet>

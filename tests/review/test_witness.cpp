@@ -9,13 +9,13 @@
 
 #include "platform/journalreader.h"
 #include "platform/runfiles.h"
-#include "text/textfile.h"
 #include "review/redraw.h"
 #include "review/report.h"
 #include "review/review.h"
 #include "review/witness.h"
 #include "state/logformat.h"
 #include "state/runinfo.h"
+#include "text/textfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "problems/registry.h"
+#include "problems/variant.h"
 #include "sheet/sheet.h"
+#include "state/runrecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <array>
 
 using namespace mech;
 using namespace mech::sheet;
@@ -73,14 +77,23 @@ private:
     }
 
 private Q_SLOTS:
+    // The walk over a problem's combinations gives combinationCount rows, each a valid row of
+    // its own. The problems the first draw protocol draws keep their counts for good (a range
+    // of theirs changed would change their runs' draws); a problem added later is walked alone.
     void combinationCounts_data()
     {
         QTest::addColumn<int>("problem");
         QTest::addColumn<quint64>("count");
-        const std::array<quint64, 11> counts{0,    448,     640, 12500, 300,  3360,
-                                             1600, 1572864, 240, 4050,  17280};
-        for (int p = 1; p <= problemCount(); ++p)
-            QTest::addRow("problem %d", p) << p << counts[p];
+        const std::array<quint64, 11> firstProtocolCounts{0,    448,     640, 12500, 300,  3360,
+                                                          1600, 1572864, 240, 4050,  17280};
+        int firstProtocolProblems = 0;
+        for (int p = 1; p <= problemCount(); ++p) {
+            const bool first = problemEntry(p).drawnSince == 1;
+            firstProtocolProblems += first;
+            QTest::addRow("problem %d", p)
+                << p << (first ? firstProtocolCounts.at(p) : combinationCount(p));
+        }
+        QCOMPARE(firstProtocolProblems, int(firstProtocolCounts.size()) - 1);
     }
     void combinationCounts()
     {
@@ -174,8 +187,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("says");
-        QTest::newRow("problem 11") << QStringList{"--problem", "11", "--all", "--key", "k.csv"}
-                                    << 1 << "--problem: номер задачи от 1 до 10";
+        const QString pastLast = QString::number(problemCount() + 1);
+        QTest::newRow("past the last problem")
+            << QStringList{"--problem", pastLast, "--all", "--key", "k.csv"} << 1
+            << QStringLiteral("--problem: номер задачи от 1 до %1 или all, а не «%2»")
+                   .arg(problemCount())
+                   .arg(pastLast);
         QTest::newRow("problem 0")
             << QStringList{"--problem", "0", "--all", "--key", "k.csv"} << 1 << "--problem";
         QTest::newRow("index outside")
@@ -294,8 +311,14 @@ private Q_SLOTS:
         const QString pages = dir.filePath("png");
         const QString statements = dir.filePath("rtf");
         QVERIFY(QDir().mkpath(pages) && QDir().mkpath(statements));
-        const QString page = pages + "/p2_1-2-2-4-3-1-2-2-2.png";
-        const QString statement = statements + "/p2_1-2-2-4-3-1-2-2-2.rtf";
+        // Earlier files under the names the variant's first slot writes.
+        RunRecord variant;
+        SeededRandom random(5);
+        drawVariant(variant, random);
+        const int first = variant.slotProblem[1];
+        const QString name = baseName(first, variant.variantParams[first]);
+        const QString page = pages + "/" + name + ".png";
+        const QString statement = statements + "/" + name + ".rtf";
         for (const QString& path : {key, page, statement}) {
             QFile earlier(path);
             QVERIFY(earlier.open(QIODevice::WriteOnly));
@@ -468,7 +491,7 @@ private Q_SLOTS:
         QFile file(key);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
-        QCOMPARE(lines.size(), 40);
+        QCOMPARE(lines.size(), 4 * problemCount());
         for (const QByteArray& line : lines) {
             const QStringList fields = QString::fromUtf8(line).split(QLatin1Char(','));
             const int problem = fields[0].toInt();

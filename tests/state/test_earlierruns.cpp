@@ -3,10 +3,10 @@
 // start always together under one number, none written over or lost, whatever lies in the row.
 #include "platform/regularfile.h"
 #include "platform/runfiles.h"
-#include "text/textfile.h"
 #include "state/earlierruns.h"
 #include "state/logformat.h"
 #include "state/runinfo.h"
+#include "text/textfile.h"
 
 #include <QDir>
 #include <QFile>

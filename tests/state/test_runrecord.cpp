@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -52,21 +53,29 @@ private Q_SLOTS:
         m_record.resetScores();
     }
 
+    // The first protocol's draws, in order, over the problems it draws; those problems and
+    // their slots are fixed for good, as every run drawn with it is drawn again from its seed.
     void drawsInTheGivenOrder()
     {
         ScriptedRandom random;
         random.ints = {47};
         random.reals = {0.2, 0.7, 0.5, 0.99, 0.49};
-        drawVariant(m_record, random);
+        drawVariant(m_record, random, 1);
 
+        QList<int> drawn;
+        for (int p = 1; p <= problemCount(); ++p) {
+            if (problemEntry(p).drawnSince == 1)
+                drawn.append(p);
+        }
+        QCOMPARE(drawn.size(), 10);
         QCOMPARE(random.kinds, QString(1, QLatin1Char('i')) +
                                    QString(kSlotCount, QLatin1Char('r')) +
-                                   QString(problemCount() * kParamColumns, QLatin1Char('i')));
+                                   QString(drawn.size() * kParamColumns, QLatin1Char('i')));
         QCOMPARE(random.ranges.front(), 89);
-        for (int p = 1; p <= problemCount(); ++p) {
+        for (qsizetype i = 0; i < drawn.size(); ++i) {
             for (int c = 1; c <= kParamColumns; ++c)
-                QCOMPARE(random.ranges[static_cast<size_t>(1 + (p - 1) * kParamColumns + (c - 1))],
-                         qint32(problemEntry(p).ranges[c]));
+                QCOMPARE(random.ranges[static_cast<size_t>(1 + i * kParamColumns + (c - 1))],
+                         qint32(problemEntry(drawn[i]).ranges[c]));
         }
         QCOMPARE(int(m_record.variantNumber), 57);
         // 0.5 rounds half to even, to 0: the first alternative.
@@ -74,10 +83,12 @@ private Q_SLOTS:
         QCOMPARE(m_record.slotProblem.size(), expected.size());
         for (int k = 1; k <= kSlotCount; ++k)
             QCOMPARE(int(m_record.slotProblem[k]), expected[k]);
-        // Past the script every integer draw is n - 1, so every entry is its range.
+        // Past the script every integer draw is n - 1, so every entry drawn is its range, and
+        // a problem the protocol does not draw keeps a row of zeros.
         for (int p = 1; p <= problemCount(); ++p) {
             for (int c = 1; c <= kParamColumns; ++c)
-                QCOMPARE(m_record.variantParams[p][c], problemEntry(p).ranges[c]);
+                QCOMPARE(m_record.variantParams[p][c],
+                         drawn.contains(p) ? problemEntry(p).ranges[c] : quint8(0));
         }
     }
 
@@ -246,12 +257,21 @@ private Q_SLOTS:
         QCOMPARE(m_record.totalPoints(), kFullMarks - 1 - (kSlotCount - 1));
     }
 
+    // Each problem's slot is the one whose alternatives hold it, 0 outside the registry; the
+    // first protocol's problems keep their slots for good.
     void slotOfProblem()
     {
-        const std::array<int, 11> slots{0, 1, 1, 2, 2, 3, 5, 4, 5, 3, 4};
-        QCOMPARE(problemCount() + 1, int(slots.size()));
-        for (int p = 1; p <= problemCount(); ++p)
-            QCOMPARE(mech::slotOfProblem(p), slots[p]);
+        for (int k = 1; k <= kSlotCount; ++k) {
+            for (int p : slotAlternatives(k))
+                QCOMPARE(mech::slotOfProblem(p), k);
+        }
+        QCOMPARE(mech::slotOfProblem(0), 0);
+        QCOMPARE(mech::slotOfProblem(problemCount() + 1), 0);
+        const std::array<int, 11> firstProtocolSlots{0, 1, 1, 2, 2, 3, 5, 4, 5, 3, 4};
+        for (int p = 1; p <= problemCount(); ++p) {
+            if (problemEntry(p).drawnSince == 1)
+                QCOMPARE(mech::slotOfProblem(p), firstProtocolSlots.at(std::size_t(p)));
+        }
     }
 };
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/fonts.h"
-#include "text/textfile.h"
 #include "text/rtfreader.h"
+#include "text/textfile.h"
 
 #include <QGlyphRun>
 #include <QImage>

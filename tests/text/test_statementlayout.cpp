@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/fonts.h"
-#include "text/textfile.h"
 #include "problems/evaluation.h"
 #include "problems/registry.h"
 #include "text/rtfreader.h"
+#include "text/textfile.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>

@@ -5,10 +5,10 @@
 #include "platform/fonts.h"
 #include "platform/paintbox.h"
 #include "platform/strtoint.h"
-#include "text/textfile.h"
 #include "problems/problem.h"
 #include "state/scoring.h"
 #include "text/rtfreader.h"
+#include "text/textfile.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -8,7 +8,6 @@
 #include "platform/runfiles.h"
 #include "platform/services.h"
 #include "platform/strtoint.h"
-#include "text/textfile.h"
 #include "problems/problem.h"
 #include "problems/registry.h"
 #include "state/logformat.h"
@@ -16,6 +15,7 @@
 #include "state/runwitness.h"
 #include "state/testlog.h"
 #include "text/rtfreader.h"
+#include "text/textfile.h"
 
 #include <QFontMetrics>
 #include <QFrame>

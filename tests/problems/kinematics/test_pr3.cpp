@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawing/figurekit.h"
 #include "platform/recordingcanvas.h"
-#include "text/textfile.h"
 #include "problems/kinematics/pr3.h"
+#include "text/textfile.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/recordingcanvas.h"
-#include "text/textfile.h"
 #include "problems/kinematics/pr4.h"
 #include "problems/registry.h"
+#include "text/textfile.h"
 
 #include <QTest>
 

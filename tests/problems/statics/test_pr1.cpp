@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/recordingcanvas.h"
-#include "text/textfile.h"
 #include "problems/statics/pr1.h"
+#include "text/textfile.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/recordingcanvas.h"
 #include "platform/rounding.h"
-#include "text/textfile.h"
 #include "problems/statics/pr2.h"
+#include "text/textfile.h"
 
 #include <QTest>
 

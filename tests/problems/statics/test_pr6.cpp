@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/recordingcanvas.h"
-#include "text/textfile.h"
 #include "problems/registry.h"
 #include "problems/statics/pr6.h"
+#include "text/textfile.h"
 
 #include <QPointF>
 #include <QTest>
