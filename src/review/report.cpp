@@ -2,7 +2,6 @@
 #include "report.h"
 
 #include "platform/inputfiles.h"
-#include "text/textfile.h"
 #include "problems/evaluation.h"
 #include "problems/registry.h"
 #include "review/figure.h"
@@ -10,6 +9,7 @@
 #include "review/rowfacts.h"
 #include "state/runrecord.h"
 #include "text/rtfreader.h"
+#include "text/textfile.h"
 
 #include <QBuffer>
 #include <QDateTime>
