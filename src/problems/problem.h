@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <type_traits>
 
 namespace mech {
 
@@ -76,6 +77,35 @@ template <typename Evaluation>
 std::unique_ptr<Problem> makeUnitProblem(const ProblemUnit<Evaluation>& unit, const ParamRow& row)
 {
     return std::make_unique<UnitProblem<Evaluation>>(unit, row);
+}
+
+// A problem whose evaluation is its configuration and the answer worked out from it: the
+// statement, the worked solution and the figure are functions of the configuration, the short
+// solution of the answer (or of the configuration, where it takes that).
+template <auto configure, auto answerOf, auto statement, auto solution, auto worked, auto draw>
+std::unique_ptr<Problem> makeConfiguredProblem(const ParamRow& row)
+{
+    using Config = decltype(configure(row));
+    using Evaluation = ConfigAndAnswer<Config>;
+    static constexpr ProblemUnit<Evaluation> unit{
+        .evaluate =
+            [](const ParamRow& r) {
+                const Config config = configure(r);
+                return Evaluation{config, answerOf(config)};
+            },
+        .answer = [](const Evaluation& e) { return e.answer; },
+        .statement = [](const Evaluation& e) { return statement(e.config); },
+        .solution =
+            [](const Evaluation& e) {
+                if constexpr (std::is_invocable_v<decltype(solution), const Config&>)
+                    return solution(e.config);
+                else
+                    return solution(e.answer);
+            },
+        .worked = [](const Evaluation& e) { return worked(e.config); },
+        .draw = [](const Evaluation& e, Canvas& c) { draw(e.config, c); },
+    };
+    return makeUnitProblem(unit, row);
 }
 
 } // namespace mech

@@ -296,20 +296,8 @@ void narrowPr10(const StatementNumbers& s, ParamNarrowing& n)
 
 std::unique_ptr<Problem> makePr10(const ParamRow& params)
 {
-    using Evaluation = ConfigAndAnswer<Pr10Config>;
-    static constexpr ProblemUnit<Evaluation> unit{
-        .evaluate =
-            [](const ParamRow& row) {
-                const Pr10Config config = configurePr10(row);
-                return Evaluation{config, config.t};
-            },
-        .answer = [](const Evaluation& e) { return e.answer; },
-        .statement = [](const Evaluation& e) { return pr10Statement(e.config); },
-        .solution = [](const Evaluation& e) { return pr10Solution(e.config); },
-        .worked = [](const Evaluation& e) { return pr10WorkedSolution(e.config); },
-        .draw = [](const Evaluation& e, Canvas& c) { drawPr10(e.config, c); },
-    };
-    return makeUnitProblem(unit, params);
+    return makeConfiguredProblem<configurePr10, pr10Answer, pr10Statement, pr10Solution,
+                                 pr10WorkedSolution, drawPr10>(params);
 }
 
 } // namespace mech

@@ -51,6 +51,11 @@ struct Pr10Config
 };
 
 Pr10Config configurePr10(const ParamRow& params);
+// The expected answer: the energy T.
+inline qint32 pr10Answer(const Pr10Config& config)
+{
+    return config.t;
+}
 QStringList pr10Statement(const Pr10Config& config);
 QString pr10Solution(const Pr10Config& config);
 // The energy step by step by König's theorem with the instantaneous centre of velocities.

@@ -276,20 +276,8 @@ void narrowPr7(const StatementNumbers& s, ParamNarrowing& n)
 
 std::unique_ptr<Problem> makePr7(const ParamRow& params)
 {
-    using Evaluation = ConfigAndAnswer<Pr7Config>;
-    static constexpr ProblemUnit<Evaluation> unit{
-        .evaluate =
-            [](const ParamRow& row) {
-                const Pr7Config config = configurePr7(row);
-                return Evaluation{config, pr7Answer(config)};
-            },
-        .answer = [](const Evaluation& e) { return e.answer; },
-        .statement = [](const Evaluation& e) { return pr7Statement(e.config); },
-        .solution = [](const Evaluation& e) { return pr7Solution(e.answer); },
-        .worked = [](const Evaluation& e) { return pr7WorkedSolution(e.config); },
-        .draw = [](const Evaluation& e, Canvas& c) { drawPr7(e.config, c); },
-    };
-    return makeUnitProblem(unit, params);
+    return makeConfiguredProblem<configurePr7, pr7Answer, pr7Statement, pr7Solution,
+                                 pr7WorkedSolution, drawPr7>(params);
 }
 
 } // namespace mech

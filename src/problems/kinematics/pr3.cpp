@@ -232,20 +232,8 @@ void narrowPr3(const StatementNumbers& s, ParamNarrowing& n)
 
 std::unique_ptr<Problem> makePr3(const ParamRow& params)
 {
-    using Evaluation = ConfigAndAnswer<Pr3Config>;
-    static constexpr ProblemUnit<Evaluation> unit{
-        .evaluate =
-            [](const ParamRow& row) {
-                const Pr3Config config = configurePr3(row);
-                return Evaluation{config, pr3Answer(config)};
-            },
-        .answer = [](const Evaluation& e) { return e.answer; },
-        .statement = [](const Evaluation& e) { return pr3Statement(e.config); },
-        .solution = [](const Evaluation& e) { return pr3Solution(e.answer); },
-        .worked = [](const Evaluation& e) { return pr3WorkedSolution(e.config); },
-        .draw = [](const Evaluation& e, Canvas& c) { drawPr3(e.config, c); },
-    };
-    return makeUnitProblem(unit, params);
+    return makeConfiguredProblem<configurePr3, pr3Answer, pr3Statement, pr3Solution,
+                                 pr3WorkedSolution, drawPr3>(params);
 }
 
 } // namespace mech

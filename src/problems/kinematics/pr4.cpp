@@ -285,20 +285,8 @@ void narrowPr4(const StatementNumbers& s, ParamNarrowing& n)
 
 std::unique_ptr<Problem> makePr4(const ParamRow& params)
 {
-    using Evaluation = ConfigAndAnswer<Pr4Config>;
-    static constexpr ProblemUnit<Evaluation> unit{
-        .evaluate =
-            [](const ParamRow& row) {
-                const Pr4Config config = configurePr4(row);
-                return Evaluation{config, pr4Answer(config)};
-            },
-        .answer = [](const Evaluation& e) { return e.answer; },
-        .statement = [](const Evaluation& e) { return pr4Statement(e.config); },
-        .solution = [](const Evaluation& e) { return pr4Solution(e.answer); },
-        .worked = [](const Evaluation& e) { return pr4WorkedSolution(e.config); },
-        .draw = [](const Evaluation& e, Canvas& c) { drawPr4(e.config, c); },
-    };
-    return makeUnitProblem(unit, params);
+    return makeConfiguredProblem<configurePr4, pr4Answer, pr4Statement, pr4Solution,
+                                 pr4WorkedSolution, drawPr4>(params);
 }
 
 } // namespace mech

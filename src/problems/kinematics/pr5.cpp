@@ -259,20 +259,8 @@ void narrowPr5(const StatementNumbers& s, ParamNarrowing& n)
 
 std::unique_ptr<Problem> makePr5(const ParamRow& params)
 {
-    using Evaluation = ConfigAndAnswer<Pr5Config>;
-    static constexpr ProblemUnit<Evaluation> unit{
-        .evaluate =
-            [](const ParamRow& row) {
-                const Pr5Config config = configurePr5(row);
-                return Evaluation{config, pr5Answer(config)};
-            },
-        .answer = [](const Evaluation& e) { return e.answer; },
-        .statement = [](const Evaluation& e) { return pr5Statement(e.config); },
-        .solution = [](const Evaluation& e) { return pr5Solution(e.answer); },
-        .worked = [](const Evaluation& e) { return pr5WorkedSolution(e.config); },
-        .draw = [](const Evaluation& e, Canvas& c) { drawPr5(e.config, c); },
-    };
-    return makeUnitProblem(unit, params);
+    return makeConfiguredProblem<configurePr5, pr5Answer, pr5Statement, pr5Solution,
+                                 pr5WorkedSolution, drawPr5>(params);
 }
 
 } // namespace mech

@@ -253,23 +253,15 @@ void narrowPr9(const StatementNumbers& s, ParamNarrowing& n)
     }
 }
 
+qint32 pr9Answer(const Pr9Config& config)
+{
+    return pr9RawAnswer(config) / 100;
+}
+
 std::unique_ptr<Problem> makePr9(const ParamRow& params)
 {
-    using Evaluation = ConfigAndAnswer<Pr9Config>;
-    static constexpr ProblemUnit<Evaluation> unit{
-        .evaluate =
-            [](const ParamRow& row) {
-                const Pr9Config config = configurePr9(row);
-                // The load's speed in hundredths, truncated to whole cm/s.
-                return Evaluation{config, pr9RawAnswer(config) / 100};
-            },
-        .answer = [](const Evaluation& e) { return e.answer; },
-        .statement = [](const Evaluation& e) { return pr9Statement(e.config); },
-        .solution = [](const Evaluation& e) { return pr9Solution(e.answer); },
-        .worked = [](const Evaluation& e) { return pr9WorkedSolution(e.config); },
-        .draw = [](const Evaluation& e, Canvas& c) { drawPr9(e.config, c); },
-    };
-    return makeUnitProblem(unit, params);
+    return makeConfiguredProblem<configurePr9, pr9Answer, pr9Statement, pr9Solution,
+                                 pr9WorkedSolution, drawPr9>(params);
 }
 
 } // namespace mech

@@ -52,6 +52,8 @@ Pr9Speeds pr9Speeds(const Pr9Config& config);
 qint32 pr9GivenSpeed(const Pr9Config& config);
 // The load's speed in hundredths of cm/s; the expected answer is this div 100.
 qint32 pr9RawAnswer(const Pr9Config& config);
+// The expected answer: the load's speed in whole cm/s.
+qint32 pr9Answer(const Pr9Config& config);
 QStringList pr9Statement(const Pr9Config& config);
 QString pr9Solution(qint32 answer);
 // The load's speed step by step: B's instantaneous centre at its contact point, A's rotation.

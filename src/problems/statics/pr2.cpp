@@ -223,20 +223,8 @@ void narrowPr2(const StatementNumbers& s, ParamNarrowing& n)
 
 std::unique_ptr<Problem> makePr2(const ParamRow& params)
 {
-    using Evaluation = ConfigAndAnswer<Pr2Config>;
-    static constexpr ProblemUnit<Evaluation> unit{
-        .evaluate =
-            [](const ParamRow& row) {
-                const Pr2Config config = configurePr2(row);
-                return Evaluation{config, pr2Answer(config)};
-            },
-        .answer = [](const Evaluation& e) { return e.answer; },
-        .statement = [](const Evaluation& e) { return pr2Statement(e.config); },
-        .solution = [](const Evaluation& e) { return pr2Solution(e.answer); },
-        .worked = [](const Evaluation& e) { return pr2WorkedSolution(e.config); },
-        .draw = [](const Evaluation& e, Canvas& c) { drawPr2(e.config, c); },
-    };
-    return makeUnitProblem(unit, params);
+    return makeConfiguredProblem<configurePr2, pr2Answer, pr2Statement, pr2Solution,
+                                 pr2WorkedSolution, drawPr2>(params);
 }
 
 } // namespace mech
